@@ -1,0 +1,87 @@
+// The main of every benchmark program: runs the benchmarks, then prints their headline figures.
+#include "Figures.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace moto::bench {
+namespace {
+
+struct FigureDef {
+    std::string name;
+    std::string unit;
+    std::function<double(const Results&)> compute;
+};
+
+std::vector<FigureDef>& figures() {
+    static std::vector<FigureDef> list;
+    return list;
+}
+
+// Keeps the console output and also collects each run for the figures.
+class CollectingReporter : public benchmark::ConsoleReporter {
+public:
+    explicit CollectingReporter(Results& results) : results_(results) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+            const std::string name = run.run_name.str();
+            results_.nanosPerIteration[name] =
+                run.GetAdjustedRealTime() * multiplier(run.time_unit) / 1.0;
+            for (const auto& [key, counter] : run.counters) results_.counters[name][key] = counter.value;
+        }
+    }
+
+private:
+    static double multiplier(benchmark::TimeUnit unit) {
+        switch (unit) {
+            case benchmark::kNanosecond: return 1.0;
+            case benchmark::kMicrosecond: return 1e3;
+            case benchmark::kMillisecond: return 1e6;
+            case benchmark::kSecond: return 1e9;
+        }
+        return 1.0;
+    }
+    Results& results_;
+};
+
+}  // namespace
+
+double Results::nanos(const std::string& benchmark) const {
+    auto it = nanosPerIteration.find(benchmark);
+    return it == nanosPerIteration.end() ? 0.0 : it->second;
+}
+
+double Results::counter(const std::string& benchmark, const std::string& name) const {
+    auto it = counters.find(benchmark);
+    if (it == counters.end()) return 0.0;
+    auto c = it->second.find(name);
+    return c == it->second.end() ? 0.0 : c->second;
+}
+
+void figure(std::string name, std::string unit, std::function<double(const Results&)> compute) {
+    figures().push_back({std::move(name), std::move(unit), std::move(compute)});
+}
+
+void figureMicros(std::string name, const std::string& benchmark) {
+    figure(std::move(name), "us", [benchmark](const Results& r) { return r.nanos(benchmark) / 1e3; });
+}
+
+}  // namespace moto::bench
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    moto::bench::Results results;
+    moto::bench::CollectingReporter reporter(results);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    for (const auto& f : moto::bench::figures()) {
+        std::printf("figure %s %.4g %s\n", f.name.c_str(), f.compute(results), f.unit.c_str());
+    }
+    return 0;
+}

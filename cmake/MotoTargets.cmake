@@ -1,0 +1,37 @@
+# Helpers that give every target of ours the same standard, warnings and sanitizers.
+
+set(MOTO_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
+    -Wcast-align -Woverloaded-virtual -Wconversion -Wno-sign-conversion -Werror)
+
+function(moto_target_options target)
+    target_compile_options(${target} PRIVATE ${MOTO_WARNINGS})
+    target_compile_features(${target} PUBLIC cxx_std_20)
+endfunction()
+
+if(MOTO_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+# One library target per folder under src/, with an explicit source list.
+# Usage: moto_library(name SOURCES a.cpp b.cpp DEPS other_targets... PRIVATE_DEPS ...)
+function(moto_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    moto_target_options(${name})
+endfunction()
+
+# One GoogleTest executable per subsystem, registered with CTest.
+function(moto_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    target_compile_definitions(${name} PRIVATE MOTO_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+        MOTO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    moto_target_options(${name})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "MOTO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()

@@ -1,0 +1,173 @@
+// The engine: scene objects, the frame order, clocks, routines, scenes, look-ups and messages.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/core/Value.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace moto {
+
+class EngineModule;
+
+class Engine {
+public:
+    /// One engine at a time; it becomes current() until it is destroyed.
+    explicit Engine(std::filesystem::path assetsDir = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static Engine* currentOrNull();
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Scheduler& scheduler() { return scheduler_; }
+    SceneManager& scenes() { return scenes_; }
+    const std::filesystem::path& assetsDir() const { return assetsDir_; }
+
+    // ---- objects ----
+    /// A new, active object in the active scene (or under `parent`); its components' hooks run
+    /// as they are added.
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    /// An object outside the scene, with no hooks run, until scene loading commits it.
+    GameObject& makeObject(std::string name, bool staged);
+    /// Deferred to the end of the frame, or to the first frame end after `delay` game seconds.
+    void destroy(GameObject& object, float delay = 0.0f);
+    void destroy(Component& component, float delay = 0.0f);
+    /// Keeps the object's root across scene loads.
+    void keepAcrossLoads(GameObject& object);
+    /// Copies a template (resources/<path>.json); null and a log line when it cannot be built.
+    GameObject* instantiate(std::string_view templatePath, GameObject* parent = nullptr);
+    /// Copies an object with its children and component fields; references into the copied tree
+    /// point into the copy.
+    GameObject* instantiate(const GameObject& original, GameObject* parent = nullptr);
+
+    // ---- look-ups (in creation order, which is file order for scene objects) ----
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
+    /// An active object by name, or by path of names from a root ("Canvas/Panel").
+    GameObject* find(std::string_view nameOrPath) const;
+    /// By path from a root, inactive objects included.
+    GameObject* findByPath(std::string_view path) const;
+    /// Every object with that name, inactive ones included.
+    std::vector<GameObject*> findAllByName(std::string_view name) const;
+    std::vector<GameObject*> findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> roots() const;
+    std::vector<Component*> components() const;
+
+    // ---- operations and messages by name ----
+    /// Runs the named operation of the object's first component that has it (or of the object
+    /// itself, e.g. SetActive). An unknown name or a wrong argument is an error line.
+    bool callOperation(Object& target, std::string_view operation, const Value& arg = {});
+    /// Finds the object by name and runs the named one-text-argument operation on it.
+    bool sendMessage(std::string_view objectName, std::string_view operation, const std::string& text);
+    /// Queues work from any thread for the start of the next frame, on the main thread.
+    void post(std::function<void()> work);
+
+    // ---- frame ----
+    void addModule(EngineModule& module);
+    void removeModule(EngineModule& module);
+    /// Runs one frame with a real delta of `realDelta` seconds.
+    void tick(float realDelta);
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // ---- services of platform layers, found by type ----
+    template <class T>
+    void setService(T* service) {
+        services_[std::type_index(typeid(T))] = service;
+    }
+    template <class T>
+    T* service() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    /// Destroys every object now, running their hooks; the engine is going away.
+    void shutdown();
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class SceneManager;
+    friend class SceneBuilder;
+
+    struct PendingDestroy {
+        Handle<Object> target;
+        double due;
+    };
+
+    void commitStaged(const std::vector<GameObject*>& roots, int sceneId);
+    void discardStaged(const std::vector<GameObject*>& roots);
+    void setSceneOfTree(GameObject& root, int sceneId);
+    void propagateActive(GameObject& object, bool parentActive, bool runHooks);
+    void activateComponent(Component& c);
+    void deactivateComponent(Component& c);
+    void componentAdded(Component& c);
+    void componentEnabledChanged(Component& c, bool enabled);
+    void destroyNow(GameObject& object);
+    void destroyTrees(const std::vector<GameObject*>& tree);
+    void destroyComponentNow(Component& c);
+    void runPendingDestroys();
+    void unloadSceneObjects();
+    void markSceneLoaded();
+    void notifySceneUnloading();
+    Value coerceArgument(const Value& arg, Value::Kind want, std::string& error) const;
+    void runStarts();
+    bool shouldStep(const Component& c) const;
+    void physicsSteps();
+    void frameSteps();
+    void drainPosted();
+
+    std::filesystem::path assetsDir_;
+    Time time_;
+    Scheduler scheduler_;
+    SceneManager scenes_;
+    std::vector<std::unique_ptr<GameObject>> objects_;  // live and staged, creation order
+    std::vector<Component*> components_;                // creation order
+    std::vector<Component*> pendingStart_;
+    std::vector<PendingDestroy> pendingDestroy_;
+    std::vector<EngineModule*> modules_;
+    std::unordered_map<std::type_index, void*> services_;
+    std::mutex postedMutex_;
+    std::vector<std::function<void()>> posted_;
+    bool quitRequested_ = false;
+};
+
+template <class T>
+T* Engine::findObjectOfType(bool includeInactive) const {
+    for (Component* c : components_) {
+        if (c->destroying_ || c->gameObject_->staged_) continue;
+        if (!includeInactive && !c->gameObject_->activeInHierarchy()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::findObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (Component* c : components_) {
+        if (c->destroying_ || c->gameObject_->staged_) continue;
+        if (!includeInactive && !c->gameObject_->activeInHierarchy()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    }
+    return out;
+}
+
+}  // namespace moto

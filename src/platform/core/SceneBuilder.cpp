@@ -1,0 +1,359 @@
+// Scene and template files: parsing, building staged objects, setting fields, resolving paths.
+#include "platform/core/SceneBuilder.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Registry.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace moto {
+
+using Json = nlohmann::json;
+
+struct SceneDocument {
+    std::string label;
+    Json json;
+};
+
+namespace {
+
+std::map<std::string, std::shared_ptr<SceneDocument>>& templateCache() {
+    static std::map<std::string, std::shared_ptr<SceneDocument>> cache;
+    return cache;
+}
+
+constexpr int kMaxTemplateDepth = 16;
+
+/// A failure in a file: the builder stops at the first one.
+struct BuildError {
+    std::string message;
+};
+
+GameObject* buildTemplateAt(Engine& engine, const std::string& resourcePath, int depth, std::string& error);
+std::shared_ptr<SceneDocument> parseFile(const std::filesystem::path& file, std::string& error);
+
+struct PendingField {
+    GameObject* object;
+    Component* component;
+    const FieldInfo* field;
+    const Json* value;
+    std::string where;  // object path and Type.field for the message
+};
+
+class FileBuild {
+public:
+    FileBuild(Engine& engine, std::string label, int depth) : engine_(engine), label_(std::move(label)), depth_(depth) {}
+
+    std::vector<GameObject*> build(const Json& doc) {
+        if (!doc.is_object()) fail("", "the file must hold a JSON object with \"objects\"");
+        for (auto it = doc.begin(); it != doc.end(); ++it) {
+            if (it.key() != "objects") fail("", "unknown key \"" + it.key() + "\"");
+        }
+        auto objects = doc.find("objects");
+        if (objects == doc.end() || !objects->is_array()) fail("", "\"objects\" must be a list of objects");
+        for (const Json& desc : *objects) roots_.push_back(&buildObject(desc, nullptr, ""));
+        for (const PendingField& p : pending_) setField(p);
+        return roots_;
+    }
+
+    const std::vector<GameObject*>& roots() const { return roots_; }
+
+private:
+    [[noreturn]] void fail(const std::string& where, const std::string& what) const {
+        throw BuildError{label_ + ": " + (where.empty() ? "" : where + ": ") + what};
+    }
+
+    GameObject& buildObject(const Json& desc, GameObject* parent, const std::string& parentPath) {
+        if (!desc.is_object()) fail(parentPath, "an object entry must be a JSON object");
+        static const std::set<std::string> known = {"name",     "tag",   "layer",      "active",   "position",
+                                                    "rotation", "scale", "components", "children", "template",
+                                                    "keep"};
+        std::string name;
+        if (auto n = desc.find("name"); n != desc.end()) {
+            if (!n->is_string()) fail(parentPath, "\"name\" must be a text");
+            name = n->get<std::string>();
+        }
+        const std::string provisional = parentPath.empty() ? name : parentPath + "/" + name;
+        for (auto it = desc.begin(); it != desc.end(); ++it) {
+            if (!known.count(it.key())) fail(provisional, "unknown key \"" + it.key() + "\"");
+        }
+
+        GameObject* object = nullptr;
+        if (auto t = desc.find("template"); t != desc.end()) {
+            if (!t->is_string()) fail(provisional, "\"template\" must be a resources path");
+            object = buildTemplateInstance(t->get<std::string>(), provisional);
+            if (!name.empty()) object->setName(name);
+        } else {
+            if (name.empty()) fail(parentPath, "an object needs a \"name\"");
+            object = &engine_.makeObject(name, true);
+        }
+        if (parent) {
+            object->setParent(parent, false);
+        } else {
+            built_.push_back(object);
+        }
+        const std::string path = parentPath.empty() ? object->name() : parentPath + "/" + object->name();
+
+        if (auto v = desc.find("tag"); v != desc.end()) {
+            if (!v->is_string()) fail(path, "\"tag\" must be a text");
+            object->setTag(v->get<std::string>());
+        }
+        if (auto v = desc.find("layer"); v != desc.end()) {
+            if (v->is_string()) {
+                object->setLayer(GameObject::layerFromName(v->get<std::string>()));
+            } else if (v->is_number_integer() && v->get<int>() >= 0 && v->get<int>() < 32) {
+                object->setLayer(v->get<int>());
+            } else {
+                fail(path, "\"layer\" must be a layer name or a number from 0 to 31");
+            }
+        }
+        if (auto v = desc.find("active"); v != desc.end()) {
+            if (!v->is_boolean()) fail(path, "\"active\" must be true or false");
+            object->setActive(v->get<bool>());
+        }
+        if (auto v = desc.find("keep"); v != desc.end()) {
+            if (!v->is_boolean()) fail(path, "\"keep\" must be true or false");
+            if (parent && v->get<bool>()) fail(path, "only root objects can be kept across scene loads");
+            keep_.insert(object);
+        }
+        Transform& tr = object->transform();
+        if (auto v = desc.find("position"); v != desc.end()) tr.setLocalPosition(vec3(*v, path, "position"));
+        if (auto v = desc.find("scale"); v != desc.end()) tr.setLocalScale(vec3(*v, path, "scale"));
+        if (auto v = desc.find("rotation"); v != desc.end()) {
+            glm::quat q;
+            std::string err = ValueCodec<glm::quat>::from(toValue(*v, path + ": rotation"), q);
+            if (!err.empty()) fail(path, "rotation: " + err);
+            tr.setLocalRotation(q);
+        }
+
+        if (auto comps = desc.find("components"); comps != desc.end()) {
+            if (!comps->is_array()) fail(path, "\"components\" must be a list");
+            for (const Json& c : *comps) buildComponent(*object, c, path);
+        }
+        if (auto children = desc.find("children"); children != desc.end()) {
+            if (!children->is_array()) fail(path, "\"children\" must be a list");
+            for (const Json& child : *children) buildObject(child, object, path);
+        }
+        return *object;
+    }
+
+    void buildComponent(GameObject& object, const Json& desc, const std::string& path) {
+        if (!desc.is_object() || desc.size() != 1) {
+            fail(path, "a component entry must be {\"TypeName\": {fields}}");
+        }
+        const std::string typeName = desc.begin().key();
+        const Json& fields = desc.begin().value();
+        const TypeInfo* type = Registry::global().find(typeName);
+        if (!type) fail(path, "unknown component type \"" + typeName + "\"");
+        std::unique_ptr<Component> made = createComponent(typeName);
+        if (!made) fail(path, "the type \"" + typeName + "\" cannot be added to an object");
+        Component* component = object.addComponent(std::move(made));
+        if (!fields.is_object()) fail(path + ": " + typeName, "the fields must be a JSON object");
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            const FieldInfo* field = type->field(it.key());
+            const std::string where = path + ": " + typeName + "." + it.key();
+            if (!field) fail(path, typeName + " has no field \"" + it.key() + "\"");
+            pending_.push_back({&object, component, field, &it.value(), where});
+        }
+    }
+
+    GameObject* buildTemplateInstance(const std::string& resourcePath, const std::string& where) {
+        if (depth_ >= kMaxTemplateDepth) fail(where, "templates nest too deeply (a template that uses itself?)");
+        std::string error;
+        GameObject* root = buildTemplateAt(engine_, resourcePath, depth_ + 1, error);
+        if (!root) fail(where, error);
+        return root;
+    }
+
+    void setField(const PendingField& p) {
+        Value value;
+        if (p.field->kind == Value::Kind::Object) {
+            value = resolve(*p.value, *p.object, p.where);
+        } else if (p.field->kind == Value::Kind::List && p.field->elementKind == Value::Kind::Object) {
+            if (!p.value->is_array()) throw BuildError{label_ + ": " + p.where + ": expected a list of object paths"};
+            std::vector<Value> list;
+            for (const Json& e : *p.value) list.push_back(resolve(e, *p.object, p.where));
+            value = Value(std::move(list));
+        } else {
+            value = toValue(*p.value, p.where);
+        }
+        std::string err = p.field->set(*p.component, value);
+        if (!err.empty()) throw BuildError{label_ + ": " + p.where + ": " + err};
+    }
+
+    Value resolve(const Json& v, GameObject& from, const std::string& where) {
+        if (v.is_null()) return {};
+        if (!v.is_string()) throw BuildError{label_ + ": " + where + ": expected an object path"};
+        const std::string path = v.get<std::string>();
+        if (path.empty()) return {};
+        GameObject* target = findPath(path, from);
+        if (!target) throw BuildError{label_ + ": " + where + ": no object at path \"" + path + "\""};
+        return Value::object(target);
+    }
+
+    GameObject* findPath(const std::string& path, GameObject& from) {
+        std::vector<std::string> parts;
+        std::stringstream in(path);
+        for (std::string part; std::getline(in, part, '/');) parts.push_back(part);
+        GameObject* at = nullptr;
+        std::size_t i = 0;
+        if (parts[0] == "." || parts[0] == "..") {
+            at = &from;
+        } else {
+            for (GameObject* r : roots_) {
+                if (r->name() == parts[0]) {
+                    at = r;
+                    break;
+                }
+            }
+            if (!at) at = engine_.findByPath(parts[0]);  // objects kept from earlier scenes
+            if (!at) return nullptr;
+            i = 1;
+        }
+        for (; i < parts.size() && at; ++i) {
+            if (parts[i] == ".") continue;
+            at = parts[i] == ".." ? at->parent() : at->find(parts[i]);
+        }
+        return at;
+    }
+
+    glm::vec3 vec3(const Json& v, const std::string& path, const char* key) {
+        auto n = toValue(v, path).numbers(3);
+        if (!n) fail(path, std::string("\"") + key + "\" must be a list of three numbers");
+        return glm::vec3(*n);
+    }
+
+    Value toValue(const Json& v, const std::string& where) {
+        switch (v.type()) {
+            case Json::value_t::null: return {};
+            case Json::value_t::boolean: return Value(v.get<bool>());
+            case Json::value_t::number_integer:
+            case Json::value_t::number_unsigned: {
+                const auto i = v.get<long long>();
+                if (i < INT32_MIN || i > INT32_MAX) throw BuildError{label_ + ": " + where + ": number out of range"};
+                return Value(static_cast<int>(i));
+            }
+            case Json::value_t::number_float: return Value(v.get<double>());
+            case Json::value_t::string: return Value(v.get<std::string>());
+            case Json::value_t::array: {
+                std::vector<Value> list;
+                for (const Json& e : v) list.push_back(toValue(e, where));
+                return Value(std::move(list));
+            }
+            default: throw BuildError{label_ + ": " + where + ": expected a value, got a JSON object"};
+        }
+    }
+
+public:
+    /// Objects made by this build that have no parent (the roots, including failed partial ones).
+    std::vector<GameObject*> built_;
+    std::set<GameObject*> keep_;
+
+private:
+    Engine& engine_;
+    std::string label_;
+    int depth_;
+    std::vector<GameObject*> roots_;
+    std::vector<PendingField> pending_;
+};
+
+/// Builds a whole document; on failure removes every object it made and reports why.
+std::optional<std::vector<GameObject*>> buildDocument(Engine& engine, const SceneDocument& doc, int depth,
+                                                      std::string& error, std::set<GameObject*>* keep) {
+    FileBuild build(engine, doc.label, depth);
+    try {
+        std::vector<GameObject*> roots = build.build(doc.json);
+        if (keep) *keep = build.keep_;
+        return roots;
+    } catch (const BuildError& e) {
+        error = e.message;
+    } catch (const std::exception& e) {
+        error = doc.label + ": " + e.what();
+    }
+    SceneBuilder::discard(engine, build.built_);
+    return std::nullopt;
+}
+
+std::filesystem::path templateFile(Engine& engine, const std::string& resourcePath) {
+    return engine.assetsDir() / "resources" / (resourcePath + ".json");
+}
+
+GameObject* buildTemplateAt(Engine& engine, const std::string& resourcePath, int depth, std::string& error) {
+    auto& cache = templateCache();
+    std::shared_ptr<SceneDocument> doc;
+    if (auto it = cache.find(resourcePath); it != cache.end()) {
+        doc = it->second;
+    } else {
+        if (resourcePath.empty() || resourcePath.find("..") != std::string::npos || resourcePath[0] == '/') {
+            error = "template \"" + resourcePath + "\": not a resources path";
+            return nullptr;
+        }
+        doc = parseFile(templateFile(engine, resourcePath), error);
+        if (!doc) return nullptr;
+        cache[resourcePath] = doc;
+    }
+    auto roots = buildDocument(engine, *doc, depth, error, nullptr);
+    if (!roots) return nullptr;
+    if (roots->size() != 1) {
+        SceneBuilder::discard(engine, *roots);
+        error = doc->label + ": a template must have exactly one root object";
+        return nullptr;
+    }
+    return roots->front();
+}
+
+std::shared_ptr<SceneDocument> parseFile(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file.string() + ": cannot be read (missing?)";
+        return nullptr;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    auto doc = std::make_shared<SceneDocument>();
+    doc->label = file.string();
+    doc->json = Json::parse(text.str(), nullptr, false, true);
+    if (doc->json.is_discarded()) {
+        error = file.string() + ": not valid JSON";
+        return nullptr;
+    }
+    return doc;
+}
+
+}  // namespace
+
+std::optional<std::vector<GameObject*>> SceneBuilder::buildFile(const std::filesystem::path& file,
+                                                                std::string& error) {
+    auto doc = parseFile(file, error);
+    if (!doc) return std::nullopt;
+    keep_.clear();
+    return buildDocument(engine_, *doc, 0, error, &keep_);
+}
+
+std::optional<std::vector<GameObject*>> SceneBuilder::buildText(const std::string& text, const std::string& label,
+                                                                std::string& error) {
+    SceneDocument doc;
+    doc.label = label;
+    doc.json = Json::parse(text, nullptr, false, true);
+    if (doc.json.is_discarded()) {
+        error = label + ": not valid JSON";
+        return std::nullopt;
+    }
+    keep_.clear();
+    return buildDocument(engine_, doc, 0, error, &keep_);
+}
+
+GameObject* SceneBuilder::buildTemplate(const std::string& resourcePath, std::string& error) {
+    return buildTemplateAt(engine_, resourcePath, 0, error);
+}
+
+void SceneBuilder::clearCache() { templateCache().clear(); }
+
+void SceneBuilder::discard(Engine& engine, const std::vector<GameObject*>& roots) { engine.discardStaged(roots); }
+
+}  // namespace moto

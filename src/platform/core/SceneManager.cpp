@@ -1,0 +1,107 @@
+// Reading the build list and swapping scenes: build the new one fully, then replace the old.
+#include "platform/core/SceneManager.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneBuilder.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+namespace moto {
+
+SceneLoadResult SceneManager::readBuildList() {
+    const std::filesystem::path file = engine_.assetsDir() / "scenes" / "build.json";
+    std::ifstream in(file);
+    if (!in) return {false, file.string() + ": cannot be read (missing?)"};
+    std::stringstream text;
+    text << in.rdbuf();
+    const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false, true);
+    if (doc.is_discarded()) return {false, file.string() + ": not valid JSON"};
+    auto scenes = doc.find("scenes");
+    if (!doc.is_object() || scenes == doc.end() || !scenes->is_array()) {
+        return {false, file.string() + ": expected {\"scenes\": [names]}"};
+    }
+    std::vector<std::string> list;
+    for (const auto& s : *scenes) {
+        if (!s.is_string() || s.get<std::string>().empty()) return {false, file.string() + ": scene names must be texts"};
+        list.push_back(s.get<std::string>());
+    }
+    buildList_ = std::move(list);
+    return {true, {}};
+}
+
+int SceneManager::buildIndexOf(const std::string& name) const {
+    for (std::size_t i = 0; i < buildList_.size(); ++i) {
+        if (buildList_[i] == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::filesystem::path SceneManager::fileOf(const std::string& nameOrPath) const {
+    if (nameOrPath.ends_with(".json")) return nameOrPath;
+    return engine_.assetsDir() / "scenes" / (nameOrPath + ".json");
+}
+
+void SceneManager::loadScene(const std::string& nameOrPath) { request_ = nameOrPath; }
+
+void SceneManager::loadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+        Log::error("no scene with build index ", buildIndex, " (the build list has ", buildList_.size(), ")");
+        return;
+    }
+    request_ = buildList_[static_cast<std::size_t>(buildIndex)];
+}
+
+void SceneManager::reloadActiveScene() {
+    if (activePath_.empty()) {
+        Log::error("no active scene to reload");
+        return;
+    }
+    request_ = activePath_;
+}
+
+void SceneManager::processRequest() {
+    if (!request_) return;
+    const std::string name = *std::exchange(request_, std::nullopt);
+    SceneLoadResult result = loadNow(name);
+    if (!result.ok) Log::error("scene not loaded: ", result.error);
+}
+
+SceneLoadResult SceneManager::validate(const std::string& nameOrPath) {
+    if (!nameOrPath.ends_with(".json") && buildIndexOf(nameOrPath) < 0) {
+        return {false, "scene \"" + nameOrPath + "\" is not in the build list"};
+    }
+    SceneBuilder builder(engine_);
+    std::string error;
+    auto roots = builder.buildFile(fileOf(nameOrPath), error);
+    if (!roots) return {false, error};
+    engine_.discardStaged(*roots);
+    return {true, {}};
+}
+
+SceneLoadResult SceneManager::loadNow(const std::string& nameOrPath) {
+    if (!nameOrPath.ends_with(".json") && buildIndexOf(nameOrPath) < 0) {
+        return {false, "scene \"" + nameOrPath + "\" is not in the build list"};
+    }
+    SceneBuilder builder(engine_);
+    std::string error;
+    auto roots = builder.buildFile(fileOf(nameOrPath), error);
+    if (!roots) return {false, error};
+
+    engine_.notifySceneUnloading();
+    engine_.unloadSceneObjects();
+    ++activeId_;
+    activePath_ = nameOrPath;
+    activeName_ = nameOrPath.ends_with(".json") ? std::filesystem::path(nameOrPath).stem().string() : nameOrPath;
+    ++loadCount_;
+    engine_.markSceneLoaded();
+    engine_.commitStaged(*roots, activeId_);
+    for (GameObject* kept : builder.keptRoots()) engine_.keepAcrossLoads(*kept);
+    Log::info("scene \"", activeName_, "\" loaded");
+    return {true, {}};
+}
+
+}  // namespace moto

@@ -1,0 +1,126 @@
+// Transform math and the dirty marking that keeps world matrices cached.
+#include "platform/core/Transform.h"
+
+#include "platform/core/GameObject.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
+
+namespace moto {
+namespace {
+
+std::uint64_t nextStamp() {
+    static std::uint64_t stamp = 0;
+    return ++stamp;
+}
+
+float wrapDegrees(float d) {
+    float w = std::fmod(d, 360.0f);
+    if (w < 0.0f) w += 360.0f;
+    if (w >= 359.9995f) w = 0.0f;
+    return w;
+}
+
+}  // namespace
+
+glm::quat Transform::fromEuler(const glm::vec3& degrees) {
+    const glm::vec3 r = glm::radians(degrees);
+    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
+
+glm::vec3 Transform::toEuler(const glm::quat& q) {
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    // m[column][row]; the rotation is Ry * Rx * Rz.
+    const float sx = glm::clamp(-m[2][1], -1.0f, 1.0f);
+    float x = std::asin(sx);
+    float y;
+    float z;
+    if (std::abs(sx) < 0.99999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.0f;
+    }
+    const glm::vec3 d = glm::degrees(glm::vec3(x, y, z));
+    return {wrapDegrees(d.x), wrapDegrees(d.y), wrapDegrees(d.z)};
+}
+
+glm::vec3 Transform::localEulerAngles() const { return toEuler(localRotation_); }
+
+void Transform::setLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    markMoved();
+}
+
+void Transform::setLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    markMoved();
+}
+
+void Transform::setLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    markMoved();
+}
+
+void Transform::setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation(fromEuler(degrees)); }
+
+const glm::mat4& Transform::localToWorld() const {
+    if (worldDirty_) {
+        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(glm::mat4(1.0f), localScale_);
+        GameObject* parent = owner_.parent();
+        world_ = parent ? parent->transform().localToWorld() * local : local;
+        worldDirty_ = false;
+    }
+    return world_;
+}
+
+glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
+
+glm::quat Transform::rotation() const {
+    GameObject* parent = owner_.parent();
+    return parent ? parent->transform().rotation() * localRotation_ : localRotation_;
+}
+
+glm::vec3 Transform::eulerAngles() const { return toEuler(rotation()); }
+
+glm::vec3 Transform::lossyScale() const {
+    GameObject* parent = owner_.parent();
+    return parent ? parent->transform().lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::setPosition(const glm::vec3& p) {
+    GameObject* parent = owner_.parent();
+    setLocalPosition(parent ? parent->transform().inverseTransformPoint(p) : p);
+}
+
+void Transform::setRotation(const glm::quat& q) {
+    GameObject* parent = owner_.parent();
+    setLocalRotation(parent ? glm::inverse(parent->transform().rotation()) * q : q);
+}
+
+void Transform::setEulerAngles(const glm::vec3& degrees) { setRotation(fromEuler(degrees)); }
+
+void Transform::setPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+    setPosition(p);
+    setRotation(q);
+}
+
+void Transform::rotate(const glm::vec3& degrees) { setLocalRotation(localRotation_ * fromEuler(degrees)); }
+
+void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {
+    const glm::vec3 dir = target - position();
+    if (glm::dot(dir, dir) < 1e-12f) return;
+    setRotation(glm::quatLookAt(glm::normalize(dir), worldUp));
+}
+
+void Transform::markMoved() {
+    worldDirty_ = true;
+    changeStamp_ = nextStamp();
+    for (GameObject* child : owner_.children()) child->transform().markMoved();
+}
+
+}  // namespace moto
