@@ -1,0 +1,10 @@
+// One place that lists the registration of each game subsystem.
+#include "GameTypes.h"
+
+#include "platform/core/Registry.h"
+
+namespace moto {
+
+void registerGameTypes(Registry& /*registry*/) {}
+
+}  // namespace moto

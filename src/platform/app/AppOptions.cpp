@@ -1,0 +1,54 @@
+// Command-line parsing with CLI11: --help, the run options and the prefs command.
+#include "platform/app/AppOptions.h"
+
+#include <CLI/CLI.hpp>
+
+namespace moto {
+
+std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& o) {
+    CLI::App app{"motostunt: a 3D motorbike stunt game.\n"
+                 "Exit codes: 0 passed, 1 an expectation failed (or the game could not run), 2 a bad script,\n"
+                 "scene or argument, found before anything runs.",
+                 "motostunt"};
+    app.add_flag("--headless", o.headless, "Run without a window or audio device, as fast as the machine allows");
+    app.add_option("--dt", o.dt, "Seconds per frame when headless")->check(CLI::Range(0.0001f, 1.0f));
+    app.add_option("--data-dir", o.dataDir, "Folder of the preference store (default: the per-user data folder)");
+    app.add_option("--assets", o.assetsDir, "Folder of the game's assets (default: found automatically)");
+    app.add_option("--scene", o.scene, "Start in this scene: a build name, a build index or a .json file");
+    app.add_option("--script", o.script, "Run this scenario script, then exit with its result")->check(CLI::ExistingFile);
+    auto* frames = app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--seconds", o.seconds, "Stop after this many seconds of game time")
+        ->check(CLI::NonNegativeNumber)
+        ->excludes(frames);
+
+    CLI::App* prefs = app.add_subcommand(
+        "prefs", "Show or change the preference store (for testers); without an action it lists every key");
+    prefs->add_option("--data-dir", o.dataDir, "Folder of the preference store");
+    prefs->require_subcommand(0, 1);
+    prefs->add_subcommand("list", "Every key with its type and value");
+    CLI::App* get = prefs->add_subcommand("get", "One key's value");
+    get->add_option("key", o.prefsKey, "The key")->required();
+    CLI::App* set = prefs->add_subcommand("set", "Set a key: prefs set int TotalCash 500");
+    set->add_option("type", o.prefsType, "int, float or string")
+        ->required()
+        ->check(CLI::IsMember({"int", "float", "string"}));
+    set->add_option("key", o.prefsKey, "The key")->required();
+    set->add_option("value", o.prefsValue, "The value")->required();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        return code == 0 ? kExitPassed : kExitBadInput;
+    }
+    if (prefs->parsed()) {
+        o.prefsCommand = true;
+        o.prefsAction = "list";
+        for (const char* action : {"list", "get", "set"}) {
+            if (prefs->get_subcommand(action)->parsed()) o.prefsAction = action;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace moto

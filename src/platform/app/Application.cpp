@@ -1,0 +1,161 @@
+// Start-up checks first (exit 2 before anything runs), then the store, the first scene and the loop.
+#include "platform/app/Application.h"
+
+#include "platform/app/AppBackend.h"
+#include "platform/app/AppOptions.h"
+#include "platform/app/PrefsCommand.h"
+#include "platform/app/ScenarioRunner.h"
+#include "platform/app/StoreModule.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Registry.h"
+#include "platform/input/Input.h"
+#include "platform/store/PreferenceStore.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <unistd.h>
+
+namespace moto {
+namespace {
+
+std::atomic<bool> interrupted{false};
+
+void onSignal(int) { interrupted = true; }
+
+std::filesystem::path executableDir() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe.parent_path();
+}
+
+std::filesystem::path findAssets(const AppOptions& o) {
+    if (!o.assetsDir.empty()) return o.assetsDir;
+    if (const char* env = std::getenv("MOTO_ASSETS"); env && *env) return env;
+    const std::filesystem::path beside = executableDir() / "assets";
+    if (std::filesystem::exists(beside / "scenes" / "build.json")) return beside;
+    return MOTO_DEFAULT_ASSETS;
+}
+
+/// Turns --scene into something the scene manager loads: a build name or a .json path.
+std::optional<std::string> sceneToLoad(const AppOptions& o, const SceneManager& scenes, std::string& error) {
+    const auto& list = scenes.buildList();
+    if (o.scene.empty()) {
+        if (list.empty()) {
+            error = "the build list is empty";
+            return std::nullopt;
+        }
+        return list.front();
+    }
+    if (o.scene.ends_with(".json")) return o.scene;
+    if (!o.scene.empty() && std::all_of(o.scene.begin(), o.scene.end(), ::isdigit)) {
+        const std::size_t index = std::stoul(o.scene);
+        if (index >= list.size()) {
+            error = "no scene with build index " + o.scene + " (the build list has " + std::to_string(list.size()) + ")";
+            return std::nullopt;
+        }
+        return list[index];
+    }
+    if (scenes.buildIndexOf(o.scene) < 0) {
+        error = "no scene named \"" + o.scene + "\" in the build list";
+        return std::nullopt;
+    }
+    return o.scene;
+}
+
+}  // namespace
+
+int runApplication(int argc, char** argv, const GameSetup& setup) {
+    AppOptions options;
+    if (auto code = parseCommandLine(argc, argv, options)) return *code;
+    if (options.prefsCommand) return runPrefsCommand(options, std::cout, std::cerr);
+
+    if (setup.registerTypes) setup.registerTypes(Registry::global());
+    Engine engine(findAssets(options));
+    Input input(engine);
+
+    // Everything that can be wrong with the input is found before anything runs.
+    if (SceneLoadResult list = engine.scenes().readBuildList(); !list.ok) {
+        std::cerr << "motostunt: " << list.error << "\n";
+        return kExitBadInput;
+    }
+    std::string error;
+    const std::optional<std::string> scene = sceneToLoad(options, engine.scenes(), error);
+    if (!scene) {
+        std::cerr << "motostunt: " << error << "\n";
+        return kExitBadInput;
+    }
+    if (SceneLoadResult check = engine.scenes().validate(*scene); !check.ok) {
+        std::cerr << "motostunt: " << check.error << "\n";
+        return kExitBadInput;
+    }
+    std::optional<ScenarioScript> script;
+    if (!options.script.empty()) {
+        script = ScenarioScript::load(options.script, error);
+        if (!script) {
+            std::cerr << "motostunt: " << error << "\n";
+            return kExitBadInput;
+        }
+    }
+
+    PreferenceStore store;
+    const std::filesystem::path dataDir =
+        options.dataDir.empty() ? PreferenceStore::defaultDataDir() : std::filesystem::path(options.dataDir);
+    const StoreOpenResult opened = store.open(dataDir);
+    switch (opened.status) {
+        case StoreOpenStatus::Opened: break;
+        case StoreOpenStatus::Recovered: break;  // the store logged its one error line
+        case StoreOpenStatus::Locked:
+            std::cerr << "motostunt: " << opened.message << "\nClose the other copy of the game and start again.\n";
+            return kExitFailed;
+        case StoreOpenStatus::Failed:
+            Log::error(opened.message, "; progress is kept in memory only for this run");
+            break;
+    }
+    PreferenceStore::setShared(&store);
+    StoreModule storeModule(store);
+    engine.addModule(storeModule);
+
+    if (!options.headless) {
+        Log::warn("this build has no window yet: running headless (pass --headless to say so)");
+        options.headless = true;
+    }
+    HeadlessBackend headless(options.dt);
+    AppBackend& backend = headless;
+
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+
+    int exitCode = kExitPassed;
+    if (SceneLoadResult loaded = engine.scenes().loadNow(*scene); !loaded.ok) {
+        std::cerr << "motostunt: " << loaded.error << "\n";
+        exitCode = kExitBadInput;
+    } else if (script) {
+        ScenarioRunner runner(engine, input, store, backend.frameDelta());
+        runner.setFrameStep([&](float dt) {
+            backend.pumpEvents(engine);
+            engine.tick(dt);
+            backend.present(engine);
+        });
+        exitCode = static_cast<int>(runner.run(*script, std::cout, std::cerr));
+    } else {
+        for (long frame = 0; !interrupted && !engine.quitRequested(); ++frame) {
+            if (options.frames && frame >= *options.frames) break;
+            if (options.seconds && engine.time().time() + 1e-9 >= *options.seconds) break;
+            if (!backend.pumpEvents(engine)) break;
+            engine.tick(backend.frameDelta());
+            backend.present(engine);
+        }
+    }
+
+    engine.shutdown();
+    store.commitFrame();
+    engine.removeModule(storeModule);
+    PreferenceStore::setShared(nullptr);
+    return exitCode;
+}
+
+}  // namespace moto

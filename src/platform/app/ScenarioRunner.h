@@ -1,0 +1,84 @@
+// Runs a scenario script against the engine the way a tester would, and checks what it sees.
+#pragma once
+
+#include "platform/app/ScenarioScript.h"
+#include "platform/core/Value.h"
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace moto {
+
+class Engine;
+class GameObject;
+class Input;
+class Object;
+class PreferenceStore;
+
+/// The user interface layer's part in scenarios; builds without it leave it unset.
+class ScenarioUi {
+public:
+    virtual ~ScenarioUi() = default;
+    /// Each returns an error text, empty on success.
+    virtual std::string tap(GameObject& target) = 0;
+    virtual std::string hold(GameObject& target) = 0;
+    virtual std::string release(GameObject& target) = 0;
+    virtual std::string screenshot(const std::string& file) = 0;
+};
+
+/// One call the game made to the Android host.
+struct HostCall {
+    std::string method;
+    std::vector<std::string> args;
+};
+
+/// The host layer's part in scenarios: the calls made since the last look.
+class ScenarioHost {
+public:
+    virtual ~ScenarioHost() = default;
+    virtual std::vector<HostCall> calls() const = 0;
+    virtual void clearCalls() = 0;
+};
+
+enum class ScenarioResult { Passed = 0, Failed = 1 };
+
+class ScenarioRunner {
+public:
+    ScenarioRunner(Engine& engine, Input& input, PreferenceStore& store, float frameDelta);
+
+    void setUi(ScenarioUi* ui) { ui_ = ui; }
+    void setHost(ScenarioHost* host) { host_ = host; }
+    /// Runs one frame; the application installs its own loop step (window events, drawing).
+    void setFrameStep(std::function<void(float)> step) { frameStep_ = std::move(step); }
+
+    /// Runs every step; stops at the first failed one and prints the line and what was seen.
+    ScenarioResult run(const ScenarioScript& script, std::ostream& out, std::ostream& err);
+
+    /// A scenario target: a path from a root, a name that exactly one object has, or @Type.
+    Object* resolveTarget(const std::string& target, std::string& error) const;
+
+private:
+    std::string runStep(const ScenarioStep& step, std::ostream& out);
+    std::string expect(const ScenarioStep& step);
+    std::string expectField(const ScenarioStep& step);
+    std::string expectPref(const ScenarioStep& step);
+    std::string expectText(const ScenarioStep& step);
+    std::string expectHostCall(const ScenarioStep& step);
+    GameObject* resolveObject(const std::string& target, std::string& error) const;
+    void frame();
+    void waitSeconds(double seconds);
+    std::string dump(const std::string& what) const;
+
+    Engine& engine_;
+    Input& input_;
+    PreferenceStore& store_;
+    float dt_;
+    ScenarioUi* ui_ = nullptr;
+    ScenarioHost* host_ = nullptr;
+    std::function<void(float)> frameStep_;
+    std::vector<std::string> releaseNextFrame_;
+};
+
+}  // namespace moto

@@ -1,0 +1,182 @@
+// Tokenising and checking scenario lines; every argument is validated here, not halfway through a run.
+#include "platform/app/ScenarioScript.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace moto {
+namespace {
+
+bool tokenize(const std::string& line, std::vector<std::string>& out, std::string& error) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        if (i >= line.size()) break;
+        std::string word;
+        if (line[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                if (line[i] == '\\' && i + 1 < line.size()) {
+                    word += line[i + 1];
+                    i += 2;
+                } else if (line[i] == '"') {
+                    ++i;
+                    closed = true;
+                    break;
+                } else {
+                    word += line[i++];
+                }
+            }
+            if (!closed) {
+                error = "a quoted text is not closed";
+                return false;
+            }
+        } else {
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) word += line[i++];
+        }
+        out.push_back(word);
+    }
+    return true;
+}
+
+bool isNumber(const std::string& s) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(s.c_str(), &end);
+    return *end == '\0' && errno == 0 && std::isfinite(v);
+}
+
+bool isInt(const std::string& s) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(s.c_str(), &end, 10);
+    return *end == '\0' && errno == 0 && v >= INT32_MIN && v <= INT32_MAX;
+}
+
+// Checks one step; returns why it is malformed, or nothing.
+std::string check(const ScenarioStep& s) {
+    const auto& a = s.args;
+    const auto count = [&](std::size_t lo, std::size_t hi) -> std::string {
+        if (a.size() < lo || a.size() > hi) {
+            return "\"" + s.verb + "\" takes " +
+                   (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) +
+                   " argument(s)";
+        }
+        return {};
+    };
+    const std::string& v = s.verb;
+    if (v == "wait") {
+        if (auto e = count(1, 1); !e.empty()) return e;
+        if (!isNumber(a[0]) || std::strtod(a[0].c_str(), nullptr) < 0) return "wait needs seconds (0 or more)";
+        return {};
+    }
+    if (v == "frames") {
+        if (auto e = count(1, 1); !e.empty()) return e;
+        if (!isInt(a[0]) || std::atoi(a[0].c_str()) < 0) return "frames needs a count (0 or more)";
+        return {};
+    }
+    if (v == "tap" || v == "hold" || v == "release" || v == "screenshot") return count(1, 1);
+    if (v == "back") return count(0, 0);
+    if (v == "key") {
+        if (auto e = count(2, 2); !e.empty()) return e;
+        if (a[0] != "down" && a[0] != "up" && a[0] != "press") return "key needs down, up or press";
+        return {};
+    }
+    if (v == "call") return count(2, 1000);
+    if (v == "host") return count(1, 1000);
+    if (v == "set-pref") {
+        if (a.size() < 3) return "set-pref needs a type, a key and a value";
+        if (a[0] == "int") return a.size() == 3 && isInt(a[2]) ? "" : "set-pref int needs a 32-bit integer";
+        if (a[0] == "float") return a.size() == 3 && isNumber(a[2]) ? "" : "set-pref float needs a number";
+        if (a[0] == "string") return {};
+        return "set-pref needs int, float or string";
+    }
+    if (v == "dump") {
+        if (auto e = count(1, 1); !e.empty()) return e;
+        if (a[0] != "prefs" && a[0] != "scene" && a[0] != "host-calls") return "dump needs prefs, scene or host-calls";
+        return {};
+    }
+    if (v == "expect") {
+        if (a.empty()) return "expect needs what to check";
+        const std::string& what = a[0];
+        if (what == "pref") return a.size() >= 3 ? "" : "expect pref needs a key and a value (or missing)";
+        if (what == "active") {
+            if (a.size() != 3 || (a[2] != "true" && a[2] != "false")) return "expect active needs a target and true or false";
+            return {};
+        }
+        if (what == "field") {
+            if (a.size() < 5) return "expect field needs a target, a field, a comparison and a value";
+            if (!ScenarioScript::isComparison(a[3])) return "unknown comparison \"" + a[3] + "\" (= != < <= > >=)";
+            return {};
+        }
+        if (what == "scene") return a.size() == 2 ? "" : "expect scene needs a scene name";
+        if (what == "text") return a.size() >= 2 ? "" : "expect text needs a target and a text";
+        if (what == "host-call") return a.size() >= 2 ? "" : "expect host-call needs a method";
+        return "unknown expectation \"" + what + "\"";
+    }
+    return "unknown step \"" + v + "\"";
+}
+
+}  // namespace
+
+bool ScenarioScript::isComparison(const std::string& op) {
+    static const std::set<std::string> ops = {"=", "!=", "<", "<=", ">", ">="};
+    return ops.count(op) > 0;
+}
+
+std::string ScenarioScript::rest(const ScenarioStep& step, std::size_t from) {
+    std::string out;
+    for (std::size_t i = from; i < step.args.size(); ++i) out += (i > from ? " " : "") + step.args[i];
+    return out;
+}
+
+std::optional<ScenarioScript> ScenarioScript::parse(const std::string& text, const std::string& label,
+                                                    std::string& error) {
+    ScenarioScript script;
+    script.label_ = label;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> words;
+        std::string why;
+        if (!tokenize(line, words, why)) {
+            error = label + ":" + std::to_string(number) + ": " + why;
+            return std::nullopt;
+        }
+        if (words.empty() || words[0].starts_with("#")) continue;
+        ScenarioStep step;
+        step.line = number;
+        step.text = line;
+        step.verb = words[0];
+        step.args.assign(words.begin() + 1, words.end());
+        if (std::string why2 = check(step); !why2.empty()) {
+            error = label + ":" + std::to_string(number) + ": " + why2;
+            return std::nullopt;
+        }
+        script.steps_.push_back(std::move(step));
+    }
+    return script;
+}
+
+std::optional<ScenarioScript> ScenarioScript::load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot be read";
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return parse(text.str(), path, error);
+}
+
+}  // namespace moto
