@@ -1,7 +1,9 @@
 # Helpers that give every target of ours the same standard, warnings and sanitizers.
 
 set(MOTO_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-    -Wcast-align -Woverloaded-virtual -Wconversion -Wno-sign-conversion -Werror)
+    -Wcast-align -Woverloaded-virtual -Wconversion -Wno-sign-conversion -Werror
+    # GCC 12 reports std::variant and std::optional members as maybe-uninitialized at -O2 (false positives).
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
 
 function(moto_target_options target)
     target_compile_options(${target} PRIVATE ${MOTO_WARNINGS})

@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/core/Value.h"
 
@@ -36,6 +37,8 @@ public:
     const Time& time() const { return time_; }
     Scheduler& scheduler() { return scheduler_; }
     SceneManager& scenes() { return scenes_; }
+    Screen& screen() { return screen_; }
+    const Screen& screen() const { return screen_; }
     const std::filesystem::path& assetsDir() const { return assetsDir_; }
 
     // ---- objects ----
@@ -138,6 +141,7 @@ private:
     Time time_;
     Scheduler scheduler_;
     SceneManager scenes_;
+    Screen screen_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // live and staged, creation order
     std::vector<Component*> components_;                // creation order
     std::vector<Component*> pendingStart_;

@@ -1,7 +1,9 @@
-// Keyboard and back-key state per frame, fed by the window or by scenario scripts.
+// Keys, the back key, touches, the mouse and the tilt reading, per frame; fed by the window or scenarios.
 #pragma once
 
 #include "platform/core/EngineModule.h"
+
+#include <glm/glm.hpp>
 
 #include <set>
 #include <string>
@@ -15,6 +17,16 @@ class Engine;
 /// Where the game runs; some settings differ on a web player.
 enum class PlatformKind { Desktop, WebPlayer, Android };
 
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+/// One finger on the screen. Positions are in screen pixels with the origin at the bottom left.
+struct Touch {
+    int fingerId = 0;
+    glm::vec2 position{0.0f};
+    glm::vec2 deltaPosition{0.0f};
+    TouchPhase phase = TouchPhase::Began;
+};
+
 class Input final : public EngineModule {
 public:
     /// Installs itself as the engine's Input service and frame module.
@@ -26,6 +38,7 @@ public:
     /// The Input of the current engine; null when none was installed.
     static Input* current();
 
+    // ---- keys ----
     /// Key names are case-insensitive: "W", "S", "A", "D", "C", "Escape", "Space", "Left" ...
     bool getKey(std::string_view name) const;
     /// Pressed during this frame.
@@ -34,11 +47,29 @@ public:
     /// The device's back key (Escape on the desktop) was pressed during this frame.
     bool backKeyDown() const { return getKeyDown("Escape"); }
 
+    // ---- touches and mouse ----
+    const std::vector<Touch>& touches() const { return touches_; }
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    /// Buttons: 0 left, 1 right, 2 middle.
+    bool mouseButton(int button) const;
+    bool mouseButtonDown(int button) const;
+    bool mouseButtonUp(int button) const;
+    glm::vec2 mousePosition() const { return mousePosition_; }
+
+    // ---- tilt ----
+    /// The acceleration reading in g, device axes (x to the right, y up the screen, z out of it).
+    glm::vec3 acceleration() const { return acceleration_; }
+
     PlatformKind platform() const { return platform_; }
     void setPlatform(PlatformKind kind) { platform_ = kind; }
 
-    /// Events from the backend or a scenario; they take effect at the start of the next frame.
+    // ---- events from the backend or a scenario; they take effect at the start of the next frame ----
     void queueKey(std::string_view name, bool down);
+    /// Began, Moved, Ended or Canceled; a finger that does not move is Stationary in later frames.
+    void queueTouch(int fingerId, glm::vec2 position, TouchPhase phase);
+    void queueMouseButton(int button, bool down);
+    void queueMouseMove(glm::vec2 position);
+    void setAcceleration(glm::vec3 reading) { acceleration_ = reading; }
 
     void frameBegin(Engine& engine) override;
 
@@ -49,12 +80,31 @@ private:
         std::string key;
         bool down;
     };
+    struct TouchEvent {
+        int fingerId;
+        glm::vec2 position;
+        TouchPhase phase;
+    };
+    struct MouseEvent {
+        int button;
+        bool down;
+    };
+
+    void updateTouches();
 
     Engine& engine_;
-    std::vector<KeyEvent> queued_;
+    std::vector<KeyEvent> queuedKeys_;
+    std::vector<TouchEvent> queuedTouches_;
+    std::vector<MouseEvent> queuedMouse_;
     std::set<std::string, std::less<>> held_;
     std::set<std::string, std::less<>> down_;
     std::set<std::string, std::less<>> up_;
+    std::vector<Touch> touches_;
+    unsigned mouseHeld_ = 0;
+    unsigned mouseDown_ = 0;
+    unsigned mouseUp_ = 0;
+    glm::vec2 mousePosition_{0.0f};
+    glm::vec3 acceleration_{0.0f, -1.0f, 0.0f};
     PlatformKind platform_ = PlatformKind::Desktop;
 };
 
