@@ -1,0 +1,42 @@
+// Every preference key of the game, its type and its first-run value, in one place.
+#pragma once
+
+#include <string>
+
+namespace moto::keys {
+
+// Integers.
+inline constexpr const char* TotalCash = "TotalCash";        // coin balance; 0 at first run
+inline constexpr const char* LevelPlayed = "LevelPlayed";    // highest open track, 0-based, 0..5
+inline constexpr const char* levelNumber = "levelNumber";    // chosen track, 1-based
+inline constexpr const char* BikeNumber = "BikeNumber";      // chosen bike, 0..3
+inline constexpr const char* music = "music";                // 1 on, 0 off; 1 at first run
+inline constexpr const char* sound = "sound";                // 1 on, 0 off; 1 at first run
+inline constexpr const char* firsttime = "firsttime";        // present once the menu has opened
+inline constexpr const char* AppOpenCount = "AppOpenCount";  // offer-rotation step 0..2
+inline constexpr const char* YinSi = "YinSi";                // 1 once the privacy policy is accepted
+inline constexpr const char* countryName = "countryName";    // country index; read with default 12
+
+// Floats.
+inline constexpr const char* totalTimePlayed = "totalTimePlayed";  // seconds
+
+// Strings.
+inline constexpr const char* control = "control";          // "buttons" or "tilt"
+inline constexpr const char* VersionNum = "VersionNum";    // the host's channel name
+inline constexpr const char* playerNamee = "playerNamee";  // "Guest" when the profile first starts
+inline constexpr const char* playerAge = "playerAge";      // read with default "N/A"
+inline constexpr const char* login = "login";              // "done" once the profile dialog opened itself
+inline constexpr const char* PicPath = "PicPath";          // "file://" + a gallery path
+
+inline constexpr int kCountryDefault = 12;
+inline constexpr const char* kPlayerAgeDefault = "N/A";
+inline constexpr const char* kPurchased = "Purchased";
+inline constexpr const char* kButtons = "buttons";
+inline constexpr const char* kTilt = "tilt";
+inline constexpr int kBikeCount = 4;
+inline constexpr int kTrackCount = 6;
+
+/// "Bike" followed by the decimal bike index: "Bike0" .. "Bike3".
+inline std::string bike(int index) { return "Bike" + std::to_string(index); }
+
+}  // namespace moto::keys
