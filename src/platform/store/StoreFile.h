@@ -1,0 +1,69 @@
+// The SQLite file behind the preference store; the only code that talks to SQLite.
+#pragma once
+
+#include "platform/store/PreferenceStore.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace moto {
+
+using PrefMap = std::map<std::string, PrefValue, std::less<>>;
+
+class StoreFile {
+public:
+    enum class Outcome {
+        Ok,
+        NotAStore,  ///< not an SQLite database, damaged, or a database without our schema
+        Locked,     ///< another connection held the write lock for the whole wait
+        Failed      ///< cannot be used for another reason (permissions, I/O, a failed migration)
+    };
+
+    struct Opened {
+        Outcome outcome = Outcome::Failed;
+        std::string reason;
+        std::unique_ptr<StoreFile> file;  ///< set when the outcome is Ok
+        PrefMap values;
+        int skippedRows = 0;  ///< rows of a type this build does not know; left in the file untouched
+    };
+
+    /// Builds a complete new store at `path`, which must not exist yet. It uses the rollback journal
+    /// and is closed on return, so the caller can move the finished file into place in one step.
+    static bool create(const std::filesystem::path& path, std::string& error);
+
+    /// Opens an existing file, checks that it is a sound store of ours, applies missing migrations,
+    /// loads every row and switches to WAL. Until the file is known to be ours it is not modified.
+    static Opened open(const std::filesystem::path& path, int lockWaitMs);
+
+    ~StoreFile();
+    StoreFile(const StoreFile&) = delete;
+    StoreFile& operator=(const StoreFile&) = delete;
+
+    /// Upserts `rows` in one transaction. A frame write does not wait for a lock held elsewhere;
+    /// a full-sync write waits up to the open's lock wait, syncs the WAL and checkpoints.
+    bool write(const PrefMap& rows, bool fullSync, std::string& error);
+    /// Makes earlier commits durable without writing anything new.
+    void checkpoint();
+
+private:
+    StoreFile(sqlite3* db, int lockWaitMs);
+
+    bool prepareWriteStatements();
+    void setBusyWait(int ms);
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    int lockWaitMs_ = 0;
+    int busyWaitMs_ = -1;
+};
+
+}  // namespace moto

@@ -1,0 +1,372 @@
+// Tests of opening files that are damaged, foreign, locked or unusable, and of writes that fail.
+#include "platform/core/Log.h"
+#include "platform/store/PreferenceStore.h"
+#include "store/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace moto {
+namespace {
+
+namespace fs = std::filesystem;
+using test::readBytes;
+using test::TempDir;
+using test::writeBytes;
+
+// A plain SQLite connection, standing in for another process or another program.
+class RawConnection {
+public:
+    explicit RawConnection(const fs::path& path) {
+        rc_ = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    }
+    ~RawConnection() { sqlite3_close(db_); }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool exec(const char* sql) {
+        rc_ = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+        return rc_ == SQLITE_OK;
+    }
+    std::string error() const { return sqlite3_errmsg(db_); }
+    /// The first column of the first row, or -1.
+    int queryInt(const char* sql) {
+        sqlite3_stmt* stmt = nullptr;
+        int value = -1;
+        if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW) {
+            value = sqlite3_column_int(stmt, 0);
+        }
+        sqlite3_finalize(stmt);
+        return value;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    int rc_ = SQLITE_OK;
+};
+
+// The bytes of a closed, real store with enough rows to span many pages.
+std::string goodStoreBytes() {
+    TempDir dir;
+    {
+        PreferenceStore store;
+        store.open(dir.path());
+        for (int i = 0; i < 300; ++i) store.setString("key" + std::to_string(i), std::string(200, 'v'));
+        store.flush();
+    }
+    EXPECT_FALSE(fs::exists(dir / "prefs.sqlite-wal")) << "closing should fold the WAL into the file";
+    return readBytes(dir / PreferenceStore::kFileName);
+}
+
+std::string randomBytes(std::size_t size) {
+    std::mt19937 random(1234);
+    std::string bytes(size, '\0');
+    for (char& c : bytes) c = static_cast<char>(random() & 0xff);
+    return bytes;
+}
+
+std::string foreignDatabaseBytes() {
+    TempDir dir;
+    {
+        RawConnection db(dir / "other.db");
+        EXPECT_TRUE(
+            db.exec("CREATE TABLE scores (name TEXT, points INTEGER);"
+                    "INSERT INTO scores VALUES ('ana', 10);"))
+            << db.error();
+    }
+    return readBytes(dir / "other.db");
+}
+
+std::vector<fs::path> filesIn(const fs::path& dir) {
+    std::vector<fs::path> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+    return names;
+}
+
+bool hasBrokenFile(const fs::path& dir) {
+    for (const fs::path& name : filesIn(dir)) {
+        if (name.string().find(".broken-") != std::string::npos) return true;
+    }
+    return false;
+}
+
+struct DamagedCase {
+    const char* name;
+    std::function<std::string()> bytes;
+};
+
+void PrintTo(const DamagedCase& damaged, std::ostream* out) {
+    *out << damaged.name;
+}
+
+class DamagedFile : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(DamagedFile, IsMovedAsideWithOneErrorAndANewStoreStarts) {
+    TempDir dir;
+    const fs::path path = dir / PreferenceStore::kFileName;
+    const std::string original = GetParam().bytes();
+    writeBytes(path, original);
+
+    StoreOpenResult result;
+    {
+        LogCapture log;
+        PreferenceStore store;
+        result = store.open(dir.path());
+        ASSERT_EQ(result.status, StoreOpenStatus::Recovered) << result.message;
+        EXPECT_EQ(log.count(LogLevel::Error), 1) << log.all();
+        EXPECT_TRUE(log.contains(path.string())) << log.all();
+        EXPECT_TRUE(log.contains(result.movedTo.string())) << log.all();
+        EXPECT_EQ(result.message.find('\n'), std::string::npos) << "one line: " << result.message;
+        EXPECT_TRUE(store.isOpen());
+        EXPECT_TRUE(store.entries().empty());
+        store.setInt("afterRecovery", 1);
+        EXPECT_TRUE(store.commitFrame());
+    }
+    EXPECT_EQ(result.movedTo.parent_path(), dir.path());
+    EXPECT_EQ(result.movedTo.filename().string().rfind("prefs.sqlite.broken-", 0), 0u) << result.movedTo;
+    EXPECT_TRUE(readBytes(result.movedTo) == original) << "the moved file must keep its bytes";
+
+    PreferenceStore reopened;
+    ASSERT_EQ(reopened.open(dir.path()).status, StoreOpenStatus::Opened);
+    EXPECT_EQ(reopened.getInt("afterRecovery"), 1);
+}
+
+std::string withDamagedPage() {
+    std::string bytes = goodStoreBytes();
+    constexpr std::size_t kPage = 4096;
+    const std::size_t page = bytes.size() / kPage / 2;  // a middle page, never the header page
+    EXPECT_GT(page, 0u);
+    for (std::size_t i = page * kPage; i < (page + 1) * kPage; ++i) bytes[i] = '\x5a';
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PreferenceStore, DamagedFile,
+    ::testing::Values(DamagedCase{"Empty", [] { return std::string(); }},
+                      DamagedCase{"TruncatedStore",
+                                  [] {
+                                      const std::string good = goodStoreBytes();
+                                      return good.substr(0, good.size() / 2);
+                                  }},
+                      DamagedCase{"RandomBytes", [] { return randomBytes(10000); }},
+                      DamagedCase{"TextFile", [] { return std::string("volume=0.5\nrider=Ana\n"); }},
+                      DamagedCase{"ForeignDatabase", foreignDatabaseBytes},
+                      DamagedCase{"StoreWithADamagedPage", withDamagedPage}),
+    [](const ::testing::TestParamInfo<DamagedCase>& testCase) { return std::string(testCase.param.name); });
+
+TEST(PreferenceStore, ADamagedFileTakesItsWalAndShmAlong) {
+    TempDir dir;
+    const fs::path path = dir / PreferenceStore::kFileName;
+    writeBytes(path, randomBytes(8192));
+    const std::string wal = randomBytes(5000);
+    writeBytes(dir / "prefs.sqlite-wal", wal);
+    writeBytes(dir / "prefs.sqlite-shm", randomBytes(32768));
+
+    PreferenceStore store;
+    const StoreOpenResult result = store.open(dir.path());
+    ASSERT_EQ(result.status, StoreOpenStatus::Recovered) << result.message;
+    fs::path movedWal = result.movedTo;
+    movedWal += "-wal";
+    fs::path movedShm = result.movedTo;
+    movedShm += "-shm";
+    EXPECT_TRUE(readBytes(movedWal) == wal);
+    EXPECT_TRUE(fs::exists(movedShm));
+    EXPECT_FALSE(readBytes(dir / "prefs.sqlite-wal") == wal)
+        << "the old WAL must not stay with the new store";
+}
+
+TEST(PreferenceStore, RecoveringTwiceInOneSecondKeepsBothDamagedFiles) {
+    TempDir dir;
+    const fs::path path = dir / PreferenceStore::kFileName;
+    std::vector<fs::path> moved;
+    for (const char* text : {"first damaged file", "second damaged file"}) {
+        writeBytes(path, text);
+        PreferenceStore store;
+        const StoreOpenResult result = store.open(dir.path());
+        ASSERT_EQ(result.status, StoreOpenStatus::Recovered) << result.message;
+        moved.push_back(result.movedTo);
+    }
+    EXPECT_NE(moved[0], moved[1]);
+    EXPECT_EQ(readBytes(moved[0]), "first damaged file");
+    EXPECT_EQ(readBytes(moved[1]), "second damaged file");
+}
+
+TEST(PreferenceStore, AFileLockedByAnotherConnectionIsReportedAndLeftAlone) {
+    TempDir dir;
+    const fs::path path = dir / PreferenceStore::kFileName;
+    {
+        PreferenceStore store;
+        ASSERT_EQ(store.open(dir.path()).status, StoreOpenStatus::Opened);
+        store.setString("rider", "Ana");
+    }
+    const std::string before = readBytes(path);
+    {
+        RawConnection other(path);
+        ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE")) << other.error();
+
+        LogCapture log;
+        PreferenceStore store;
+        const StoreOpenResult result = store.open(dir.path(), 50);
+        EXPECT_EQ(result.status, StoreOpenStatus::Locked) << result.message;
+        EXPECT_NE(result.message.find("nother process is using"), std::string::npos) << result.message;
+        EXPECT_TRUE(result.movedTo.empty());
+        EXPECT_EQ(log.count(LogLevel::Error), 1) << log.all();
+        EXPECT_FALSE(store.isOpen());
+        EXPECT_FALSE(hasBrokenFile(dir.path()));
+
+        // It goes on in memory, and the file is not touched.
+        store.setString("rider", "Ben");
+        EXPECT_TRUE(store.commitFrame());
+        EXPECT_EQ(store.getString("rider"), "Ben");
+        ASSERT_TRUE(other.exec("ROLLBACK")) << other.error();
+    }
+    EXPECT_TRUE(readBytes(path) == before);
+    PreferenceStore store;
+    ASSERT_EQ(store.open(dir.path()).status, StoreOpenStatus::Opened);
+    EXPECT_EQ(store.getString("rider"), "Ana");
+}
+
+TEST(PreferenceStore, OpenWaitsForALockThatIsReleasedWithinTheWait) {
+    TempDir dir;
+    {
+        PreferenceStore store;
+        ASSERT_EQ(store.open(dir.path()).status, StoreOpenStatus::Opened);
+        store.setInt("laps", 7);
+    }
+    RawConnection other(dir / PreferenceStore::kFileName);
+    ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE")) << other.error();
+    std::thread release([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        other.exec("ROLLBACK");
+    });
+    PreferenceStore store;
+    const StoreOpenResult result = store.open(dir.path(), 20000);
+    release.join();
+    ASSERT_EQ(result.status, StoreOpenStatus::Opened) << result.message;
+    EXPECT_EQ(store.getInt("laps"), 7);
+}
+
+TEST(PreferenceStore, AFrameThatCannotBeWrittenStaysPendingAndIsRetried) {
+    TempDir dir;
+    PreferenceStore store;
+    ASSERT_EQ(store.open(dir.path()).status, StoreOpenStatus::Opened);
+    store.setInt("laps", 1);
+    ASSERT_TRUE(store.commitFrame());
+    const StoreStats before = store.stats();
+    {
+        RawConnection other(dir / PreferenceStore::kFileName);
+        ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE")) << other.error();
+        LogCapture log;
+        store.setInt("laps", 2);
+        EXPECT_FALSE(store.commitFrame());
+        store.setInt("best", 9);
+        EXPECT_FALSE(store.commitFrame());
+        EXPECT_TRUE(store.hasPendingChanges());
+        EXPECT_EQ(store.stats().commits, before.commits);
+        EXPECT_EQ(log.count(LogLevel::Error), 1) << "one line, not one per frame:\n" << log.all();
+        EXPECT_EQ(store.getInt("laps"), 2) << "reads come from memory";
+        ASSERT_TRUE(other.exec("ROLLBACK")) << other.error();
+    }
+    EXPECT_TRUE(store.commitFrame());
+    EXPECT_FALSE(store.hasPendingChanges());
+    EXPECT_EQ(store.stats().commits, before.commits + 1);
+    EXPECT_EQ(store.stats().rowsWritten, before.rowsWritten + 2);
+
+    PreferenceStore reopened;
+    ASSERT_EQ(reopened.open(dir.path()).status, StoreOpenStatus::Opened);
+    EXPECT_EQ(reopened.getInt("laps"), 2);
+    EXPECT_EQ(reopened.getInt("best"), 9);
+}
+
+TEST(PreferenceStore, AnUnusableFolderFailsWithTheReasonAndTheStoreWorksInMemory) {
+    const struct {
+        const char* name;
+        std::function<fs::path(const TempDir&)> folder;  // sets up the case, returns the folder to open
+    } cases[] = {
+        {"the folder is a file",
+         [](const TempDir& dir) {
+             writeBytes(dir / "file", "not a folder");
+             return dir / "file";
+         }},
+        {"a parent is a file",
+         [](const TempDir& dir) {
+             writeBytes(dir / "file", "not a folder");
+             return dir / "file" / "sub";
+         }},
+        {"the store is a folder",
+         [](const TempDir& dir) {
+             fs::create_directories(dir / "prefs.sqlite" / "inside");
+             return dir.path();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path folder = c.folder(dir);
+        const auto filesBefore = filesIn(dir.path());
+
+        PreferenceStore store;
+        const StoreOpenResult result = store.open(folder);
+        EXPECT_EQ(result.status, StoreOpenStatus::Failed) << result.message;
+        EXPECT_NE(result.message.find(folder.string()), std::string::npos) << result.message;
+        EXPECT_FALSE(store.isOpen());
+        EXPECT_EQ(filesIn(dir.path()), filesBefore) << "nothing may be moved or created";
+
+        store.setInt("laps", 3);
+        EXPECT_TRUE(store.commitFrame());
+        EXPECT_EQ(store.getInt("laps"), 3);
+    }
+}
+
+TEST(PreferenceStore, AMissingFolderIsCreated) {
+    TempDir dir;
+    const fs::path folder = dir / "a" / "b";
+    PreferenceStore store;
+    ASSERT_EQ(store.open(folder).status, StoreOpenStatus::Opened);
+    EXPECT_TRUE(fs::is_regular_file(folder / PreferenceStore::kFileName));
+    EXPECT_EQ(store.path(), folder / PreferenceStore::kFileName);
+}
+
+TEST(PreferenceStore, AStoreFromANewerBuildOpensAndKeepsWhatItDoesNotKnow) {
+    TempDir dir;
+    const fs::path path = dir / PreferenceStore::kFileName;
+    {
+        PreferenceStore store;
+        ASSERT_EQ(store.open(dir.path()).status, StoreOpenStatus::Opened);
+        store.setInt("laps", 5);
+    }
+    {
+        RawConnection newer(path);
+        ASSERT_TRUE(
+            newer.exec("INSERT INTO migrations (name) VALUES ('added-by-a-newer-build');"
+                       "INSERT INTO prefs (key, type, value) VALUES ('camera', 'vec3', x'0102');"
+                       "PRAGMA user_version = 99;"))
+            << newer.error();
+    }
+    {
+        PreferenceStore store;
+        const StoreOpenResult result = store.open(dir.path());
+        ASSERT_EQ(result.status, StoreOpenStatus::Opened) << result.message;
+        EXPECT_EQ(store.getInt("laps"), 5);
+        EXPECT_FALSE(store.hasKey("camera"));
+        store.setInt("laps", 6);
+    }
+    RawConnection check(path);
+    EXPECT_EQ(check.queryInt("SELECT count(*) FROM prefs WHERE key = 'camera' AND type = 'vec3'"), 1)
+        << "a row of an unknown type must survive";
+    EXPECT_EQ(check.queryInt("SELECT value FROM prefs WHERE key = 'laps'"), 6);
+}
+
+}  // namespace
+}  // namespace moto
