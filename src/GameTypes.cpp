@@ -1,10 +1,11 @@
 // One place that lists the registration of each game subsystem.
 #include "GameTypes.h"
 
+#include "ads/AdsTypes.h"
 #include "platform/core/Registry.h"
 
 namespace moto {
 
-void registerGameTypes(Registry& /*registry*/) {}
+void registerGameTypes(Registry& registry) { registerAdsTypes(registry); }
 
 }  // namespace moto
