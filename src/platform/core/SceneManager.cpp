@@ -70,25 +70,28 @@ void SceneManager::processRequest() {
     if (!result.ok) Log::error("scene not loaded: ", result.error);
 }
 
-SceneLoadResult SceneManager::validate(const std::string& nameOrPath) {
+std::optional<std::vector<GameObject*>> SceneManager::build(SceneBuilder& builder, const std::string& nameOrPath,
+                                                           std::string& error) const {
     if (!nameOrPath.ends_with(".json") && buildIndexOf(nameOrPath) < 0) {
-        return {false, "scene \"" + nameOrPath + "\" is not in the build list"};
+        error = "scene \"" + nameOrPath + "\" is not in the build list";
+        return std::nullopt;
     }
+    return builder.buildFile(fileOf(nameOrPath), error);
+}
+
+SceneLoadResult SceneManager::validate(const std::string& nameOrPath) {
     SceneBuilder builder(engine_);
     std::string error;
-    auto roots = builder.buildFile(fileOf(nameOrPath), error);
+    auto roots = build(builder, nameOrPath, error);
     if (!roots) return {false, error};
     engine_.discardStaged(*roots);
     return {true, {}};
 }
 
 SceneLoadResult SceneManager::loadNow(const std::string& nameOrPath) {
-    if (!nameOrPath.ends_with(".json") && buildIndexOf(nameOrPath) < 0) {
-        return {false, "scene \"" + nameOrPath + "\" is not in the build list"};
-    }
     SceneBuilder builder(engine_);
     std::string error;
-    auto roots = builder.buildFile(fileOf(nameOrPath), error);
+    auto roots = build(builder, nameOrPath, error);
     if (!roots) return {false, error};
 
     engine_.notifySceneUnloading();

@@ -9,6 +9,8 @@
 namespace moto {
 
 class Engine;
+class GameObject;
+class SceneBuilder;
 
 /// What a scene load achieved; `error` names the file, the object path and the field.
 struct SceneLoadResult {
@@ -51,6 +53,9 @@ public:
     std::filesystem::path fileOf(const std::string& nameOrPath) const;
 
 private:
+    std::optional<std::vector<GameObject*>> build(SceneBuilder& builder, const std::string& nameOrPath,
+                                                  std::string& error) const;
+
     Engine& engine_;
     std::vector<std::string> buildList_;
     std::optional<std::string> request_;
