@@ -1,0 +1,18 @@
+// Every component type of the front end.
+#include "frontend/FrontendTypes.h"
+
+#include "frontend/AudioController.h"
+#include "frontend/MenuManager.h"
+#include "frontend/MusicController.h"
+#include "frontend/SoundController.h"
+
+namespace moto {
+
+void registerFrontendTypes(Registry& registry) {
+    MenuManager::registerType(registry);
+    MusicController::registerType(registry);
+    SoundController::registerType(registry);
+    AudioController::registerType(registry);
+}
+
+}  // namespace moto
