@@ -1,7 +1,6 @@
 // The frame order, object lifecycles, look-ups and operations by name.
 #include "platform/core/Engine.h"
 
-#include "platform/core/CoreTypes.h"
 #include "platform/core/EngineModule.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
@@ -44,7 +43,6 @@ Engine::Engine(std::filesystem::path assetsDir)
         Log::error("a second engine was created while one exists; the new one becomes current");
     }
     currentEngine = this;
-    registerCoreTypes(Registry::global());
 }
 
 Engine::~Engine() {

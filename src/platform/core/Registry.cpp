@@ -1,6 +1,7 @@
 // Type look-ups of the registry and the value conversions that need more than a header.
 #include "platform/core/Registry.h"
 
+#include "platform/core/CoreTypes.h"
 #include "platform/core/Transform.h"
 
 namespace moto {
@@ -41,7 +42,13 @@ std::vector<const FieldInfo*> TypeInfo::allFields() const {
 }
 
 Registry& Registry::global() {
-    static Registry* registry = new Registry;  // never destroyed: static handles may outlive it
+    // Never destroyed: static handles may outlive it. The engine's own types come first, so a
+    // component type registered before any engine exists still finds its Component base.
+    static Registry* registry = [] {
+        auto* r = new Registry;
+        registerCoreTypes(*r);
+        return r;
+    }();
     return *registry;
 }
 
