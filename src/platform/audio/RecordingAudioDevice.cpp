@@ -1,0 +1,75 @@
+// The recording device's log of plays and stops, on top of the silent device's timing.
+#include "platform/audio/RecordingAudioDevice.h"
+
+#include <sstream>
+
+namespace moto {
+
+AudioEvent RecordingAudioDevice::eventOf(AudioEvent::Kind kind, VoiceId voice, const VoiceSpec& spec,
+                                         double time) {
+    AudioEvent e;
+    e.kind = kind;
+    e.voice = voice;
+    e.clip = spec.clip;
+    e.volume = spec.volume;
+    e.pitch = spec.pitch;
+    e.loop = spec.loop;
+    e.oneShot = spec.oneShot;
+    e.source = spec.source;
+    e.time = time;
+    return e;
+}
+
+void RecordingAudioDevice::record(AudioEvent event) {
+    if (events_.size() >= kMaxEvents) events_.erase(events_.begin(), events_.begin() + kMaxEvents / 2);
+    events_.push_back(std::move(event));
+}
+
+VoiceId RecordingAudioDevice::play(const VoiceSpec& spec) {
+    const VoiceId id = NullAudioDevice::play(spec);
+    if (id) record(eventOf(AudioEvent::Kind::Play, id, spec, time_));
+    return id;
+}
+
+void RecordingAudioDevice::stop(VoiceId voice) {
+    if (auto it = voices().find(voice); it != voices().end()) {
+        record(eventOf(AudioEvent::Kind::Stop, voice, it->second.spec, time_));
+    }
+    NullAudioDevice::stop(voice);
+}
+
+void RecordingAudioDevice::stopAll() {
+    for (const auto& [id, v] : voices()) record(eventOf(AudioEvent::Kind::Stop, id, v.spec, time_));
+    NullAudioDevice::stopAll();
+}
+
+void RecordingAudioDevice::update(float realSeconds) {
+    if (realSeconds > 0.0f) time_ += static_cast<double>(realSeconds);
+    NullAudioDevice::update(realSeconds);
+}
+
+std::vector<AudioEvent> RecordingAudioDevice::plays(std::string_view clip) const {
+    std::vector<AudioEvent> out;
+    for (const AudioEvent& e : events_) {
+        if (e.kind == AudioEvent::Kind::Play && (clip.empty() || e.clip == clip)) out.push_back(e);
+    }
+    return out;
+}
+
+std::vector<AudioEvent> RecordingAudioDevice::playing() const {
+    std::vector<AudioEvent> out;
+    for (const auto& [id, v] : voices()) out.push_back(eventOf(AudioEvent::Kind::Play, id, v.spec, time_));
+    return out;
+}
+
+std::string RecordingAudioDevice::describe() const {
+    std::ostringstream out;
+    for (const AudioEvent& e : events_) {
+        out << e.time << (e.kind == AudioEvent::Kind::Play ? " play " : " stop ") << e.clip
+            << " volume=" << e.volume << " pitch=" << e.pitch << (e.loop ? " loop" : "")
+            << (e.oneShot ? " one-shot" : "") << " source=" << e.source << "\n";
+    }
+    return out.str();
+}
+
+}  // namespace moto

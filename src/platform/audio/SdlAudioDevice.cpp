@@ -1,0 +1,184 @@
+// Each voice owns one mixer channel that loops a silent carrier; a channel effect overwrites the
+// carrier with the voice's sound read at its pitch, so pitch can change while it plays.
+#include "platform/audio/SdlAudioDevice.h"
+
+#include "platform/audio/VoiceResampler.h"
+#include "platform/core/Log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <atomic>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace moto {
+namespace {
+
+std::atomic<bool> deviceOpen{false};
+
+constexpr std::size_t kCarrierFrames = 1024;
+
+struct SdlVoice {
+    SdlVoice(std::shared_ptr<const SoundData> sound, bool loop, float pitchValue)
+        : reader(std::move(sound), loop), pitch(pitchValue) {}
+    VoiceResampler reader;  // touched only on the mixer's thread once the channel plays
+    std::atomic<float> pitch;
+    std::atomic<bool> finished{false};
+    int channel = -1;
+};
+
+void renderVoice(int /*channel*/, void* stream, int bytes, void* data) {
+    auto& voice = *static_cast<SdlVoice*>(data);
+    const auto frames = static_cast<std::size_t>(bytes) / (2 * sizeof(std::int16_t));
+    voice.reader.render(static_cast<std::int16_t*>(stream), frames,
+                        voice.pitch.load(std::memory_order_relaxed));
+    if (voice.reader.finished()) voice.finished.store(true, std::memory_order_release);
+}
+
+int mixVolume(float volume) {
+    if (!(volume > 0.0f)) return 0;
+    return static_cast<int>(std::lround(std::min(volume, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+struct SdlAudioDevice::Impl {
+    std::vector<std::uint8_t> silence =
+        std::vector<std::uint8_t>(kCarrierFrames * 2 * sizeof(std::int16_t), 0);
+    Mix_Chunk* carrier = nullptr;
+    std::map<VoiceId, std::unique_ptr<SdlVoice>> voices;
+    VoiceId nextId = 1;
+    bool warnedFull = false;
+
+    void halt(SdlVoice& voice) {
+        // Both take the mixer's lock, so once they return the effect is gone and the voice may go.
+        Mix_HaltChannel(voice.channel);
+        Mix_UnregisterAllEffects(voice.channel);
+    }
+};
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open() {
+    if (deviceOpen.exchange(true)) {
+        Log::error("audio: the SDL audio device is already open");
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::error("audio: cannot start SDL audio: ", SDL_GetError(), "; sound is off for this run");
+        deviceOpen = false;
+        return nullptr;
+    }
+    // No changes allowed: SDL converts to this format, which is what the voices render.
+    if (Mix_OpenAudioDevice(SoundData::kSampleRate, AUDIO_S16SYS, 2, static_cast<int>(kCarrierFrames),
+                            nullptr, 0) != 0) {
+        Log::error("audio: cannot open the audio output: ", Mix_GetError(), "; sound is off for this run");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        deviceOpen = false;
+        return nullptr;
+    }
+    Mix_AllocateChannels(kChannels);
+    auto impl = std::make_unique<Impl>();
+    impl->carrier = Mix_QuickLoad_RAW(impl->silence.data(), static_cast<Uint32>(impl->silence.size()));
+    if (!impl->carrier) {
+        Log::error("audio: cannot prepare the mixer: ", Mix_GetError(), "; sound is off for this run");
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        deviceOpen = false;
+        return nullptr;
+    }
+    Log::info("audio: SDL_mixer on the \"", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?",
+              "\" driver");
+    return std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice(std::move(impl)));
+}
+
+SdlAudioDevice::SdlAudioDevice(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+SdlAudioDevice::~SdlAudioDevice() {
+    Mix_HaltChannel(-1);
+    impl_->voices.clear();
+    Mix_FreeChunk(impl_->carrier);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    deviceOpen = false;
+}
+
+std::string_view SdlAudioDevice::name() const {
+    return "sdl";
+}
+
+VoiceId SdlAudioDevice::play(const VoiceSpec& spec) {
+    if (!spec.sound || spec.sound->frames() == 0) return 0;
+    const int channel = Mix_GroupAvailable(-1);
+    if (channel < 0) {
+        if (!impl_->warnedFull)
+            Log::warn("audio: all ", kChannels, " channels are busy; \"", spec.clip, "\" is skipped");
+        impl_->warnedFull = true;
+        return 0;
+    }
+    auto voice = std::make_unique<SdlVoice>(spec.sound, spec.loop, spec.pitch);
+    voice->channel = channel;
+    if (!Mix_RegisterEffect(channel, renderVoice, nullptr, voice.get())) {
+        Log::error("audio: cannot play \"", spec.clip, "\": ", Mix_GetError());
+        return 0;
+    }
+    Mix_Volume(channel, mixVolume(spec.volume));
+    if (Mix_PlayChannel(channel, impl_->carrier, -1) < 0) {
+        Log::error("audio: cannot play \"", spec.clip, "\": ", Mix_GetError());
+        Mix_UnregisterAllEffects(channel);
+        return 0;
+    }
+    const VoiceId id = impl_->nextId++;
+    impl_->voices.emplace(id, std::move(voice));
+    return id;
+}
+
+void SdlAudioDevice::stop(VoiceId voice) {
+    auto it = impl_->voices.find(voice);
+    if (it == impl_->voices.end()) return;
+    impl_->halt(*it->second);
+    impl_->voices.erase(it);
+}
+
+void SdlAudioDevice::stopAll() {
+    Mix_HaltChannel(-1);
+    impl_->voices.clear();
+}
+
+bool SdlAudioDevice::isPlaying(VoiceId voice) const {
+    auto it = impl_->voices.find(voice);
+    return it != impl_->voices.end() && !it->second->finished.load(std::memory_order_acquire);
+}
+
+void SdlAudioDevice::setVolume(VoiceId voice, float volume) {
+    if (auto it = impl_->voices.find(voice); it != impl_->voices.end())
+        Mix_Volume(it->second->channel, mixVolume(volume));
+}
+
+void SdlAudioDevice::setPitch(VoiceId voice, float pitch) {
+    if (auto it = impl_->voices.find(voice); it != impl_->voices.end()) {
+        it->second->pitch.store(pitch, std::memory_order_relaxed);
+    }
+}
+
+void SdlAudioDevice::update(float /*realSeconds*/) {
+    for (auto it = impl_->voices.begin(); it != impl_->voices.end();) {
+        SdlVoice& v = *it->second;
+        if (v.finished.load(std::memory_order_acquire) || !Mix_Playing(v.channel)) {
+            impl_->halt(v);
+            it = impl_->voices.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (impl_->voices.size() < static_cast<std::size_t>(kChannels)) impl_->warnedFull = false;
+}
+
+int SdlAudioDevice::playingCount() const {
+    int n = 0;
+    for (const auto& [id, v] : impl_->voices) n += v->finished.load(std::memory_order_acquire) ? 0 : 1;
+    return n;
+}
+
+}  // namespace moto
