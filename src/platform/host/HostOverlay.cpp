@@ -1,0 +1,62 @@
+// The desktop host's overlays: one at a time, the others waiting in order, videos timed in real time.
+#include "platform/host/HostOverlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace moto {
+
+HostOverlay::HostOverlay(double videoSeconds)
+    : videoSeconds_(std::isfinite(videoSeconds) && videoSeconds > 0.0 ? videoSeconds : 5.0) {}
+
+void HostOverlay::show(OverlayRequest request, double now) {
+    if (request.kind == OverlayKind::None) return;
+    now_ = now;
+    if (current_) {
+        waiting_.push_back(std::move(request));
+        return;
+    }
+    current_ = std::move(request);
+    shownAt_ = now_;
+}
+
+std::optional<OverlayEnd> HostOverlay::update(double now) {
+    now_ = now;
+    if (current_ && current_->kind == OverlayKind::RewardedVideo && now_ - shownAt_ >= videoSeconds_) {
+        return end(OverlayOutcome::RewardEarned);
+    }
+    return std::nullopt;
+}
+
+std::optional<OverlayEnd> HostOverlay::finish() {
+    if (!current_) return std::nullopt;
+    switch (current_->kind) {
+        case OverlayKind::RewardedVideo: return end(OverlayOutcome::RewardEarned);
+        case OverlayKind::ExitPage: return end(OverlayOutcome::LeaveGame);
+        default: return end(OverlayOutcome::Nothing);
+    }
+}
+
+std::optional<OverlayEnd> HostOverlay::close() {
+    if (!current_) return std::nullopt;
+    return end(OverlayOutcome::Nothing);
+}
+
+float HostOverlay::progress() const {
+    if (!current_ || current_->kind != OverlayKind::RewardedVideo) return 0.0f;
+    return static_cast<float>(std::clamp((now_ - shownAt_) / videoSeconds_, 0.0, 1.0));
+}
+
+OverlayEnd HostOverlay::end(OverlayOutcome outcome) {
+    OverlayEnd out{std::move(*current_), outcome};
+    current_.reset();
+    if (!waiting_.empty()) {
+        current_ = std::move(waiting_.front());
+        waiting_.pop_front();
+        shownAt_ = now_;
+    }
+    return out;
+}
+
+}  // namespace moto
