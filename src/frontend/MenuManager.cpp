@@ -334,6 +334,16 @@ void MenuManager::check_Available_Car() {
     }
 }
 
+void MenuManager::LevelSelectionBack_button() {
+    setStatus(status::Loading);
+    startRoutine("MenuScreen", MenuScreen());
+}
+
+Routine MenuManager::MenuScreen() {
+    co_await waitSeconds(3.0f);
+    setStatus(status::MainMenu);
+}
+
 void MenuManager::registerType(Registry& registry) {
     registry.add<MenuManager>("MenuManager")
         .field("CurrentStatus", &MenuManager::CurrentStatus)
@@ -421,7 +431,8 @@ void MenuManager::registerType(Registry& registry) {
         .op("ButtonControl_button", &MenuManager::ButtonControl_button)
         .op("Play_button", &MenuManager::Play_button)
         .op("UnlockLevels", &MenuManager::UnlockLevels)
-        .op("check_Available_Car", &MenuManager::check_Available_Car);
+        .op("check_Available_Car", &MenuManager::check_Available_Car)
+        .op("LevelSelectionBack_button", &MenuManager::LevelSelectionBack_button);
 }
 
 }  // namespace moto

@@ -118,6 +118,8 @@ public:
     void UnlockLevels();
     Routine LevelScreen();
     void check_Available_Car();
+    void LevelSelectionBack_button();
+    Routine MenuScreen();
 
     static void registerType(Registry& registry);
 
