@@ -1,0 +1,82 @@
+// Inside the physics layer only: the Bullet objects kept for each registered body and collider.
+#pragma once
+
+#include "platform/geometry/MeshData.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace moto {
+
+class Collider;
+class GameObject;
+class RigidBody;
+struct BodyRecord;
+
+/// What the user pointer of a Bullet collision object points to, told by its user index.
+enum RecordKind : int { kBodyRecord = 1, kColliderRecord = 2 };
+
+struct ColliderRecord {
+    Collider* collider = nullptr;
+    GameObject* object = nullptr;
+    std::uint32_t id = 0;
+    /// The rigid body it is part of; null for a static collider.
+    BodyRecord* body = nullptr;
+    /// The collider's object and its parents up to the body's object (or the root), to notice
+    /// re-parenting without searching for bodies every step.
+    std::vector<GameObject*> chain;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> triangles;
+    std::shared_ptr<const MeshData> mesh;  // keeps the triangle data alive
+    /// Its own collision object: a static collider, or a trigger that rides on its body.
+    std::unique_ptr<btCollisionObject> object3d;
+    bool inWorld = false;
+    bool trigger = false;  // as built
+    bool valid = false;    // the shape could be built
+    bool dirty = true;     // the shape must be rebuilt
+    /// Pose relative to the body's frame (colliders of a body).
+    btTransform local = btTransform::getIdentity();
+    glm::vec3 scale{1.0f};
+    std::uint64_t stamp = 0;
+    int pairCount = 0;
+};
+
+struct BodyRecord {
+    RigidBody* body = nullptr;
+    GameObject* object = nullptr;
+    std::unique_ptr<btRigidBody> rb;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btEmptyShape> empty = std::make_unique<btEmptyShape>();
+    std::vector<ColliderRecord*> colliders;  // attached, triggers included
+    std::vector<ColliderRecord*> solids;     // the shape's children, by child index
+    std::vector<ColliderRecord*> riders;     // triggers that ride along
+    bool inWorld = false;
+    bool shapeDirty = true;
+    bool kinematicInWorld = false;  // what the body was added to the world as
+    bool writeBack = false;         // a move is pending: write the pose after the step
+    std::uint64_t stamp = 0;
+    btVector3 preLinear{0, 0, 0};
+    btVector3 preAngular{0, 0, 0};
+    btVector3 prePosition{0, 0, 0};
+    btQuaternion preRotation = btQuaternion::getIdentity();
+};
+
+inline btVector3 toBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline glm::vec3 toGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion toBt(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline glm::quat toGlm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
+
+}  // namespace moto

@@ -1,0 +1,93 @@
+// The physics world: steps rigid bodies once per engine physics step, reports contacts and triggers, casts
+// rays.
+#pragma once
+
+#include "platform/core/EngineModule.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+
+namespace moto {
+
+class Collider;
+class Engine;
+class RigidBody;
+
+/// The first thing a ray met. The pointers are valid until objects are destroyed; keep a Handle
+/// to hold on to them across frames.
+struct RaycastHit {
+    Collider* collider = nullptr;
+    /// The collider's rigid body; null for a static collider.
+    RigidBody* rigidBody = nullptr;
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f, 1.0f, 0.0f};
+    float distance = 0.0f;
+};
+
+/// Layer 2 ("Ignore Raycast") is left out unless a query asks for it.
+inline constexpr std::uint32_t kDefaultRaycastLayers = ~(1u << 2);
+
+struct RayQuery {
+    glm::vec3 origin{0.0f};
+    /// Any length but 0; it is normalised.
+    glm::vec3 direction{0.0f, 0.0f, -1.0f};
+    /// Infinity reaches as far as the world goes.
+    float maxDistance = std::numeric_limits<float>::infinity();
+    /// Trigger volumes are hit unless this is false.
+    bool hitTriggers = true;
+    std::uint32_t layerMask = kDefaultRaycastLayers;
+};
+
+class PhysicsWorld final : public EngineModule {
+public:
+    /// Installs itself as the engine's PhysicsWorld service and frame module, and takes in the
+    /// bodies and colliders that are already enabled.
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// The PhysicsWorld of the current engine; null when none was installed.
+    static PhysicsWorld* current();
+
+    glm::vec3 gravity() const;
+    void setGravity(const glm::vec3& gravity);
+
+    /// The nearest collider along the ray; a ray that starts inside a collider does not hit it.
+    std::optional<RaycastHit> raycast(const RayQuery& query);
+    std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                      float maxDistance = std::numeric_limits<float>::infinity(),
+                                      bool hitTriggers = true);
+
+    /// Brings bodies in line with objects that game code has moved; steps and ray casts do it first.
+    void syncTransforms();
+
+    /// Registered bodies and colliders (enabled, on active objects).
+    int bodyCount() const;
+    int colliderCount() const;
+
+    /// One fixed step: sync moved objects, step the simulation once by `step`, write the bodies'
+    /// poses back, then send trigger and contact events.
+    void physicsStep(Engine& engine, float step) override;
+
+private:
+    friend class Collider;
+    friend class RigidBody;
+    struct Impl;
+
+    void addCollider(Collider& collider);
+    void removeCollider(Collider& collider);
+    void colliderChanged(Collider& collider);
+    void addBody(RigidBody& body);
+    void removeBody(RigidBody& body);
+    void bodyChanged(RigidBody& body);
+
+    Engine& engine_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace moto
