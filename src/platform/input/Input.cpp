@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace moto {
 
@@ -53,6 +54,18 @@ void Input::queueMouseButton(int button, bool down) {
 }
 
 void Input::queueMouseMove(glm::vec2 position) { mousePosition_ = position; }
+
+void Input::setTiltAxis(float axis) { tiltAxis_ = std::isfinite(axis) ? std::clamp(axis, -1.0f, 1.0f) : 0.0f; }
+
+void Input::updateStandInTilt() {
+    if (hasSensor_) return;
+    float side = tiltAxis_;
+    if (getKey("Left")) side -= 1.0f;
+    if (getKey("Right")) side += 1.0f;
+    const float x = std::clamp(side, -1.0f, 1.0f) * kStandInTilt;
+    // The phone held upright and turned sideways: gravity keeps its length.
+    acceleration_ = glm::vec3(x, -std::sqrt(1.0f - x * x), 0.0f);
+}
 
 void Input::updateTouches() {
     // Fingers that ended last frame are gone; the others are stationary until an event says more.
@@ -103,6 +116,9 @@ void Input::frameBegin(Engine&) {
     }
     queuedMouse_.clear();
     updateTouches();
+    typed_.swap(queuedText_);
+    queuedText_.clear();
+    updateStandInTilt();
 }
 
 }  // namespace moto

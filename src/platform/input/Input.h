@@ -56,9 +56,22 @@ public:
     bool mouseButtonUp(int button) const;
     glm::vec2 mousePosition() const { return mousePosition_; }
 
+    // ---- typed text ----
+    /// The UTF-8 text typed during this frame (from the platform's text input), empty when none.
+    const std::string& typedText() const { return typed_; }
+    /// Whether an input field wants text; the backend starts or stops the platform's text input
+    /// (and the on-screen keyboard on a phone) to match.
+    bool textInputActive() const { return textInputActive_; }
+    void setTextInputActive(bool active) { textInputActive_ = active; }
+
     // ---- tilt ----
     /// The acceleration reading in g, device axes (x to the right, y up the screen, z out of it).
+    /// Until a sensor reports (setAcceleration), a stand-in reads the Left and Right arrow keys
+    /// and the tilt axis: fully left or right is a sideways reading of -/+ kStandInTilt g.
     glm::vec3 acceleration() const { return acceleration_; }
+    static constexpr float kStandInTilt = 0.5f;
+    /// True once a real sensor has reported; the keys and the axis no longer tilt then.
+    bool hasTiltSensor() const { return hasSensor_; }
 
     PlatformKind platform() const { return platform_; }
     void setPlatform(PlatformKind kind) { platform_ = kind; }
@@ -69,7 +82,15 @@ public:
     void queueTouch(int fingerId, glm::vec2 position, TouchPhase phase);
     void queueMouseButton(int button, bool down);
     void queueMouseMove(glm::vec2 position);
-    void setAcceleration(glm::vec3 reading) { acceleration_ = reading; }
+    /// A reading from the device's sensor; from now on it is the tilt.
+    void setAcceleration(glm::vec3 reading) {
+        acceleration_ = reading;
+        hasSensor_ = true;
+    }
+    /// UTF-8 text from the platform's text input event.
+    void queueText(std::string_view utf8) { queuedText_ += utf8; }
+    /// A gamepad's sideways axis, -1 (left) .. 1 (right), for the tilt stand-in; 0 when released.
+    void setTiltAxis(float axis);
 
     void frameBegin(Engine& engine) override;
 
@@ -91,6 +112,7 @@ private:
     };
 
     void updateTouches();
+    void updateStandInTilt();
 
     Engine& engine_;
     std::vector<KeyEvent> queuedKeys_;
@@ -105,6 +127,11 @@ private:
     unsigned mouseUp_ = 0;
     glm::vec2 mousePosition_{0.0f};
     glm::vec3 acceleration_{0.0f, -1.0f, 0.0f};
+    bool hasSensor_ = false;
+    float tiltAxis_ = 0.0f;
+    std::string queuedText_;
+    std::string typed_;
+    bool textInputActive_ = false;
     PlatformKind platform_ = PlatformKind::Desktop;
 };
 

@@ -1,0 +1,202 @@
+// SDL_ttf behind the font library: open once, measure at one size, rasterise at the sizes drawn.
+#include "platform/ui/FontLibrary.h"
+
+#include "platform/core/Log.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+namespace moto {
+namespace {
+
+// Advances are measured once at this size and scaled; hinting makes small sizes differ by a pixel.
+constexpr int kMeasureSize = 64;
+constexpr std::size_t kMaxOpenSizes = 8;
+constexpr float kFallbackAdvance = 0.6f;
+constexpr float kFallbackLine = 1.2f;
+
+}  // namespace
+
+struct FontLibrary::Impl {
+    std::vector<std::filesystem::path> files = defaultFontFiles();
+    bool loaded = false;
+    bool ttfStarted = false;
+    std::vector<TTF_Font*> measure;  // one per file that opened, at kMeasureSize
+    std::vector<std::filesystem::path> opened;
+    std::map<int, std::vector<TTF_Font*>> bySize;                  // raster fonts by pixel size
+    std::vector<int> sizeOrder;                                    // least recently opened first
+    std::unordered_map<char32_t, std::pair<float, int>> advances;  // advance at kMeasureSize, font index
+    float lineSkip = 0.0f;
+    float ascentPx = 0.0f;
+
+    ~Impl() { close(); }
+
+    void close() {
+        for (auto& [size, fonts] : bySize) {
+            for (TTF_Font* f : fonts) TTF_CloseFont(f);
+        }
+        bySize.clear();
+        sizeOrder.clear();
+        for (TTF_Font* f : measure) TTF_CloseFont(f);
+        measure.clear();
+        opened.clear();
+        advances.clear();
+        if (ttfStarted) TTF_Quit();
+        ttfStarted = false;
+        loaded = false;
+    }
+
+    void load() {
+        if (loaded) return;
+        loaded = true;
+        if (TTF_Init() != 0) {
+            Log::error("fonts: SDL_ttf could not start: ", TTF_GetError(), "; texts will not be drawn");
+            return;
+        }
+        ttfStarted = true;
+        std::string tried;
+        for (const auto& file : files) {
+            tried += (tried.empty() ? "" : ", ") + file.string();
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(file, ec)) continue;
+            TTF_Font* f = TTF_OpenFont(file.string().c_str(), kMeasureSize);
+            if (!f) {
+                Log::warn("fonts: cannot open ", file.string(), ": ", TTF_GetError());
+                continue;
+            }
+            measure.push_back(f);
+            opened.push_back(file);
+        }
+        if (measure.empty()) {
+            Log::error(
+                "fonts: no font file could be opened (tried ", tried.empty() ? "none" : tried,
+                "); install fonts-dejavu-core and fonts-droid-fallback. Texts are measured with a fixed "
+                "advance and not drawn");
+            return;
+        }
+        lineSkip = static_cast<float>(TTF_FontLineSkip(measure[0]));
+        ascentPx = static_cast<float>(TTF_FontAscent(measure[0]));
+    }
+
+    int fontIndexFor(char32_t cp) {
+        for (std::size_t i = 0; i < measure.size(); ++i) {
+            if (TTF_GlyphIsProvided32(measure[i], static_cast<Uint32>(cp))) return static_cast<int>(i);
+        }
+        return 0;
+    }
+
+    const std::pair<float, int>& entry(char32_t cp) {
+        auto it = advances.find(cp);
+        if (it != advances.end()) return it->second;
+        const int index = fontIndexFor(cp);
+        int adv = 0;
+        if (TTF_GlyphMetrics32(measure[static_cast<std::size_t>(index)], static_cast<Uint32>(cp), nullptr,
+                               nullptr, nullptr, nullptr, &adv) != 0) {
+            adv = static_cast<int>(kFallbackAdvance * kMeasureSize);
+        }
+        return advances.emplace(cp, std::pair<float, int>{static_cast<float>(adv), index}).first->second;
+    }
+
+    TTF_Font* rasterFont(int index, int pixelSize) {
+        auto it = bySize.find(pixelSize);
+        if (it == bySize.end()) {
+            if (sizeOrder.size() >= kMaxOpenSizes) {
+                const int oldest = sizeOrder.front();
+                sizeOrder.erase(sizeOrder.begin());
+                for (TTF_Font* f : bySize[oldest]) {
+                    if (f) TTF_CloseFont(f);
+                }
+                bySize.erase(oldest);
+            }
+            std::vector<TTF_Font*> fonts;
+            for (const auto& file : opened) fonts.push_back(TTF_OpenFont(file.string().c_str(), pixelSize));
+            it = bySize.emplace(pixelSize, std::move(fonts)).first;
+            sizeOrder.push_back(pixelSize);
+        }
+        return it->second[static_cast<std::size_t>(index)];
+    }
+};
+
+FontLibrary& FontLibrary::shared() {
+    static FontLibrary library;
+    return library;
+}
+
+FontLibrary::FontLibrary() : impl_(std::make_unique<Impl>()) {}
+
+FontLibrary::~FontLibrary() = default;
+
+std::vector<std::filesystem::path> FontLibrary::defaultFontFiles(const std::filesystem::path& assetsDir) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    if (!assetsDir.empty() && std::filesystem::is_directory(assetsDir / "fonts", ec)) {
+        for (const auto& e : std::filesystem::directory_iterator(assetsDir / "fonts", ec)) {
+            const std::string ext = e.path().extension().string();
+            if (ext == ".ttf" || ext == ".otf" || ext == ".ttc") files.push_back(e.path());
+        }
+        std::sort(files.begin(), files.end());
+    }
+    files.emplace_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    files.emplace_back("/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf");
+    return files;
+}
+
+void FontLibrary::setFontFiles(std::vector<std::filesystem::path> files) {
+    impl_->close();
+    impl_->files = std::move(files);
+}
+
+bool FontLibrary::available() {
+    impl_->load();
+    return !impl_->measure.empty();
+}
+
+float FontLibrary::advance(char32_t cp, float size) {
+    if (!available()) return kFallbackAdvance * size;
+    return impl_->entry(cp).first * size / kMeasureSize;
+}
+
+float FontLibrary::lineHeight(float size) {
+    if (!available()) return kFallbackLine * size;
+    return impl_->lineSkip * size / kMeasureSize;
+}
+
+float FontLibrary::ascent(float size) {
+    if (!available()) return size;
+    return impl_->ascentPx * size / kMeasureSize;
+}
+
+bool FontLibrary::rasterize(char32_t cp, int pixelSize, GlyphBitmap& out) {
+    if (!available()) return false;
+    pixelSize = std::clamp(pixelSize, 1, 256);
+    const int index = impl_->entry(cp).second;
+    TTF_Font* font = impl_->rasterFont(index, pixelSize);
+    if (!font) return false;
+    SDL_Surface* glyph =
+        TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(cp), SDL_Color{255, 255, 255, 255});
+    if (!glyph) return false;  // a blank glyph (space) has nothing to draw
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(glyph);
+    if (!rgba) return false;
+    out.width = rgba->w;
+    out.height = rgba->h;
+    out.rgba.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4u);
+    SDL_LockSurface(rgba);
+    const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
+    const auto rowBytes = static_cast<std::size_t>(out.width) * 4u;
+    for (int y = 0; y < out.height; ++y) {
+        std::copy_n(src + static_cast<std::ptrdiff_t>(y) * rgba->pitch, rowBytes,
+                    out.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * rowBytes));
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return out.width > 0 && out.height > 0;
+}
+
+}  // namespace moto

@@ -1,0 +1,51 @@
+// The interface's fonts: glyph measuring and rasterising through SDL_ttf, with a fallback chain.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace moto {
+
+/// A rasterised glyph cell: white RGBA with the coverage in alpha, rows from top to bottom. The
+/// cell is one line high with the baseline at `ascent` pixels from its top, and starts at the pen.
+struct GlyphBitmap {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+/// One process-wide library (fonts are files, not per-engine state). Each glyph comes from the
+/// first font of the chain that has it, so Latin text uses DejaVu Sans and Chinese text Droid Sans
+/// Fallback. With no font at all there is one error line; texts then measure with a fixed advance
+/// of 0.6 em and a line of 1.2 em, and draw nothing.
+class FontLibrary {
+public:
+    static FontLibrary& shared();
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    /// assets/fonts/*.ttf|otf (sorted), then DejaVu Sans, then Droid Sans Fallback.
+    static std::vector<std::filesystem::path> defaultFontFiles(const std::filesystem::path& assetsDir = {});
+    /// Replaces the chain; the fonts are opened on next use.
+    void setFontFiles(std::vector<std::filesystem::path> files);
+
+    /// True when at least one font of the chain opened.
+    bool available();
+    /// Horizontal advance of a code point at a font size (same unit as the size).
+    float advance(char32_t codePoint, float size);
+    /// Distance between baselines of two lines, and the baseline's depth below a line's top.
+    float lineHeight(float size);
+    float ascent(float size);
+    /// Rasterises at a whole pixel size (clamped to 1..256); false when nothing can be drawn.
+    bool rasterize(char32_t codePoint, int pixelSize, GlyphBitmap& out);
+
+private:
+    FontLibrary();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace moto

@@ -1,0 +1,47 @@
+// A text label: UTF-8 (Chinese included), size, colour, one of nine alignments, wrapping.
+#pragma once
+
+#include "platform/ui/Graphic.h"
+
+#include <string>
+
+namespace moto {
+
+/// Where the text block sits in its rectangle.
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
+};
+
+class Text : public Graphic {
+public:
+    /// Texts start dark grey, so a label on a white button reads without setting a colour.
+    Text() { color = {0.196f, 0.196f, 0.196f, 1.0f}; }
+
+    std::string text;
+    /// In reference pixels of the canvas.
+    int fontSize = 14;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    /// Breaks lines at the rectangle's width; without it lines run on past the edge.
+    bool wrap = true;
+    float lineSpacing = 1.0f;
+
+    /// The width of the text's longest line, unwrapped.
+    float preferredWidth() const;
+    /// The height of the text wrapped at the rectangle's current width.
+    float preferredHeight() const;
+
+    void draw(const UiElement& element, UiPainter& painter) override;
+
+private:
+    float wrapWidth() const;
+};
+
+}  // namespace moto

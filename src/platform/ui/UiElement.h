@@ -1,0 +1,27 @@
+// One drawable, hittable element of the laid-out interface, in draw order.
+#pragma once
+
+#include "platform/ui/RectPlacement.h"
+
+#include <glm/glm.hpp>
+
+namespace moto {
+
+class GameObject;
+class Graphic;
+
+struct UiElement {
+    Graphic* graphic = nullptr;
+    GameObject* object = nullptr;
+    RectPlacement placement;
+    /// Screen pixels back to the element's units; unusable when the element is squashed flat.
+    glm::mat3 fromScreen{1.0f};
+    bool invertible = true;
+    /// The canvas groups' combined opacity.
+    float alpha = 1.0f;
+    bool blocksRaycasts = true;
+
+    bool contains(glm::vec2 screenPoint) const;
+};
+
+}  // namespace moto

@@ -1,0 +1,126 @@
+// Collects the laid-out elements of every canvas and draws or hit-tests them in order.
+#include "platform/ui/UiSystem.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/UiPainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <iterator>
+
+namespace moto {
+
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {
+    engine_.setService<UiSystem>(this);
+    // Canvases enabled before the system existed (a scene loaded first).
+    for (Canvas* c : engine_.findObjectsOfType<Canvas>()) {
+        if (c->isActiveAndEnabled()) addCanvas(*c);
+    }
+}
+
+UiSystem::~UiSystem() {
+    if (engine_.service<UiSystem>() == this) engine_.setService<UiSystem>(nullptr);
+}
+
+UiSystem* UiSystem::current() {
+    Engine* e = Engine::currentOrNull();
+    return e ? e->service<UiSystem>() : nullptr;
+}
+
+void UiSystem::addCanvas(Canvas& canvas) {
+    const Handle<Canvas> h(&canvas);
+    if (std::find(canvases_.begin(), canvases_.end(), h) == canvases_.end()) canvases_.push_back(h);
+}
+
+void UiSystem::removeCanvas(Canvas& canvas) {
+    const Handle<Canvas> h(&canvas);
+    std::erase_if(canvases_, [&](const Handle<Canvas>& c) { return !c || c == h; });
+}
+
+const std::vector<UiElement>& UiSystem::layout() {
+    elements_.clear();
+    std::vector<Canvas*> roots;
+    for (const Handle<Canvas>& h : canvases_) {
+        Canvas* c = h.get();
+        // A canvas inside another is laid out and drawn as part of the outer one.
+        if (c && c->isActiveAndEnabled() && UiLayout::rootCanvasOf(c->gameObject()) == c) roots.push_back(c);
+    }
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* c : roots) {
+        const CanvasGroup::Effect above = c->gameObject().parent()
+                                              ? CanvasGroup::effectOn(*c->gameObject().parent())
+                                              : CanvasGroup::Effect{};
+        visit(c->gameObject(), c->rootPlacement(), above.alpha, above.blocksRaycasts);
+    }
+    return elements_;
+}
+
+void UiSystem::visit(GameObject& object, const RectPlacement& placement, float alpha, bool blocks) {
+    // One pass over the components: the casts are most of the layout's cost.
+    Graphic* graphics[8];
+    std::size_t graphicCount = 0;
+    for (const auto& c : object.components()) {
+        Component* component = c.get();
+        if (dynamic_cast<RectTransform*>(component)) continue;
+        if (auto* g = dynamic_cast<Graphic*>(component)) {
+            if (g->enabled() && graphicCount < std::size(graphics)) graphics[graphicCount++] = g;
+        } else if (auto* group = dynamic_cast<CanvasGroup*>(component); group && group->enabled()) {
+            const CanvasGroup::Effect e = group->combine({alpha, true, blocks});
+            alpha = e.alpha;
+            blocks = e.blocksRaycasts;
+        }
+    }
+    if (graphicCount > 0) {
+        const float det = glm::determinant(placement.toScreen);
+        const bool invertible = std::isfinite(det) && std::fabs(det) > 1e-12f;
+        const glm::mat3 fromScreen = invertible ? glm::inverse(placement.toScreen) : glm::mat3(1.0f);
+        for (std::size_t i = 0; i < graphicCount; ++i) {
+            UiElement& e = elements_.emplace_back();
+            e.graphic = graphics[i];
+            e.object = &object;
+            e.placement = placement;
+            e.invertible = invertible;
+            e.fromScreen = fromScreen;
+            e.alpha = alpha;
+            e.blocksRaycasts = blocks;
+        }
+    }
+    for (GameObject* child : object.children()) {
+        if (!child->activeInHierarchy() || child->isDestroying()) continue;
+        visit(*child, UiLayout::place(*child, placement), alpha, blocks);
+    }
+}
+
+const UiElement* UiSystem::raycast(glm::vec2 point) const {
+    for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
+        if (!it->blocksRaycasts || !it->graphic->raycastTarget) continue;
+        if (it->contains(point)) return &*it;
+    }
+    return nullptr;
+}
+
+void UiSystem::drawOverlay(OverlayCanvas& canvas) {
+    if (paintedOn_ != &canvas || !painter_) {
+        painter_ = std::make_unique<UiPainter>(canvas);
+        paintedOn_ = &canvas;
+    }
+    layout();
+    for (const UiElement& e : elements_) {
+        try {
+            e.graphic->draw(e, *painter_);
+        } catch (const std::exception& ex) {
+            Log::error("ui: drawing ", e.object->path(), " failed: ", ex.what());
+        }
+    }
+    painter_->collectPictures();
+}
+
+}  // namespace moto

@@ -1,0 +1,98 @@
+// The registered names of the interface components: PascalCase types, camelCase fields.
+#include "platform/ui/UiTypes.h"
+
+#include "platform/core/Registry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace moto {
+
+void registerUiTypes(Registry& registry) {
+    registry.add<Canvas>("Canvas")
+        .field("referenceResolution", &Canvas::referenceResolution)
+        .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .field("sortingOrder", &Canvas::sortingOrder);
+
+    registry.add<RectTransform>("RectTransform")
+        .field("anchorMin", &RectTransform::anchorMin)
+        .field("anchorMax", &RectTransform::anchorMax)
+        .field("pivot", &RectTransform::pivot)
+        .field("sizeDelta", &RectTransform::sizeDelta)
+        .property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::setAnchoredPosition);
+
+    registry.add<CanvasGroup>("CanvasGroup")
+        .field("alpha", &CanvasGroup::alpha)
+        .field("interactable", &CanvasGroup::interactable)
+        .field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+        .field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+
+    registry.add<Graphic>("Graphic")
+        .field("color", &Graphic::color)
+        .field("raycastTarget", &Graphic::raycastTarget);
+    registry.add<Image>("Image")
+        .base<Graphic>()
+        .field("sprite", &Image::sprite)
+        .field("fillAmount", &Image::fillAmount);
+    registry.add<RawImage>("RawImage")
+        .base<Graphic>()
+        .field("texture", &RawImage::texture)
+        .field("uvRect", &RawImage::uvRect);
+    registry.add<Text>("Text")
+        .base<Graphic>()
+        .field("text", &Text::text)
+        .field("fontSize", &Text::fontSize)
+        .field("alignment", &Text::alignment)
+        .field("wrap", &Text::wrap)
+        .field("lineSpacing", &Text::lineSpacing)
+        .computed<float>("preferredWidth", [](Text& t) { return t.preferredWidth(); })
+        .computed<float>("preferredHeight", [](Text& t) { return t.preferredHeight(); });
+
+    registry.add<Selectable>("Selectable")
+        .field("interactable", &Selectable::interactable)
+        .field("targetGraphic", &Selectable::targetGraphic)
+        .field("normalColor", &Selectable::normalColor)
+        .field("pressedColor", &Selectable::pressedColor)
+        .field("disabledColor", &Selectable::disabledColor);
+    registry.add<Button>("Button")
+        .base<Selectable>()
+        .field("onClick", &Button::onClick)
+        .op("Click", &Button::click);
+    registry.add<Dropdown>("Dropdown")
+        .base<Selectable>()
+        .field("options", &Dropdown::options)
+        .property("value", &Dropdown::value, &Dropdown::setValueWithoutNotify)
+        .field("captionText", &Dropdown::captionText)
+        .field("itemHeight", &Dropdown::itemHeight)
+        .field("itemFontSize", &Dropdown::itemFontSize)
+        .field("onValueChanged", &Dropdown::onValueChanged)
+        .op("SetValue", &Dropdown::setValue);
+    registry.add<Slider>("Slider")
+        .base<Selectable>()
+        .field("minValue", &Slider::minValue)
+        .field("maxValue", &Slider::maxValue)
+        .field("wholeNumbers", &Slider::wholeNumbers)
+        .property("value", &Slider::value, &Slider::setValueWithoutNotify)
+        .field("fillRect", &Slider::fillRect)
+        .field("onValueChanged", &Slider::onValueChanged)
+        .op("SetValue", &Slider::setValue);
+    registry.add<InputField>("InputField")
+        .base<Selectable>()
+        .field("text", &InputField::text)
+        .field("characterLimit", &InputField::characterLimit)
+        .field("contentType", &InputField::contentType)
+        .field("textComponent", &InputField::textComponent)
+        .field("placeholder", &InputField::placeholder)
+        .field("onValueChanged", &InputField::onValueChanged)
+        .field("onEndEdit", &InputField::onEndEdit)
+        .op("SubmitText", &InputField::submitText);
+}
+
+}  // namespace moto

@@ -1,0 +1,174 @@
+// Buttons, drop-downs, sliders and input fields as a scene file sets them up and a player uses them.
+#include "platform/core/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "ui/UiFixture.h"
+
+namespace moto::test {
+namespace {
+
+class Controls : public UiFixture {
+protected:
+    Controls() {
+        // The scene replaces the fixture's own canvas.
+        const SceneLoadResult r =
+            engine.scenes().loadNow(std::string(MOTO_TEST_DIR) + "/fixtures/controls.json");
+        EXPECT_TRUE(r.ok) << r.error;
+        frame();
+        menu = engine.find("Menu")->getComponent<Counter>();
+    }
+
+    GameObject& at(const std::string& path) { return *engine.findByPath(path); }
+
+    Counter* menu = nullptr;
+};
+
+TEST_F(Controls, AClickRunsTheButtonsBindingsInOrderWithTheirArguments) {
+    GameObject& play = at("Canvas/Play");
+    ASSERT_EQ(events.tap(play), "");
+    EXPECT_EQ(menu->total, 6);
+    EXPECT_FALSE(play.activeSelf()) << "the relative binding reached the button itself";
+
+    // Not interactable: nothing runs, and tapping it says why.
+    play.setActive(true);
+    play.getComponent<Button>()->interactable = false;
+    EXPECT_NE(events.tap(play).find("not interactable"), std::string::npos);
+    EXPECT_EQ(menu->total, 6);
+}
+
+TEST_F(Controls, ABrokenBindingIsOneErrorLineAndTheOthersStillRun) {
+    auto* button = at("Canvas/Play").getComponent<Button>();
+    button->onClick = {{"Nowhere", "Bump", {}}, {"Menu", "Fly", {}}, {"Menu", "Bump", {}}};
+    LogCapture errors;
+    button->click();
+    EXPECT_EQ(errors.count(LogLevel::Error), 2);
+    EXPECT_EQ(menu->total, 1);
+
+    Value bad(std::vector<Value>{Value("Menu")});
+    const FieldInfo* field = button->type()->field("onClick");
+    EXPECT_NE(field->set(*button, Value(std::vector<Value>{bad})), "");
+}
+
+TEST_F(Controls, TheDropDownKeepsItsValueInRangeAndReportsChanges) {
+    auto* countries = at("Canvas/Country").getComponent<Dropdown>();
+    EXPECT_EQ(countries->value(), 2) << "the scene's 7 is brought into range";
+    EXPECT_EQ(at("Canvas/Country/Caption").getComponent<Text>()->text, "China");
+    EXPECT_EQ(menu->total, 0) << "setting the value in the scene is no change event";
+
+    struct Case {
+        int set, expected, total;
+    };
+    for (auto [set, expected, total] : {Case{-4, 0, 0}, Case{1, 1, 1}, Case{1, 1, 1}, Case{12, 2, 3}}) {
+        countries->setValue(set);
+        EXPECT_EQ(countries->value(), expected) << "set " << set;
+        EXPECT_EQ(menu->total, total) << "set " << set;
+    }
+    countries->options.clear();
+    EXPECT_EQ(countries->value(), 0);
+}
+
+TEST_F(Controls, TheDropDownListOpensOnTopAndAnItemChoosesItsIndex) {
+    GameObject& country = at("Canvas/Country");
+    ASSERT_EQ(events.tap(country), "");
+    auto* dropdown = country.getComponent<Dropdown>();
+    ASSERT_TRUE(dropdown->isOpen());
+    GameObject* brazil = engine.findByPath("Canvas/DropdownList/Item1");
+    ASSERT_NE(brazil, nullptr);
+    ASSERT_EQ(events.tap(*brazil), "");
+    EXPECT_EQ(dropdown->value(), 1);
+    EXPECT_EQ(menu->total, 1);
+    EXPECT_FALSE(dropdown->isOpen());
+
+    // A tap beside the open list closes it without a choice.
+    ASSERT_EQ(events.tap(country), "");
+    events.pointerDown(9, {5, 5});
+    events.pointerUp(9, {5, 5});
+    EXPECT_FALSE(dropdown->isOpen());
+    EXPECT_EQ(dropdown->value(), 1);
+}
+
+TEST_F(Controls, TheProgressBarKeepsItsValueInRangeAndItsFillFollows) {
+    auto* bar = at("Canvas/Bar").getComponent<Slider>();
+    auto* fill = at("Canvas/Bar/Fill").getComponent<RectTransform>();
+    EXPECT_FLOAT_EQ(fill->anchorMax.x, 0.25f);
+    struct Case {
+        float delta, expected;
+    };
+    for (auto [delta, expected] :
+         {Case{0.5f, 0.75f}, Case{0.5f, 1.0f}, Case{-3.0f, 0.0f}, Case{0.1f, 0.1f}}) {
+        bar->setValue(bar->value() + delta);
+        EXPECT_FLOAT_EQ(bar->value(), expected);
+        EXPECT_FLOAT_EQ(fill->anchorMax.x, expected);
+    }
+    EXPECT_EQ(menu->total, 4);
+    bar->setValue(bar->value() - 1.0f);
+    bar->setValue(bar->value() - 1.0f);  // already at 0: no change, no event
+    EXPECT_EQ(menu->total, 5);
+    bar->setValue(std::nanf(""));
+    EXPECT_FLOAT_EQ(bar->value(), 0.0f);
+}
+
+TEST_F(Controls, AnInteractableSliderFollowsThePointer) {
+    auto* bar = at("Canvas/Bar").getComponent<Slider>();
+    bar->interactable = true;
+    const glm::vec2 left = screen({-200, -150});
+    events.pointerDown(1, left + glm::vec2(100, 0));
+    EXPECT_NEAR(bar->value(), 0.25f, 1e-4f);
+    events.pointerMove(1, left + glm::vec2(500, 0));  // past the end
+    EXPECT_FLOAT_EQ(bar->value(), 1.0f);
+    events.pointerUp(1, left);
+}
+
+TEST_F(Controls, TheInputFieldTakesTypedTextUntilReturnAndReportsTheText) {
+    GameObject& age = at("Canvas/Age");
+    auto* field = age.getComponent<InputField>();
+    ASSERT_EQ(events.tap(age), "");
+    EXPECT_TRUE(field->isFocused());
+    EXPECT_TRUE(input.textInputActive());
+
+    input.queueText("1x2");
+    frame();
+    input.queueText("34");  // the limit is three characters
+    frame();
+    EXPECT_EQ(field->text, "123");
+    EXPECT_EQ(at("Canvas/Age/Shown").getComponent<Text>()->text, "123|");
+    input.queueKey("Backspace", true);
+    frame();
+    input.queueKey("Backspace", false);
+    input.queueKey("Return", true);
+    frame();
+    EXPECT_EQ(field->text, "12");
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_FALSE(input.textInputActive());
+    EXPECT_EQ(menu->last, "12");
+
+    // Pressing elsewhere ends the edit too; a scenario can type through SubmitText.
+    ASSERT_EQ(events.tap(age), "");
+    events.pointerDown(2, {5, 5});
+    EXPECT_FALSE(field->isFocused());
+    menu->last.clear();
+    EXPECT_TRUE(engine.callOperation(age, "SubmitText", Value("")));
+    EXPECT_EQ(menu->last, "");
+    EXPECT_TRUE(engine.callOperation(age, "SubmitText", Value("42")));
+    EXPECT_EQ(menu->last, "42");
+}
+
+TEST_F(Controls, APressedButtonIsTintedAndANonInteractableOneGreyed) {
+    GameObject& play = at("Canvas/Play");
+    auto* image = play.getComponent<Image>();
+    auto* button = play.getComponent<Button>();
+    events.pointerDown(1, screen({0, 200}));
+    EXPECT_EQ(image->tint(), button->pressedColor);
+    events.pointerUp(1, screen({0, -300}));  // released elsewhere: no click
+    EXPECT_EQ(image->tint(), button->normalColor);
+    EXPECT_EQ(menu->total, 0);
+    button->interactable = false;
+    frame();
+    EXPECT_EQ(image->tint(), button->disabledColor);
+}
+
+}  // namespace
+}  // namespace moto::test

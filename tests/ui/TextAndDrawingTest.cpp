@@ -1,0 +1,137 @@
+// Text measuring (Latin and Chinese), the missing-font fallback, and what the interface draws.
+#include "platform/core/Log.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/FontLibrary.h"
+#include "platform/ui/Picture.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/Text.h"
+#include "ui/RecordingCanvas.h"
+#include "ui/UiFixture.h"
+
+namespace moto::test {
+namespace {
+
+void expectNear(glm::vec2 seen, glm::vec2 want) {
+    EXPECT_NEAR(seen.x, want.x, 0.01f);
+    EXPECT_NEAR(seen.y, want.y, 0.01f);
+}
+
+class TextAndDrawing : public UiFixture {
+protected:
+    Text& label(const std::string& s, int size = 20, glm::vec2 box = {300, 100}) {
+        GameObject& o = engine.createObject("Label", canvasObject);
+        o.addComponent<RectTransform>()->sizeDelta = box;
+        Text* t = o.addComponent<Text>();
+        t->text = s;
+        t->fontSize = size;
+        return *t;
+    }
+};
+
+TEST_F(TextAndDrawing, PreferredWidthGrowsWithTheTextAndChineseGlyphsAreMeasured) {
+    ASSERT_TRUE(FontLibrary::shared().available()) << "the font packages are missing";
+    Text& t = label("", 20);
+    float last = t.preferredWidth();
+    EXPECT_EQ(last, 0.0f);
+    for (const char* s : {"G", "Go", "Go on", "Go on, ride"}) {
+        t.text = s;
+        EXPECT_GT(t.preferredWidth(), last) << s;
+        last = t.preferredWidth();
+    }
+    t.text = "金币不足！";
+    const float w = t.preferredWidth();
+    // Five full-width glyphs of about one em each, and one line of about one em high.
+    EXPECT_NEAR(w / 5.0f, 20.0f, 3.0f);
+    EXPECT_NEAR(t.preferredHeight(), 20.0f * 1.25f, 6.0f);
+    t.fontSize = 40;
+    EXPECT_NEAR(t.preferredWidth(), 2.0f * w, 2.0f);
+}
+
+TEST_F(TextAndDrawing, WrappingBreaksAtSpacesAndBetweenChineseCharacters) {
+    Text& latin = label("ride ride ride ride ride ride", 20, {120, 100});
+    Text& chinese = label("金币金币金币金币金币金币", 20, {120, 100});
+    const float wrapped = latin.preferredHeight();
+    latin.wrap = false;
+    const float oneLine = latin.preferredHeight();
+    EXPECT_GT(oneLine, 0.0f);
+    EXPECT_NEAR(wrapped, 3.0f * oneLine, 0.01f) << "two words a line";
+    EXPECT_NEAR(chinese.preferredHeight(), 2.0f * oneLine, 0.01f) << "six characters a line";
+}
+
+TEST_F(TextAndDrawing, WithoutAFontTextsMeasureWithAFixedAdvanceAndDrawNothing) {
+    FontLibrary::shared().setFontFiles({"/nonexistent/font.ttf"});
+    LogCapture errors;
+    Text& t = label("abc 金", 10);
+    EXPECT_FLOAT_EQ(t.preferredWidth(), 5 * 6.0f);
+    EXPECT_EQ(errors.count(LogLevel::Error), 1);
+    EXPECT_TRUE(errors.contains("font"));
+    RecordingCanvas drawn;
+    ui.drawOverlay(drawn);
+    EXPECT_TRUE(drawn.quads.empty());
+    FontLibrary::shared().setFontFiles(FontLibrary::defaultFontFiles());
+    EXPECT_TRUE(FontLibrary::shared().available());
+}
+
+TEST_F(TextAndDrawing, ImagesDrawWhereTheyAreLaidOutWithColourTintAndGroupAlpha) {
+    GameObject& panel = element("Panel", {0, 0}, {400, 200});
+    panel.getComponent<Image>()->color = {1, 0, 0, 1};
+    panel.addComponent<CanvasGroup>()->alpha = 0.5f;
+    GameObject& flag = element("Flag", {100, 0}, {100, 50}, &panel);
+    flag.getComponent<Image>()->sprite = "textures/flag_usa.png";
+    flag.getComponent<Image>()->setTint({0.5f, 0.5f, 0.5f, 1});
+    GameObject& hidden = element("Hidden", {0, 0}, {10, 10}, &panel);
+    hidden.setActive(false);
+    GameObject& photo = engine.createObject("Photo", canvasObject);
+    photo.addComponent<RectTransform>()->sizeDelta = {64, 64};
+    auto picture = std::make_shared<Picture>();
+    picture->width = picture->height = 2;
+    picture->rgba.assign(16, 255);
+    photo.addComponent<RawImage>()->setPicture(picture);
+
+    engine.screen().setSize(1920, 1080);
+    RecordingCanvas drawn;
+    ui.drawOverlay(drawn);
+    ASSERT_EQ(drawn.quads.size(), 3u);
+    const auto& p = drawn.quads[0];
+    expectNear(p.corners[0], {960 - 300, 540 - 150});
+    expectNear(p.corners[2], {960 + 300, 540 + 150});
+    EXPECT_EQ(p.texture, 0u);
+    EXPECT_EQ(p.color, glm::vec4(1, 0, 0, 0.5f));
+    const auto& f = drawn.quads[1];
+    expectNear(f.corners[0], {960 + 150 - 75, 540 - 37.5f});
+    EXPECT_EQ(f.texture, drawn.loaded.at("textures/flag_usa.png"));
+    EXPECT_EQ(f.color, glm::vec4(0.5f, 0.5f, 0.5f, 0.5f));
+    EXPECT_GT(drawn.quads[2].texture, 100u) << "the picture was uploaded";
+
+    // A picture nobody shows any more gives its texture back.
+    photo.getComponent<RawImage>()->setPicture(nullptr);
+    picture.reset();
+    ui.drawOverlay(drawn);
+    EXPECT_EQ(drawn.destroyed, 1);
+}
+
+TEST_F(TextAndDrawing, TextDrawsOneGlyphQuadPerVisibleCharacterFromTheAtlas) {
+    Text& t = label("Hi 金币", 30, {400, 100});
+    t.alignment = TextAnchor::MiddleCenter;
+    RecordingCanvas drawn;
+    ui.drawOverlay(drawn);
+    ASSERT_EQ(drawn.quads.size(), 4u) << "the space draws nothing";
+    const TextureId atlas = drawn.quads[0].texture;
+    EXPECT_NE(atlas, 0u);
+    float left = 1e9f, right = -1e9f;
+    for (const auto& q : drawn.quads) {
+        EXPECT_EQ(q.texture, atlas);
+        left = std::min(left, q.corners[0].x);
+        right = std::max(right, q.corners[2].x);
+        EXPECT_LT(q.uv.x, q.uv.z);
+    }
+    EXPECT_NEAR((left + right) / 2.0f, 640.0f, 6.0f) << "centred";
+    const int uploads = drawn.updated;
+    drawn.quads.clear();
+    ui.drawOverlay(drawn);
+    EXPECT_EQ(drawn.updated, uploads) << "glyphs are rasterised once";
+    EXPECT_EQ(drawn.quads.size(), 4u);
+}
+
+}  // namespace
+}  // namespace moto::test
