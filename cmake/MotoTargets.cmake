@@ -37,3 +37,12 @@ function(moto_test name)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "MOTO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
+
+# The game binary run headless from the command line on a fresh store, as testers run it;
+# passes when it exits with `expected_exit`. Usage: moto_cli_test(name 0 --scene menu --script x)
+function(moto_cli_test name expected_exit)
+    set(data ${CMAKE_CURRENT_BINARY_DIR}/data-${name})
+    add_test(NAME ${name}
+        COMMAND sh -c "rm -rf '${data}' && \"$0\" --headless --data-dir '${data}' \"$@\"; code=$?; \
+echo \"exit code $code\"; test $code -eq ${expected_exit}" $<TARGET_FILE:motostunt> ${ARGN})
+endfunction()

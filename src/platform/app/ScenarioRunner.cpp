@@ -179,6 +179,11 @@ std::string ScenarioRunner::runStep(const ScenarioStep& s, std::ostream& out) {
         return {};
     }
     if (v == "host") {
+        if (host_) {
+            host_->sendToGame("AndroidObj", a[0], ScenarioScript::rest(s, 1));
+            frame();
+            return {};
+        }
         if (!engine_.sendMessage("AndroidObj", a[0], ScenarioScript::rest(s, 1))) {
             return "the message was not delivered (see the error line)";
         }
@@ -209,13 +214,13 @@ std::string ScenarioRunner::expect(const ScenarioStep& s) {
         const std::string& seen = engine_.scenes().activeSceneName();
         return seen == s.args[1] ? "" : "saw scene \"" + seen + "\"";
     }
-    // active
+    // active: the object's own switch, which is what showing and hiding a panel sets; whether
+    // it is visible through its parents is the field activeInHierarchy.
     GameObject* o = resolveObject(s.args[1], error);
     if (!o) return error;
     const bool want = s.args[2] == "true";
-    if (o->activeInHierarchy() == want) return {};
-    return std::string("saw ") + (o->activeInHierarchy() ? "active" : "inactive") +
-           (o->activeSelf() && !o->activeInHierarchy() ? " (a parent is inactive)" : "");
+    if (o->activeSelf() == want) return {};
+    return std::string("saw ") + (o->activeSelf() ? "active" : "inactive");
 }
 
 std::string ScenarioRunner::expectPref(const ScenarioStep& s) {
