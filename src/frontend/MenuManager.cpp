@@ -2,6 +2,7 @@
 #include "frontend/MenuManager.h"
 
 #include "ads/AdsManager.h"
+#include "ads/AndroidTool.h"
 #include "frontend/MusicController.h"
 #include "gamedata/PrefKeys.h"
 #include "gamedata/Progress.h"
@@ -344,6 +345,21 @@ Routine MenuManager::MenuScreen() {
     setStatus(status::MainMenu);
 }
 
+void MenuManager::AddCoins_button() {
+    setStatus(status::WatchVideo);
+    PlayButtonSound();
+}
+
+void MenuManager::WatchVideo_button() {
+    PlayButtonSound();
+    // The host may answer after the menu is gone: the coins are still earned, the screen is not.
+    Handle<MenuManager> self(this);
+    AndroidTool::single().CallAdEvent(AndroidToolEnum::VideoClick, AdCallBack([self] {
+        TotalCash = Progress::addVideoCoins(PreferenceStore::shared(), TotalCash);
+        if (MenuManager* menu = self.get()) menu->Cross_button();
+    }));
+}
+
 void MenuManager::registerType(Registry& registry) {
     registry.add<MenuManager>("MenuManager")
         .field("CurrentStatus", &MenuManager::CurrentStatus)
@@ -432,7 +448,9 @@ void MenuManager::registerType(Registry& registry) {
         .op("Play_button", &MenuManager::Play_button)
         .op("UnlockLevels", &MenuManager::UnlockLevels)
         .op("check_Available_Car", &MenuManager::check_Available_Car)
-        .op("LevelSelectionBack_button", &MenuManager::LevelSelectionBack_button);
+        .op("LevelSelectionBack_button", &MenuManager::LevelSelectionBack_button)
+        .op("AddCoins_button", &MenuManager::AddCoins_button)
+        .op("WatchVideo_button", &MenuManager::WatchVideo_button);
 }
 
 }  // namespace moto

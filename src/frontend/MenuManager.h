@@ -120,6 +120,8 @@ public:
     void check_Available_Car();
     void LevelSelectionBack_button();
     Routine MenuScreen();
+    void AddCoins_button();
+    void WatchVideo_button();
 
     static void registerType(Registry& registry);
 

@@ -92,7 +92,7 @@ def main():
         button("Sound", "声音  SOUND", [click("SoundControl_button")], (0, -70), (360, 70), BUTTON_BLUE),
         button("Controls", "操控  CONTROLS", [click("Control_button")], (0, -160), (360, 70), BUTTON_BLUE),
         button("Quit", "退出  QUIT", [click("Quit_button")], (0, -250), (360, 70), GREY),
-        button("AdcashBtn1", "+500", [], (140, 60), (180, 64), GREEN, anchor=(0, 0)),
+        button("AdcashBtn1", "+500", [click("AddCoins_button")], (140, 60), (180, 64), GREEN, anchor=(0, 0)),
         button("RewardBtn", "奖励  REWARD", [click("Rewarded")], (-160, 60), (240, 64), GREEN, anchor=(1, 0)),
     ], background=[0, 0, 0, 0])
     quit_panel = panel("Quit_Panel", "确定退出吗？  QUIT?", [
@@ -136,7 +136,9 @@ def main():
         close_button(),
     ])
     watch = panel("WatchVideo_Panel", "看视频得金币  FREE COINS", [
-        label("Info", "观看视频获得 500 金币", (0, 0), (800, 60), 32), close_button()])
+        label("Info", "观看视频获得 500 金币", (0, 60), (800, 60), 32),
+        button("Watch", "观看视频  WATCH", [click("WatchVideo_button")], (0, -60), (360, 80), GREEN),
+        close_button()])
     reward = panel("Reward_Panel", "奖励  REWARD", [
         label("Info", "每日奖励即将推出", (0, 0), (800, 60), 32), close_button()])
     privacy = panel("PrivacyPolicy_Panel", "隐私政策  PRIVACY", [close_button()])
@@ -179,6 +181,8 @@ def main():
         "Audio_Source": "Menu",
         "AdcashBtn1": at("MainMenu_Panel", "AdcashBtn1"),
         "Adcash_Btn1": at("MainMenu_Panel", "AdcashBtn1"),
+        "AdcashBtn2": at("WatchVideo_Panel", "Watch"),
+        "Adcash_Btn2": at("WatchVideo_Panel", "Watch"),
         "RewardBtn": at("MainMenu_Panel", "RewardBtn"),
         "videoAvaiable": [0.6, 1.0, 0.6, 1],
         "Btn1": at("BikeSelection_Panle", "UnlockAll"),

@@ -6,10 +6,25 @@
 #include "platform/app/PrefsCommand.h"
 #include "platform/app/ScenarioRunner.h"
 #include "platform/app/StoreModule.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/AudioTypes.h"
+#include "platform/audio/NullAudioDevice.h"
+#include "platform/audio/RecordingAudioDevice.h"
+#include "platform/audio/SdlAudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
+#include "platform/host/DesktopHost.h"
+#include "platform/host/Host.h"
+#include "platform/host/HostChannel.h"
+#include "platform/host/HostTypes.h"
 #include "platform/input/Input.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTypes.h"
 #include "platform/store/PreferenceStore.h"
 
 #include <atomic>
@@ -66,6 +81,53 @@ std::optional<std::string> sceneToLoad(const AppOptions& o, const SceneManager& 
     return o.scene;
 }
 
+/// The host's call log as the scenario runner reads it.
+class HostCalls final : public ScenarioHost {
+public:
+    explicit HostCalls(Host& host) : host_(host) {}
+    std::vector<HostCall> calls() const override {
+        std::vector<HostCall> out;
+        if (const HostChannel* c = host_.channel()) {
+            for (const HostCallRecord& r : c->callLog().calls()) out.push_back({r.method, r.args});
+        }
+        return out;
+    }
+    void clearCalls() override {
+        if (HostChannel* c = host_.channel()) c->callLog().clear();
+    }
+    void sendToGame(const std::string& object, const std::string& operation, const std::string& text) override {
+        if (HostChannel* c = host_.channel()) c->queueMessage(object, operation, text);
+    }
+
+private:
+    Host& host_;
+};
+
+/// Taps, holds and releases as a finger would make them, and pictures of the window.
+class UiDriver final : public ScenarioUi {
+public:
+    explicit UiDriver(EventSystem& events) : events_(events) {}
+    std::string tap(GameObject& target) override { return events_.tap(target); }
+    std::string hold(GameObject& target) override { return events_.hold(target); }
+    std::string release(GameObject& target) override { return events_.release(target); }
+    std::string screenshot(const std::string& file) override {
+        if (!screenshot_) return "screenshot needs a window: run without --headless";
+        return screenshot_(file);
+    }
+    std::function<std::string(const std::string&)> screenshot_;
+
+private:
+    EventSystem& events_;
+};
+
+void registerPlatformTypes(Registry& registry) {
+    registerAudioTypes(registry);
+    registerHostTypes(registry);
+    registerPhysicsTypes(registry);
+    registerRenderTypes(registry);
+    registerUiTypes(registry);
+}
+
 }  // namespace
 
 int runApplication(int argc, char** argv, const GameSetup& setup) {
@@ -73,9 +135,22 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
     if (auto code = parseCommandLine(argc, argv, options)) return *code;
     if (options.prefsCommand) return runPrefsCommand(options, std::cout, std::cerr);
 
+    registerPlatformTypes(Registry::global());
     if (setup.registerTypes) setup.registerTypes(Registry::global());
     Engine engine(findAssets(options));
     Input input(engine);
+    PhysicsWorld physics(engine);
+    // Headless runs record what they would have played, so scenarios can check sounds.
+    std::unique_ptr<AudioDevice> device;
+    if (options.headless) device = std::make_unique<RecordingAudioDevice>();
+    if (!device) device = SdlAudioDevice::open();
+    if (!device) device = std::make_unique<NullAudioDevice>();
+    AudioSystem audio(engine, std::move(device));
+    Host host(engine, std::make_unique<DesktopHost>(DesktopHostSettings::fromEnvironment()));
+    HostCalls hostCalls(host);
+    UiSystem ui(engine);
+    EventSystem events(engine);
+    UiDriver uiDriver(events);
 
     // Everything that can be wrong with the input is found before anything runs.
     if (SceneLoadResult list = engine.scenes().readBuildList(); !list.ok) {
@@ -135,6 +210,8 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
         exitCode = kExitBadInput;
     } else if (script) {
         ScenarioRunner runner(engine, input, store, backend.frameDelta());
+        runner.setHost(&hostCalls);
+        runner.setUi(&uiDriver);
         runner.setFrameStep([&](float dt) {
             backend.pumpEvents(engine);
             engine.tick(dt);
