@@ -199,9 +199,11 @@ def main():
         {"name": "Main Camera", "tag": "MainCamera",
          "components": [{"Camera": {"clearFlags": "SolidColor", "backgroundColor": NAVY}}]},
         canvas,
-        {"name": "Menu", "components": [{"AudioSource": {"playOnAwake": False}}, {"MenuManager": menu}]},
+        # The AdMob manager starts before the menu shows its banner (it is normally kept from the
+        # start-up scenes, where it starts long before).
         {"name": "AdsManager", "components": [{"AdsManager": {
             "adMobUnitId": "ca-app-pub-3940256099942544/6300978111", "isDebugLog": False}}]},
+        {"name": "Menu", "components": [{"AudioSource": {"playOnAwake": False}}, {"MenuManager": menu}]},
     ]}
     out = pathlib.Path(__file__).resolve().parents[2] / "assets" / "scenes" / "menu.json"
     out.write_text("// The menu scene. Made by tools/scenes/menu.py: change that, then run it.\n" +

@@ -5,6 +5,7 @@
 #include "platform/app/AppOptions.h"
 #include "platform/app/PrefsCommand.h"
 #include "platform/app/ScenarioRunner.h"
+#include "platform/adsdk/DesktopAdSdk.h"
 #include "platform/app/StoreModule.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTypes.h"
@@ -151,6 +152,9 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
     UiSystem ui(engine);
     EventSystem events(engine);
     UiDriver uiDriver(events);
+    // Banners show as labelled placeholders, headless too, so scenarios can see them.
+    DesktopAdSdk adSdk;
+    AdSdk::setCurrent(&adSdk);
 
     // Everything that can be wrong with the input is found before anything runs.
     if (SceneLoadResult list = engine.scenes().readBuildList(); !list.ok) {
@@ -229,6 +233,7 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
     }
 
     engine.shutdown();
+    AdSdk::setCurrent(nullptr);
     store.commitFrame();
     engine.removeModule(storeModule);
     PreferenceStore::setShared(nullptr);
