@@ -23,7 +23,8 @@ std::vector<FigureDef>& figures() {
 // Keeps the console output and also collects each run for the figures.
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
-    explicit CollectingReporter(Results& results) : results_(results) {}
+    // No colour: its escape codes would run into the figure lines that tools grep for.
+    explicit CollectingReporter(Results& results) : ConsoleReporter(OO_Tabular), results_(results) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
