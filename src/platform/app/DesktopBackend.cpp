@@ -1,0 +1,315 @@
+// The SDL2 window and GL context, event translation into Input, the frame clock and presenting.
+#include "platform/app/DesktopBackend.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+namespace moto {
+namespace {
+
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+
+std::string keyName(SDL_Keycode key) {
+    if (key == SDLK_AC_BACK) return "Escape";  // a phone's back key
+    std::string name = SDL_GetKeyName(key);
+    std::erase(name, ' ');  // "Left Shift" -> "LeftShift"
+    return name;
+}
+
+}  // namespace
+
+struct DesktopBackend::Impl {
+    Engine& engine;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::unique_ptr<Renderer> renderer;
+    SDL_Sensor* accelerometer = nullptr;
+    bool videoStarted = false;
+    bool sensorStarted = false;
+    bool minimized = false;
+    bool textInput = false;
+    Uint64 frameStart = 0;
+    std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers;
+
+    explicit Impl(Engine& e) : engine(e) {}
+
+    ~Impl() {
+        renderer.reset();  // its GL objects go while the context is still there
+        if (accelerometer) SDL_SensorClose(accelerometer);
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        // Only our subsystems: the audio layer may still use SDL.
+        if (sensorStarted) SDL_QuitSubSystem(SDL_INIT_SENSOR);
+        if (videoStarted) SDL_QuitSubSystem(kSubsystems);
+    }
+
+    void updateScreen(bool dpiToo) {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        engine.screen().setSize(w, h);
+        engine.screen().setFullscreen((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
+        if (dpiToo) {
+            float dpi = 0.0f;
+            const int display = SDL_GetWindowDisplayIndex(window);
+            engine.screen().setDpi(
+                display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 ? dpi : 96.0f);
+        }
+    }
+
+    /// Window points to drawable pixels with the origin at the bottom left.
+    glm::vec2 toPixels(int x, int y) const {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        const Screen& s = engine.screen();
+        const float sx = ww > 0 ? static_cast<float>(s.width()) / static_cast<float>(ww) : 1.0f;
+        const float sy = wh > 0 ? static_cast<float>(s.height()) / static_cast<float>(wh) : 1.0f;
+        return {static_cast<float>(x) * sx, static_cast<float>(s.height() - 1) - static_cast<float>(y) * sy};
+    }
+
+    int fingerId(SDL_TouchID touch, SDL_FingerID finger, bool allocate) {
+        const auto key = std::make_pair(touch, finger);
+        if (auto it = fingers.find(key); it != fingers.end()) return it->second;
+        if (!allocate) return -1;
+        // The lowest free id, like a phone's finger ids.
+        int id = 0;
+        while (std::any_of(fingers.begin(), fingers.end(), [id](const auto& f) { return f.second == id; }))
+            ++id;
+        fingers[key] = id;
+        return id;
+    }
+
+    void toggleFullscreen() {
+        const bool on = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+        setFullscreen(on);
+    }
+
+    void setFullscreen(bool on) {
+        if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            Log::error("fullscreen could not be switched ", on ? "on" : "off", ": ", SDL_GetError());
+        }
+        updateScreen(true);
+    }
+
+    void handle(const SDL_Event& e, Input* input, bool& quit) {
+        switch (e.type) {
+            case SDL_QUIT:
+                quit = true;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        minimized = true;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        minimized = false;
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                        updateScreen(true);
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                minimized = true;
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                minimized = false;
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                const bool down = e.type == SDL_KEYDOWN;
+                if (down && e.key.repeat) break;
+                const SDL_Keycode key = e.key.keysym.sym;
+                if (down && (key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) &&
+                                                 (e.key.keysym.mod & KMOD_ALT)))) {
+                    toggleFullscreen();
+                }
+                if (input) input->queueKey(keyName(key), down);
+                break;
+            }
+            case SDL_TEXTINPUT:
+                if (input) input->queueText(e.text.text);
+                break;
+            case SDL_MOUSEMOTION:
+                if (input && e.motion.which != SDL_TOUCH_MOUSEID)
+                    input->queueMouseMove(toPixels(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                // Touches arrive as finger events; SDL's mouse copies of them are dropped.
+                if (!input || e.button.which == SDL_TOUCH_MOUSEID) break;
+                const int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                                   : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                                   : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                          : -1;
+                if (button < 0) break;
+                input->queueMouseMove(toPixels(e.button.x, e.button.y));
+                input->queueMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                if (!input) break;
+                const int id = fingerId(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+                if (id < 0) break;
+                const Screen& s = engine.screen();
+                const glm::vec2 pos(e.tfinger.x * static_cast<float>(s.width()),
+                                    (1.0f - e.tfinger.y) * static_cast<float>(s.height()));
+                const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                                         : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                                  : TouchPhase::Moved;
+                input->queueTouch(id, pos, phase);
+                if (e.type == SDL_FINGERUP) fingers.erase({e.tfinger.touchId, e.tfinger.fingerId});
+                break;
+            }
+            case SDL_SENSORUPDATE:
+                if (input && accelerometer && e.sensor.which == SDL_SensorGetInstanceID(accelerometer)) {
+                    // SDL reports m/s² with +Y up when the phone rests upright; the game reads g
+                    // with gravity pulling down the screen, as (0, -1, 0).
+                    const glm::vec3 reading(e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]);
+                    input->setAcceleration(-reading / SDL_STANDARD_GRAVITY);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+};
+
+DesktopBackend::DesktopBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+DesktopBackend::~DesktopBackend() = default;
+
+std::unique_ptr<DesktopBackend> DesktopBackend::create(Engine& engine, const WindowSpec& spec,
+                                                       std::string& error) {
+    const std::string advice = "; run with --headless to play without a window";
+    auto impl = std::make_unique<Impl>(engine);
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the application handles Ctrl+C itself
+    if (SDL_InitSubSystem(kSubsystems) != 0) {
+        error = std::string("cannot start the video system (") + SDL_GetError() + ")" + advice;
+        return nullptr;
+    }
+    impl->videoStarted = true;
+
+    const auto askFor = [](bool es) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                            es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    };
+    askFor(spec.openGlEs);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (spec.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (spec.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    impl->window = SDL_CreateWindow(spec.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    std::max(spec.width, 1), std::max(spec.height, 1), flags);
+    if (!impl->window) {
+        error = std::string("cannot open a window (") + SDL_GetError() + ")" + advice;
+        return nullptr;
+    }
+    impl->context = SDL_GL_CreateContext(impl->window);
+    if (!impl->context) {
+        // Some drivers offer only one of the two; the shaders are written for both.
+        const std::string firstError = SDL_GetError();
+        askFor(!spec.openGlEs);
+        impl->context = SDL_GL_CreateContext(impl->window);
+        if (!impl->context) {
+            error = "cannot get OpenGL 3.3 or OpenGL ES 3.0 (" + firstError + "; " + SDL_GetError() + ")" +
+                    advice;
+            return nullptr;
+        }
+    }
+    SDL_GL_MakeCurrent(impl->window, impl->context);
+    if (SDL_GL_SetSwapInterval(spec.vsync ? 1 : 0) != 0 && spec.vsync) {
+        Log::warn("vsync is not available: ", SDL_GetError());
+    }
+    impl->updateScreen(true);
+
+    std::string renderError;
+    impl->renderer = Renderer::create(engine, renderError);
+    if (!impl->renderer) {
+        error = "the renderer cannot start: " + renderError + advice;
+        return nullptr;
+    }
+
+    if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
+        impl->sensorStarted = true;
+        for (int i = 0; i < SDL_NumSensors() && !impl->accelerometer; ++i) {
+            if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) impl->accelerometer = SDL_SensorOpen(i);
+        }
+    }
+    impl->frameStart = SDL_GetPerformanceCounter();
+    return std::unique_ptr<DesktopBackend>(new DesktopBackend(std::move(impl)));
+}
+
+bool DesktopBackend::pumpEvents(Engine& engine) {
+    Impl& m = *impl_;
+    Input* input = engine.service<Input>();
+    if (input && input->textInputActive() != m.textInput) {
+        m.textInput = input->textInputActive();
+        if (m.textInput) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+    }
+    bool quit = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) m.handle(e, input, quit);
+    if (SDL_GetWindowFlags(m.window) & SDL_WINDOW_MINIMIZED) m.minimized = true;
+    m.updateScreen(false);
+    return !quit;
+}
+
+float DesktopBackend::frameDelta() {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double seconds =
+        static_cast<double>(now - impl_->frameStart) / static_cast<double>(SDL_GetPerformanceFrequency());
+    impl_->frameStart = now;
+    return impl_->minimized ? 0.0f : static_cast<float>(seconds);
+}
+
+void DesktopBackend::present(Engine& engine) {
+    Impl& m = *impl_;
+    if (m.minimized) {
+        SDL_Delay(16);  // nothing is shown; do not spin
+        return;
+    }
+    SDL_GL_SwapWindow(m.window);
+    const int fps = engine.time().targetFrameRate();
+    if (fps > 0) {
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - m.frameStart) /
+                             static_cast<double>(SDL_GetPerformanceFrequency());
+        const double wait = 1.0 / fps - spent;
+        if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    }
+}
+
+Renderer& DesktopBackend::renderer() {
+    return *impl_->renderer;
+}
+
+void DesktopBackend::setFullscreen(bool on) {
+    impl_->setFullscreen(on);
+}
+
+bool DesktopBackend::minimized() const {
+    return impl_->minimized;
+}
+
+}  // namespace moto

@@ -1,0 +1,50 @@
+// The desktop window: SDL2 with an OpenGL context, events into Input, the screen size, the renderer.
+#pragma once
+
+#include "platform/app/AppBackend.h"
+
+#include <memory>
+#include <string>
+
+namespace moto {
+
+class Engine;
+class Renderer;
+
+/// Settings of the desktop window, with the defaults of a normal run.
+struct WindowSpec {
+    std::string title = "motostunt";
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool resizable = true;
+    /// Ask for OpenGL ES 3.0 (what phones have) before OpenGL 3.3; normally the other way round.
+    bool openGlEs = false;
+};
+
+/// Owns the window, its GL context and the Renderer it installs in the engine. F11 and Alt+Enter
+/// toggle fullscreen. While the window is minimised frameDelta() is 0, so the game clock stands.
+class DesktopBackend final : public AppBackend {
+public:
+    /// Opens the window; null and a message (suggesting --headless) when it cannot.
+    static std::unique_ptr<DesktopBackend> create(Engine& engine, const WindowSpec& spec, std::string& error);
+    ~DesktopBackend() override;
+    DesktopBackend(const DesktopBackend&) = delete;
+    DesktopBackend& operator=(const DesktopBackend&) = delete;
+
+    bool pumpEvents(Engine& engine) override;
+    float frameDelta() override;
+    void present(Engine& engine) override;
+
+    Renderer& renderer();
+    void setFullscreen(bool on);
+    bool minimized() const;
+
+private:
+    struct Impl;
+    explicit DesktopBackend(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace moto

@@ -1,0 +1,370 @@
+// Generators for boxes, ramps, cylinders, spheres, planes and the curved and loop track pieces.
+#include "platform/geometry/ProceduralMeshes.h"
+
+#include "platform/core/Log.h"
+#include "platform/geometry/MeshLibrary.h"
+
+#include <glm/gtc/constants.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <set>
+
+namespace moto {
+namespace {
+
+/// Collects vertices and triangles; each triangle is turned to face the way its vertex normals
+/// point, so the generators only have to get the normals right.
+class MeshBuilder {
+public:
+    std::uint32_t vertex(glm::vec3 p, glm::vec3 n, glm::vec2 uv) {
+        mesh_.positions.push_back(p);
+        mesh_.normals.push_back(glm::normalize(n));
+        mesh_.uvs.push_back(uv);
+        return static_cast<std::uint32_t>(mesh_.positions.size() - 1);
+    }
+
+    void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        const auto& p = mesh_.positions;
+        const glm::vec3 g = glm::cross(p[b] - p[a], p[c] - p[a]);
+        if (glm::dot(g, g) < 1e-14f) return;  // degenerate, e.g. at a sphere's pole
+        const glm::vec3 hint = mesh_.normals[a] + mesh_.normals[b] + mesh_.normals[c];
+        if (glm::dot(g, hint) < 0.0f) std::swap(b, c);
+        mesh_.indices.insert(mesh_.indices.end(), {a, b, c});
+    }
+
+    void quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+        triangle(a, b, c);
+        triangle(a, c, d);
+    }
+
+    /// A flat convex face; uvs are the corners projected on two axes of the face, in metres.
+    void polygon(const std::vector<glm::vec3>& corners, glm::vec3 normal, glm::vec3 uAxis) {
+        normal = glm::normalize(normal);
+        const glm::vec3 vAxis = glm::cross(normal, uAxis);
+        std::vector<std::uint32_t> ids;
+        for (const glm::vec3& c : corners)
+            ids.push_back(vertex(c, normal, {glm::dot(c, uAxis), glm::dot(c, vAxis)}));
+        for (std::size_t i = 1; i + 1 < ids.size(); ++i) triangle(ids[0], ids[i], ids[i + 1]);
+    }
+
+    std::shared_ptr<const MeshData> finish() { return std::make_shared<const MeshData>(std::move(mesh_)); }
+
+private:
+    MeshData mesh_;
+};
+
+// ---- parameters in the name ----
+
+struct ParamSpec {
+    const char* key;
+    float fallback;
+    float min;  // inclusive
+    float max;  // inclusive
+    bool integer = false;
+};
+
+/// The values of a name's parameters, defaults where a key is missing or its value is bad.
+class Params {
+public:
+    Params(std::string_view name, std::string_view args, std::initializer_list<ParamSpec> specs) {
+        for (const ParamSpec& s : specs) values_[s.key] = s.fallback;
+        std::size_t pos = 0;
+        while (pos < args.size()) {
+            std::size_t end = args.find(',', pos);
+            if (end == std::string_view::npos) end = args.size();
+            parseOne(name, args.substr(pos, end - pos), specs);
+            pos = end + 1;
+        }
+    }
+
+    float operator[](const char* key) const { return values_.at(key); }
+    int integer(const char* key) const { return static_cast<int>(std::lround(values_.at(key))); }
+
+private:
+    void parseOne(std::string_view name, std::string_view item, std::initializer_list<ParamSpec> specs) {
+        const std::size_t eq = item.find('=');
+        if (item.empty()) return;
+        const std::string_view key = item.substr(0, eq);
+        const ParamSpec* spec = nullptr;
+        for (const ParamSpec& s : specs) {
+            if (key == s.key) spec = &s;
+        }
+        if (!spec) {
+            std::string known;
+            for (const ParamSpec& s : specs) known += std::string(known.empty() ? "" : ", ") + s.key;
+            Log::error("mesh \"", name, "\": unknown parameter \"", key, "\" (this mesh takes ", known, ")");
+            return;
+        }
+        float v = 0.0f;
+        const std::string_view text = eq == std::string_view::npos ? std::string_view{} : item.substr(eq + 1);
+        const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        const bool parsed =
+            !text.empty() && ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(v);
+        const bool whole = !spec->integer || std::floor(v) == v;
+        if (!parsed || !whole || v < spec->min || v > spec->max) {
+            Log::error("mesh \"", name, "\": ", spec->key, " must be ",
+                       spec->integer ? "a whole number" : "a number", " from ", spec->min, " to ", spec->max,
+                       "; using ", spec->fallback);
+            return;
+        }
+        values_[spec->key] = v;
+    }
+
+    std::map<std::string, float, std::less<>> values_;
+};
+
+constexpr float kBig = 10000.0f;
+constexpr float kTiny = 0.001f;
+constexpr float kPi = glm::pi<float>();
+
+// ---- the families ----
+
+std::shared_ptr<const MeshData> box(std::string_view name, std::string_view args) {
+    const Params p(name, args, {{"x", 1, kTiny, kBig}, {"y", 1, kTiny, kBig}, {"z", 1, kTiny, kBig}});
+    const glm::vec3 h = glm::vec3(p["x"], p["y"], p["z"]) * 0.5f;
+    MeshBuilder b;
+    // Each face: its normal and two axes with u x v = normal, so the uvs run 0..1 the right way.
+    const glm::vec3 faces[6][3] = {
+        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+    };
+    for (const auto& f : faces) {
+        const glm::vec3 n = f[0], u = f[1], v = f[2];
+        std::uint32_t ids[4];
+        const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (int i = 0; i < 4; ++i) {
+            const glm::vec3 pos = (n + u * corners[i].x + v * corners[i].y) * h;
+            ids[i] = b.vertex(pos, n, (corners[i] + 1.0f) * 0.5f);
+        }
+        b.quad(ids[0], ids[1], ids[2], ids[3]);
+    }
+    return b.finish();
+}
+
+std::shared_ptr<const MeshData> plane(std::string_view name, std::string_view args) {
+    const Params p(name, args,
+                   {{"x", 10, kTiny, kBig}, {"z", 10, kTiny, kBig}, {"segments", 1, 1, 512, true}});
+    const int n = p.integer("segments");
+    const float sx = p["x"], sz = p["z"];
+    MeshBuilder b;
+    for (int j = 0; j <= n; ++j) {
+        for (int i = 0; i <= n; ++i) {
+            const float u = static_cast<float>(i) / static_cast<float>(n);
+            const float v = static_cast<float>(j) / static_cast<float>(n);
+            b.vertex({(u - 0.5f) * sx, 0.0f, (0.5f - v) * sz}, {0, 1, 0}, {u, v});
+        }
+    }
+    const auto at = [n](int i, int j) { return static_cast<std::uint32_t>(j * (n + 1) + i); };
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) b.quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
+    }
+    return b.finish();
+}
+
+std::shared_ptr<const MeshData> ramp(std::string_view name, std::string_view args) {
+    const Params p(name, args, {{"x", 4, kTiny, kBig}, {"y", 1, kTiny, kBig}, {"z", 4, kTiny, kBig}});
+    const float w = p["x"] * 0.5f, h = p["y"], l = p["z"] * 0.5f;
+    MeshBuilder b;
+    b.polygon({{-w, 0, l}, {w, 0, l}, {w, 0, -l}, {-w, 0, -l}}, {0, -1, 0}, {1, 0, 0});
+    b.polygon({{-w, 0, -l}, {w, 0, -l}, {w, h, -l}, {-w, h, -l}}, {0, 0, -1}, {-1, 0, 0});
+    b.polygon({{w, 0, l}, {w, 0, -l}, {w, h, -l}}, {1, 0, 0}, {0, 0, -1});
+    b.polygon({{-w, 0, l}, {-w, h, -l}, {-w, 0, -l}}, {-1, 0, 0}, {0, 0, 1});
+    // The slope: u across the road 0..1, v along it in road widths, like the track pieces.
+    const glm::vec3 n = glm::normalize(glm::vec3(0, 2.0f * l, h));
+    const float len = std::sqrt(4.0f * l * l + h * h) / (2.0f * w);
+    const std::uint32_t a = b.vertex({-w, 0, l}, n, {0, 0}), c = b.vertex({w, 0, l}, n, {1, 0});
+    const std::uint32_t d = b.vertex({w, h, -l}, n, {1, len}), e = b.vertex({-w, h, -l}, n, {0, len});
+    b.quad(a, c, d, e);
+    return b.finish();
+}
+
+std::shared_ptr<const MeshData> cylinder(std::string_view name, std::string_view args) {
+    const Params p(
+        name, args,
+        {{"radius", 0.5f, kTiny, kBig}, {"height", 1, kTiny, kBig}, {"segments", 24, 3, 1024, true}});
+    const float r = p["radius"], hh = p["height"] * 0.5f;
+    const int n = p.integer("segments");
+    MeshBuilder b;
+    std::vector<std::uint32_t> bottom, top;
+    for (int i = 0; i <= n; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(n);
+        const float a = t * 2.0f * kPi;
+        const glm::vec3 radial(std::sin(a), 0.0f, std::cos(a));
+        bottom.push_back(b.vertex(radial * r + glm::vec3(0, -hh, 0), radial, {t, 0}));
+        top.push_back(b.vertex(radial * r + glm::vec3(0, hh, 0), radial, {t, 1}));
+    }
+    for (int i = 0; i < n; ++i) b.quad(bottom[i], bottom[i + 1], top[i + 1], top[i]);
+    for (float side : {-1.0f, 1.0f}) {
+        const glm::vec3 normal(0, side, 0);
+        const std::uint32_t centre = b.vertex({0, side * hh, 0}, normal, {0.5f, 0.5f});
+        std::vector<std::uint32_t> rim;
+        for (int i = 0; i <= n; ++i) {
+            const float a = static_cast<float>(i) / static_cast<float>(n) * 2.0f * kPi;
+            rim.push_back(b.vertex({std::sin(a) * r, side * hh, std::cos(a) * r}, normal,
+                                   {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)}));
+        }
+        for (int i = 0; i < n; ++i) b.triangle(centre, rim[i], rim[i + 1]);
+    }
+    return b.finish();
+}
+
+std::shared_ptr<const MeshData> sphere(std::string_view name, std::string_view args) {
+    const Params p(
+        name, args,
+        {{"radius", 0.5f, kTiny, kBig}, {"segments", 24, 3, 1024, true}, {"rings", 16, 2, 512, true}});
+    const float r = p["radius"];
+    const int seg = p.integer("segments"), rings = p.integer("rings");
+    MeshBuilder b;
+    std::vector<std::uint32_t> ids;
+    for (int j = 0; j <= rings; ++j) {
+        const float v = static_cast<float>(j) / static_cast<float>(rings);
+        const float polar = v * kPi;
+        for (int i = 0; i <= seg; ++i) {
+            const float u = static_cast<float>(i) / static_cast<float>(seg);
+            const float az = u * 2.0f * kPi;
+            glm::vec3 dir(std::sin(polar) * std::sin(az), std::cos(polar), std::sin(polar) * std::cos(az));
+            if (j == 0 || j == rings) dir = glm::vec3(0, j == 0 ? 1.0f : -1.0f, 0);  // exact poles
+            ids.push_back(b.vertex(dir * r, dir, {u, 1.0f - v}));
+        }
+    }
+    const auto at = [&](int i, int j) {
+        return ids[static_cast<std::size_t>(j) * static_cast<std::size_t>(seg + 1) +
+                   static_cast<std::size_t>(i)];
+    };
+    for (int j = 0; j < rings; ++j) {
+        for (int i = 0; i < seg; ++i) b.quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
+    }
+    return b.finish();
+}
+
+/// One cross-section of a swept road: the centre of the road surface, its up and its right.
+struct Frame {
+    glm::vec3 centre;
+    glm::vec3 up;
+    glm::vec3 right;
+    float distance;  // along the centre line, metres
+};
+
+/// A road slab swept along the frames: surface on top, `thickness` below it, closed at both ends.
+std::shared_ptr<const MeshData> sweep(const std::vector<Frame>& frames, float width, float thickness) {
+    MeshBuilder b;
+    const float hw = width * 0.5f;
+    struct Side {
+        float across0, down0, across1, down1;  // the edge of the cross-section, in (right, -up) units
+        int normalRight, normalUp;             // outward normal in the same frame
+    };
+    const Side sides[4] = {
+        {-hw, 0, hw, 0, 0, 1},                   // surface
+        {hw, thickness, -hw, thickness, 0, -1},  // underside
+        {hw, 0, hw, thickness, 1, 0},            // right edge
+        {-hw, thickness, -hw, 0, -1, 0},         // left edge
+    };
+    for (const Side& s : sides) {
+        std::vector<std::uint32_t> a, c;
+        for (const Frame& f : frames) {
+            const glm::vec3 n =
+                f.right * static_cast<float>(s.normalRight) + f.up * static_cast<float>(s.normalUp);
+            const float v = f.distance / width;
+            a.push_back(b.vertex(f.centre + f.right * s.across0 - f.up * s.down0, n, {0, v}));
+            c.push_back(b.vertex(f.centre + f.right * s.across1 - f.up * s.down1, n, {1, v}));
+        }
+        for (std::size_t i = 0; i + 1 < frames.size(); ++i) b.quad(a[i], c[i], c[i + 1], a[i + 1]);
+    }
+    for (bool last : {false, true}) {
+        const Frame& f = last ? frames.back() : frames.front();
+        const Frame& g = last ? frames[frames.size() - 2] : frames[1];
+        const glm::vec3 out = glm::normalize(f.centre - g.centre);  // away from the neighbouring frame
+        const glm::vec3 down = -f.up * thickness;
+        b.polygon({f.centre - f.right * hw, f.centre + f.right * hw, f.centre + f.right * hw + down,
+                   f.centre - f.right * hw + down},
+                  out, f.right);
+    }
+    return b.finish();
+}
+
+std::shared_ptr<const MeshData> curve(std::string_view name, std::string_view args) {
+    const Params p(name, args,
+                   {{"radius", 10, 0.1f, kBig},
+                    {"angle", 90, 1, 360},
+                    {"width", 4, kTiny, kBig},
+                    {"thickness", 0.3f, kTiny, kBig},
+                    {"segments", 16, 1, 1024, true}});
+    const float r = p["radius"], t = p["thickness"];
+    const int n = p.integer("segments");
+    std::vector<Frame> frames;
+    for (int i = 0; i <= n; ++i) {
+        const float a = glm::radians(p["angle"]) * static_cast<float>(i) / static_cast<float>(n);
+        // The circle's centre is at (radius, 0, 0): heading -Z at the start, turning towards +X.
+        frames.push_back(
+            {{r - r * std::cos(a), t, -r * std::sin(a)}, {0, 1, 0}, {std::cos(a), 0, std::sin(a)}, r * a});
+    }
+    return sweep(frames, p["width"], t);
+}
+
+std::shared_ptr<const MeshData> loop(std::string_view name, std::string_view args) {
+    const Params p(name, args,
+                   {{"radius", 6, 0.5f, kBig},
+                    {"width", 4, kTiny, kBig},
+                    {"thickness", 0.3f, kTiny, kBig},
+                    {"segments", 64, 8, 4096, true},
+                    {"shift", 5, 0, kBig}});
+    const float r = p["radius"], t = p["thickness"], shift = p["shift"];
+    const int n = p.integer("segments");
+    std::vector<Frame> frames;
+    const glm::vec3 centre(0.0f, t + r, 0.0f);
+    for (int i = 0; i <= n; ++i) {
+        const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
+        const glm::vec3 up(0.0f, std::cos(a), std::sin(a));  // towards the loop's centre
+        const glm::vec3 tangent =
+            glm::normalize(glm::vec3(shift / (2.0f * kPi), r * std::sin(a), -r * std::cos(a)));
+        const glm::vec3 at = centre - up * r + glm::vec3(shift * a / (2.0f * kPi), 0.0f, 0.0f);
+        frames.push_back({at, up, glm::normalize(glm::cross(tangent, up)), r * a});
+    }
+    return sweep(frames, p["width"], t);
+}
+
+using Family = std::function<std::shared_ptr<const MeshData>(std::string_view name, std::string_view args)>;
+
+const std::map<std::string, Family, std::less<>>& families() {
+    static const std::map<std::string, Family, std::less<>> table = {
+        {"box", box},           {"plane", plane},   {"ramp", ramp},   {"wedge", ramp},
+        {"cylinder", cylinder}, {"sphere", sphere}, {"curve", curve}, {"loop", loop},
+    };
+    return table;
+}
+
+}  // namespace
+
+std::shared_ptr<const MeshData> buildProceduralMesh(std::string_view name) {
+    const std::size_t colon = name.find(':');
+    const std::string_view family = name.substr(0, colon);
+    const std::string_view args =
+        colon == std::string_view::npos ? std::string_view{} : name.substr(colon + 1);
+    auto it = families().find(family);
+    if (it == families().end()) return nullptr;
+    return it->second(name, args);
+}
+
+void addProceduralMeshes(MeshLibrary& library) {
+    library.addGenerator(buildProceduralMesh);
+}
+
+void ensureProceduralMeshes() {
+    static const bool added = [] {
+        addProceduralMeshes(MeshLibrary::shared());
+        return true;
+    }();
+    (void)added;
+}
+
+std::vector<std::string> proceduralMeshFamilies() {
+    std::vector<std::string> out;
+    for (const auto& [name, family] : families()) out.push_back(name);
+    return out;
+}
+
+}  // namespace moto

@@ -1,0 +1,47 @@
+// The track and prop meshes made by code, registered by name in a MeshLibrary.
+#pragma once
+
+#include "platform/geometry/MeshData.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace moto {
+
+class MeshLibrary;
+
+/// Names a mesh library answers once these generators are added. A name is a family, optionally
+/// followed by ':' and comma-separated key=value numbers; a missing key keeps its default, an
+/// unknown key or a bad number is one error line and the default. Sizes are metres, angles degrees.
+///
+///   box        x=1 y=1 z=1                     centred on the origin; closed
+///   plane      x=10 z=10 segments=1            at y = 0 facing +Y, centred; open
+///   ramp       x=4 y=1 z=4                     (also "wedge") base at y = 0 centred; rises
+///                                              towards -Z (forward) to height y; closed
+///   cylinder   radius=0.5 height=1 segments=24 axis Y, centred; closed
+///   sphere     radius=0.5 segments=24 rings=16 centred; closed
+///   curve      radius=10 angle=90 width=4 thickness=0.3 segments=16
+///                                              a flat road arc starting at the origin heading
+///                                              -Z and turning right (towards +X); top at y = 0; closed
+///   loop       radius=6 width=4 thickness=0.3 segments=64 shift=5
+///                                              a vertical loop: enters at the origin heading -Z,
+///                                              climbs, turns over and comes back down beside the
+///                                              entry, moved `shift` along +X so it does not meet
+///                                              itself; the road surface faces the loop's inside
+///                                              (up at the entry); closed
+///
+/// Examples: "box", "box:x=2,y=0.5,z=8", "ramp:y=2,z=6", "loop:radius=6,width=4,segments=64".
+void addProceduralMeshes(MeshLibrary& library);
+
+/// Adds the generators to MeshLibrary::shared() the first time it is called.
+void ensureProceduralMeshes();
+
+/// Builds one mesh by name without a library; null for a family it does not know.
+std::shared_ptr<const MeshData> buildProceduralMesh(std::string_view name);
+
+/// The family names above, for tests and tools.
+std::vector<std::string> proceduralMeshFamilies();
+
+}  // namespace moto

@@ -1,0 +1,41 @@
+// Vertex and index buffers of the meshes drawn so far, one set per mesh (internal to the renderer).
+#pragma once
+
+#include "platform/geometry/MeshData.h"
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <unordered_map>
+
+namespace moto {
+
+class MeshCache {
+public:
+    struct GpuMesh {
+        unsigned vao = 0;
+        unsigned vbo = 0;
+        unsigned ibo = 0;
+        int indexCount = 0;
+        glm::vec3 centre{0.0f};  // of the bounding sphere, in mesh space
+        float radius = 0.0f;
+    };
+
+    MeshCache() = default;
+    ~MeshCache();
+    MeshCache(const MeshCache&) = delete;
+    MeshCache& operator=(const MeshCache&) = delete;
+
+    /// Uploads on first use; null for a mesh that is not valid (one error line).
+    const GpuMesh* get(const std::shared_ptr<const MeshData>& mesh);
+
+private:
+    struct Entry {
+        std::shared_ptr<const MeshData> mesh;  // keeps the key's address from being reused
+        GpuMesh gpu;
+        bool valid = false;
+    };
+    std::unordered_map<const MeshData*, Entry> entries_;
+};
+
+}  // namespace moto

@@ -1,0 +1,40 @@
+// Draws a mesh of the mesh library at its object's transform with a material.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/geometry/MeshData.h"
+#include "platform/render/Material.h"
+
+#include <memory>
+#include <string>
+
+namespace moto {
+
+class MeshRenderer final : public Component {
+public:
+    /// A mesh library name ("box", "ramp:y=2", "loop:radius=6"); see ProceduralMeshes.h.
+    const std::string& mesh() const { return mesh_; }
+    void setMesh(const std::string& name);
+    /// The mesh of that name, looked up once per name; null (after one error line) when unknown.
+    std::shared_ptr<const MeshData> meshData();
+
+    /// The material drawn with: the one set here, else a Material on this object; null draws plain white.
+    Material* sharedMaterial() const;
+    void setSharedMaterial(Material* material) { material_ = Handle<Material>(material); }
+    /// This renderer's own material: the first call copies a material that sits on another object
+    /// onto this object (so changing it changes no other renderer), or adds a new one when there is none.
+    Material* material();
+
+    void onEnabled() override;
+    void onDisabled() override;
+    ~MeshRenderer() override;
+
+private:
+    Handle<Material> material_;
+    std::string mesh_ = "box";
+    std::shared_ptr<const MeshData> meshData_;
+    bool looked_ = false;
+};
+
+}  // namespace moto

@@ -1,0 +1,515 @@
+// Drawing one frame: cameras in depth order with sky, meshes and particles, then the overlays.
+#include "platform/render/Renderer.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/render/BuiltinShaders.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlProgram.h"
+#include "platform/render/ImageFile.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshCache.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/OverlayBatcher.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/TextureStore.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cstring>
+
+namespace moto {
+namespace {
+
+template <class T>
+void addOnce(std::vector<T*>& list, T* item) {
+    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+
+template <class T>
+void removeAll(std::vector<T*>& list, T* item) {
+    std::erase(list, item);
+}
+
+/// The six planes of a view-projection matrix, for sphere tests (normals point inwards).
+struct Frustum {
+    glm::vec4 planes[6];
+
+    explicit Frustum(const glm::mat4& m) {
+        const glm::mat4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+        for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+    }
+
+    bool touches(const glm::vec3& centre, float radius) const {
+        for (const glm::vec4& p : planes) {
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+        }
+        return true;
+    }
+};
+
+struct ParticleVertex {
+    glm::vec3 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+};
+
+}  // namespace
+
+struct Renderer::Impl {
+    Engine& engine;
+    bool es = false;
+    std::unique_ptr<GlProgram> surface, sky, particles, overlay;
+    std::unique_ptr<TextureStore> textures;
+    std::unique_ptr<MeshCache> meshes;
+    std::unique_ptr<OverlayBatcher> canvas;
+    unsigned emptyVao = 0;
+    unsigned particleVao = 0;
+    unsigned particleVbo = 0;
+    std::vector<ParticleVertex> particleVertices;
+
+    std::vector<MeshRenderer*> renderers;
+    std::vector<Camera*> cameras;
+    std::vector<Light*> lights;
+    std::vector<ParticleEffect*> effects;
+    struct Overlay {
+        OverlayPass* pass;
+        int order;
+    };
+    std::vector<Overlay> overlays;
+
+    RenderStats stats;
+    RenderStats building;
+    bool glErrorReported = false;
+
+    explicit Impl(Engine& e) : engine(e) {}
+
+    ~Impl() {
+        canvas.reset();
+        meshes.reset();
+        textures.reset();
+        glDeleteBuffers(1, &particleVbo);
+        glDeleteVertexArrays(1, &particleVao);
+        glDeleteVertexArrays(1, &emptyVao);
+    }
+
+    bool init(std::string& error) {
+        auto build = [&](std::unique_ptr<GlProgram>& out, const char* name, const char* vs, const char* fs) {
+            if (!error.empty()) return;
+            out = GlProgram::build(name, vs, fs, es, error);
+        };
+        build(surface, "surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment);
+        build(sky, "sky", shaders::kSkyVertex, shaders::kSkyFragment);
+        build(particles, "particle", shaders::kParticleVertex, shaders::kParticleFragment);
+        build(overlay, "overlay", shaders::kOverlayVertex, shaders::kOverlayFragment);
+        if (!error.empty()) return false;
+        textures = std::make_unique<TextureStore>(engine.assetsDir());
+        meshes = std::make_unique<MeshCache>();
+        canvas = std::make_unique<OverlayBatcher>(*textures, *overlay);
+        glGenVertexArrays(1, &emptyVao);
+        glGenVertexArrays(1, &particleVao);
+        glGenBuffers(1, &particleVbo);
+        glBindVertexArray(particleVao);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+        const GLsizei stride = sizeof(ParticleVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(ParticleVertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(ParticleVertex, color)));
+        glBindVertexArray(0);
+        return true;
+    }
+
+    void count(int triangles) {
+        ++building.drawCalls;
+        building.triangles += triangles;
+    }
+
+    void drawSky(const Camera& cam) {
+        Material* m = RenderSettings::skybox();
+        glm::vec3 top(0.23f, 0.45f, 0.82f), horizon(0.78f, 0.86f, 0.95f), ground(0.36f, 0.34f, 0.31f);
+        float rotation = 0.0f;
+        if (m) {
+            top = m->getColor("_TopColor"), horizon = m->getColor("_HorizonColor"),
+            ground = m->getColor("_GroundColor");
+            rotation = m->getFloat("_Rotation");
+        }
+        // Directions only: the view without its translation; orthographic cameras see the sky
+        // as a 60 degree lens would.
+        const glm::mat4 view = glm::mat4(glm::mat3(cam.worldToCameraMatrix()));
+        const glm::mat4 proj = cam.orthographic
+                                   ? glm::perspective(glm::radians(60.0f), cam.aspect(), 0.1f, 10.0f)
+                                   : cam.projectionMatrix();
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        sky->use();
+        glUniformMatrix4fv(sky->uniform("uInvViewProj"), 1, GL_FALSE,
+                           glm::value_ptr(glm::inverse(proj * view)));
+        glUniform1f(sky->uniform("uRotation"), glm::radians(rotation));
+        glUniform3fv(sky->uniform("uTop"), 1, glm::value_ptr(top));
+        glUniform3fv(sky->uniform("uHorizon"), 1, glm::value_ptr(horizon));
+        glUniform3fv(sky->uniform("uGround"), 1, glm::value_ptr(ground));
+        glUniform3fv(sky->uniform("uSunDir"), 1, glm::value_ptr(-lightDirection()));
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
+        count(1);
+    }
+
+    Light* light() const {
+        for (Light* l : lights) {
+            if (l->isActiveAndEnabled()) return l;
+        }
+        return nullptr;
+    }
+
+    glm::vec3 lightDirection() const {
+        if (Light* l = light()) return glm::normalize(l->direction());
+        return glm::normalize(glm::vec3(-0.35f, -1.0f, -0.45f));
+    }
+
+    void drawMeshes(const Camera& cam, const glm::mat4& viewProj, bool transparentPass) {
+        const Frustum frustum(viewProj);
+        const Light* l = light();
+        const glm::vec3 lightColor = l ? glm::vec3(l->color) * l->intensity : glm::vec3(1.0f);
+        const glm::vec3 ambient = l ? glm::vec3(l->ambientColor) : glm::vec3(0.4f, 0.42f, 0.48f);
+        bool prepared = false;
+        for (MeshRenderer* r : renderers) {
+            if (!cam.draws(r->gameObject())) continue;
+            const Material* m = r->sharedMaterial();
+            const bool transparent = m && (m->shader() == MaterialShader::Transparent || m->color.a < 1.0f);
+            if (transparent != transparentPass) continue;
+            const MeshCache::GpuMesh* g = meshes->get(r->meshData());
+            if (!g) continue;
+            const glm::mat4& model = r->transform().localToWorld();
+            const glm::vec3 centre = glm::vec3(model * glm::vec4(g->centre, 1.0f));
+            const glm::vec3 s = r->transform().lossyScale();
+            if (!frustum.touches(centre, g->radius * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)})))
+                continue;
+            if (!prepared) {
+                prepared = true;
+                surface->use();
+                glUniformMatrix4fv(surface->uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+                glUniform3fv(surface->uniform("uLightDir"), 1, glm::value_ptr(lightDirection()));
+                glUniform3fv(surface->uniform("uLightColor"), 1, glm::value_ptr(lightColor));
+                glUniform3fv(surface->uniform("uAmbient"), 1, glm::value_ptr(ambient));
+                glUniform1i(surface->uniform("uTexture"), 0);
+                glActiveTexture(GL_TEXTURE0);
+                glEnable(GL_DEPTH_TEST);
+                glEnable(GL_CULL_FACE);
+                glCullFace(GL_BACK);
+                if (transparentPass) {
+                    glEnable(GL_BLEND);
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                    glDepthMask(GL_FALSE);
+                } else {
+                    glDisable(GL_BLEND);
+                    glDepthMask(GL_TRUE);
+                }
+            }
+            const glm::vec4 color = m ? m->color : glm::vec4(1.0f);
+            const glm::vec2 scale = m ? m->textureScale : glm::vec2(1.0f);
+            const glm::vec2 offset = m ? m->textureOffset : glm::vec2(0.0f);
+            const bool lit =
+                !m || m->shader() == MaterialShader::Lit || m->shader() == MaterialShader::Transparent;
+            const TextureId tex = m && !m->texture.empty() ? textures->load(m->texture) : 0;
+            const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+            glUniformMatrix4fv(surface->uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
+            glUniformMatrix3fv(surface->uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+            glUniform4f(surface->uniform("uUvTransform"), scale.x, scale.y, offset.x, offset.y);
+            glUniform4fv(surface->uniform("uColor"), 1, glm::value_ptr(color));
+            glUniform1f(surface->uniform("uLit"), lit ? 1.0f : 0.0f);
+            glBindTexture(GL_TEXTURE_2D, textures->glName(tex));
+            // A mirrored object turns its triangles round.
+            glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CW : GL_CCW);
+            glBindVertexArray(g->vao);
+            glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+            count(g->indexCount / 3);
+        }
+        glFrontFace(GL_CCW);
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
+    }
+
+    void drawParticles(const Camera& cam, const glm::mat4& viewProj) {
+        const glm::mat3 camRot = glm::mat3_cast(cam.transform().rotation());
+        const glm::vec3 right = camRot[0], up = camRot[1];
+        const glm::vec3 eye = cam.transform().position();
+        bool prepared = false;
+        for (ParticleEffect* e : effects) {
+            if (!cam.draws(e->gameObject()) || e->particles().empty()) continue;
+            particleVertices.clear();
+            for (const ParticleEffect::Particle& p : e->particles()) {
+                const glm::vec4 c = e->colorOf(p);
+                if (c.a <= 0.0f) continue;
+                const float half = e->sizeOf(p) * 0.5f;
+                glm::vec3 ax = right * half, ay = up * half;
+                if (e->stretch && glm::dot(p.velocity, p.velocity) > 1e-6f) {
+                    // Streaks: long along the motion, thin across it, facing the camera.
+                    const glm::vec3 along = p.velocity * 0.04f + glm::normalize(p.velocity) * half;
+                    const glm::vec3 toEye = eye - p.position;
+                    glm::vec3 across = glm::cross(along, toEye);
+                    across = glm::dot(across, across) > 1e-12f ? glm::normalize(across) * half : right * half;
+                    ax = across;
+                    ay = along;
+                }
+                const glm::vec3 q[4] = {p.position - ax - ay, p.position + ax - ay, p.position + ax + ay,
+                                        p.position - ax + ay};
+                const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+                for (int i : {0, 1, 2, 0, 2, 3}) particleVertices.push_back({q[i], uv[i], c});
+            }
+            if (particleVertices.empty()) continue;
+            if (!prepared) {
+                prepared = true;
+                particles->use();
+                glUniformMatrix4fv(particles->uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+                glEnable(GL_DEPTH_TEST);
+                glDepthMask(GL_FALSE);
+                glDisable(GL_CULL_FACE);
+                glEnable(GL_BLEND);
+                glBindVertexArray(particleVao);
+                glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+            }
+            if (e->additive) {
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            } else {
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            }
+            glBufferData(GL_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(particleVertices.size() * sizeof(ParticleVertex)),
+                         particleVertices.data(), GL_STREAM_DRAW);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices.size()));
+            count(static_cast<int>(particleVertices.size() / 3));
+        }
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    void drawCamera(const Camera& cam) {
+        const glm::vec4 r = cam.pixelRect();
+        const int x = static_cast<int>(std::lround(r.x)), y = static_cast<int>(std::lround(r.y));
+        const int w = static_cast<int>(std::lround(r.z)), h = static_cast<int>(std::lround(r.w));
+        if (w <= 0 || h <= 0) return;
+        glViewport(x, y, w, h);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x, y, w, h);
+        glDepthMask(GL_TRUE);
+        switch (cam.clearFlags) {
+            case CameraClear::Skybox:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                drawSky(cam);
+                break;
+            case CameraClear::SolidColor:
+                glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b,
+                             cam.backgroundColor.a);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClear::Depth:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClear::Nothing:
+                break;
+        }
+        const glm::mat4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
+        drawMeshes(cam, viewProj, false);
+        drawMeshes(cam, viewProj, true);
+        drawParticles(cam, viewProj);
+        glDisable(GL_SCISSOR_TEST);
+        ++building.cameras;
+    }
+
+    void drawOverlays(glm::ivec2 screen) {
+        canvas->begin(screen);
+        std::vector<Overlay> sorted = overlays;
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
+        for (const Overlay& o : sorted) o.pass->drawOverlay(*canvas);
+        const glm::ivec2 cost = canvas->end();
+        building.drawCalls += cost.x;
+        building.triangles += cost.y;
+    }
+
+    void drawFrame() {
+        building = {};
+        const Screen& screen = engine.screen();
+        const glm::ivec2 size(screen.width(), screen.height());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, size.x, size.y);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+        std::vector<Camera*> order;
+        for (Camera* c : cameras) {
+            if (c->isActiveAndEnabled()) order.push_back(c);
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+        const int uiLayer = GameObject::layerFromName("UI");
+        bool overlaysDrawn = false;
+        for (Camera* c : order) {
+            drawCamera(*c);
+            if (!overlaysDrawn && c->drawsLayer(uiLayer)) {
+                drawOverlays(size);
+                overlaysDrawn = true;
+            }
+        }
+        if (!overlaysDrawn) drawOverlays(size);
+        stats = building;
+
+        if (GLenum e = glGetError(); e != GL_NO_ERROR && !glErrorReported) {
+            glErrorReported = true;
+            Log::error("OpenGL reported error 0x", std::hex, e, " while drawing a frame");
+        }
+    }
+};
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+std::unique_ptr<Renderer> Renderer::create(Engine& engine, std::string& error) {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version) {
+        error = "no OpenGL context is current";
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>(engine);
+    impl->es = !epoxy_is_desktop_gl();
+    const int v = epoxy_gl_version();
+    if ((impl->es && v < 30) || (!impl->es && v < 33)) {
+        error = std::string("OpenGL 3.3 or OpenGL ES 3.0 is needed; this context is ") + version;
+        return nullptr;
+    }
+    if (!impl->init(error)) return nullptr;
+    std::unique_ptr<Renderer> r(new Renderer(std::move(impl)));
+    engine.setService<Renderer>(r.get());
+    engine.addModule(*r);
+    // Components enabled before the renderer existed register now.
+    for (MeshRenderer* c : engine.findObjectsOfType<MeshRenderer>()) {
+        if (c->enabled()) r->add(*c);
+    }
+    for (Camera* c : engine.findObjectsOfType<Camera>()) {
+        if (c->enabled()) r->add(*c);
+    }
+    for (Light* c : engine.findObjectsOfType<Light>()) {
+        if (c->enabled()) r->add(*c);
+    }
+    for (ParticleEffect* c : engine.findObjectsOfType<ParticleEffect>()) {
+        if (c->enabled()) r->add(*c);
+    }
+    Log::info("renderer: ", version, " (", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), ")");
+    return r;
+}
+
+Renderer::~Renderer() {
+    impl_->engine.removeModule(*this);
+    if (impl_->engine.service<Renderer>() == this) impl_->engine.setService<Renderer>(nullptr);
+}
+
+Renderer* Renderer::current() {
+    Engine* e = Engine::currentOrNull();
+    return e ? e->service<Renderer>() : nullptr;
+}
+
+void Renderer::render(Engine&) {
+    impl_->drawFrame();
+}
+
+void Renderer::drawFrame() {
+    impl_->drawFrame();
+}
+
+RenderStats Renderer::stats() const {
+    return impl_->stats;
+}
+
+std::vector<std::uint8_t> Renderer::capture(int& width, int& height) {
+    impl_->drawFrame();
+    width = impl_->engine.screen().width();
+    height = impl_->engine.screen().height();
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL reads from the bottom row up.
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> out(rows.size());
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(&out[static_cast<std::size_t>(y) * stride],
+                    &rows[static_cast<std::size_t>(height - 1 - y) * stride], stride);
+    }
+    for (std::size_t i = 3; i < out.size(); i += 4) out[i] = 255;  // a screenshot is opaque
+    return out;
+}
+
+bool Renderer::screenshot(const std::filesystem::path& file) {
+    PixelImage image;
+    image.rgba = capture(image.width, image.height);
+    std::string error;
+    if (!savePng(file, image, error)) {
+        Log::error("screenshot: ", error);
+        return false;
+    }
+    Log::info("screenshot written to ", file.string());
+    return true;
+}
+
+OverlayCanvas& Renderer::canvas() {
+    return *impl_->canvas;
+}
+
+void Renderer::addOverlay(OverlayPass& pass, int order) {
+    removeOverlay(pass);
+    impl_->overlays.push_back({&pass, order});
+}
+
+void Renderer::removeOverlay(OverlayPass& pass) {
+    std::erase_if(impl_->overlays, [&](const Impl::Overlay& o) { return o.pass == &pass; });
+}
+
+void Renderer::add(MeshRenderer& renderer) {
+    addOnce(impl_->renderers, &renderer);
+}
+void Renderer::remove(MeshRenderer& renderer) {
+    removeAll(impl_->renderers, &renderer);
+}
+void Renderer::add(Camera& camera) {
+    addOnce(impl_->cameras, &camera);
+}
+void Renderer::remove(Camera& camera) {
+    removeAll(impl_->cameras, &camera);
+}
+void Renderer::add(Light& light) {
+    addOnce(impl_->lights, &light);
+}
+void Renderer::remove(Light& light) {
+    removeAll(impl_->lights, &light);
+}
+void Renderer::add(ParticleEffect& effect) {
+    addOnce(impl_->effects, &effect);
+}
+void Renderer::remove(ParticleEffect& effect) {
+    removeAll(impl_->effects, &effect);
+}
+
+}  // namespace moto

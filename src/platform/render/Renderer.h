@@ -1,0 +1,76 @@
+// The OpenGL renderer: draws every enabled camera in depth order, then the overlays; screenshots.
+#pragma once
+
+#include "platform/core/EngineModule.h"
+#include "platform/render/Overlay.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace moto {
+
+class Camera;
+class Engine;
+class Light;
+class MeshRenderer;
+class ParticleEffect;
+
+/// What the last frame cost.
+struct RenderStats {
+    int drawCalls = 0;
+    int triangles = 0;
+    int cameras = 0;
+};
+
+/// Lives only where there is a GL context (the desktop window); headless runs have no renderer and
+/// the render components simply find no service. Components register with it while they are
+/// enabled on an active object. Overlays (the interface, the desktop host's pages) are OverlayPass
+/// objects added here; they are drawn right after the first camera whose culling mask holds the
+/// "UI" layer, or after every camera when none does.
+class Renderer final : public EngineModule {
+public:
+    /// Needs a current OpenGL 3.3 core or OpenGL ES 3.0 context. Installs itself as the engine's
+    /// Renderer service and frame module; null and an error text when the context will not do.
+    static std::unique_ptr<Renderer> create(Engine& engine, std::string& error);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// The renderer of the current engine; null headless.
+    static Renderer* current();
+
+    void render(Engine& engine) override;
+    /// Draws the scene into the window's back buffer now.
+    void drawFrame();
+    RenderStats stats() const;
+
+    /// Draws a frame and writes it as a PNG; false and an error line when it cannot.
+    bool screenshot(const std::filesystem::path& file);
+    /// Draws a frame and reads it back: RGBA8, rows from top to bottom.
+    std::vector<std::uint8_t> capture(int& width, int& height);
+
+    OverlayCanvas& canvas();
+    /// Passes draw by ascending order (ties in the order added); a pass must be removed before it goes away.
+    void addOverlay(OverlayPass& pass, int order = 0);
+    void removeOverlay(OverlayPass& pass);
+
+    // Registration by the components themselves.
+    void add(MeshRenderer& renderer);
+    void remove(MeshRenderer& renderer);
+    void add(Camera& camera);
+    void remove(Camera& camera);
+    void add(Light& light);
+    void remove(Light& light);
+    void add(ParticleEffect& effect);
+    void remove(ParticleEffect& effect);
+
+private:
+    struct Impl;
+    explicit Renderer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace moto

@@ -1,0 +1,52 @@
+// The renderer's textures by id: made from pixels, loaded from files, generated, or placeholders (internal).
+#pragma once
+
+#include "platform/render/Overlay.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+
+namespace moto {
+
+class TextureStore {
+public:
+    explicit TextureStore(std::filesystem::path assetsDir);
+    ~TextureStore();
+    TextureStore(const TextureStore&) = delete;
+    TextureStore& operator=(const TextureStore&) = delete;
+
+    /// RGBA8, rows from the top; 0 and an error line for a bad size.
+    TextureId create(int width, int height, const std::uint8_t* rgba, bool mipmaps = false);
+    /// (x, y) is the top left of the rectangle, counted like the pixel rows, from the top.
+    void update(TextureId texture, int x, int y, int width, int height, const std::uint8_t* rgba);
+    void destroy(TextureId texture);
+    /// Cached by path; a missing or broken file is one error line and a magenta checker, never 0.
+    TextureId load(const std::string& path);
+    glm::ivec2 size(TextureId texture) const;
+    /// The GL texture to bind; plain white for 0 and for ids that are gone.
+    unsigned glName(TextureId texture) const;
+
+private:
+    struct Entry {
+        unsigned name = 0;
+        int width = 0;
+        int height = 0;
+        bool mipmaps = false;
+        std::string path;  // when loaded by path
+    };
+
+    TextureId placeholder(const std::string& path);
+    TextureId generated(const std::string& name);
+
+    std::filesystem::path assetsDir_;
+    std::unordered_map<TextureId, Entry> textures_;
+    std::unordered_map<std::string, TextureId> byPath_;
+    TextureId next_ = 1;
+    unsigned white_ = 0;
+};
+
+}  // namespace moto

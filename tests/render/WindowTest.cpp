@@ -1,0 +1,357 @@
+// The renderer in a real window under Xvfb: what each camera draws, the demo scene's screenshot,
+// overlays, missing textures, and the window's events reaching Input.
+#include "platform/app/DesktopBackend.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Registry.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ImageFile.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/render/Renderer.h"
+#include "render/XvfbDisplay.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+namespace moto::test {
+namespace {
+
+const std::string kAssets = std::string(MOTO_SOURCE_DIR) + "/assets";
+
+using Rgb = glm::ivec3;
+
+/// A picture read back from the window, rows from the top.
+struct Frame {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    /// At a point with the origin at the bottom left, like screen points.
+    Rgb at(glm::vec2 p) const {
+        const int x = std::clamp(static_cast<int>(p.x), 0, width - 1);
+        const int y = std::clamp(height - 1 - static_cast<int>(p.y), 0, height - 1);
+        const std::uint8_t* px = &rgba[static_cast<std::size_t>(y * width + x) * 4];
+        return {px[0], px[1], px[2]};
+    }
+};
+
+bool near(Rgb a, Rgb b, int tolerance = 12) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+class WindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        MOTO_REQUIRE_XVFB();
+        registerRenderTypes(Registry::global());
+        engine = std::make_unique<Engine>(kAssets);
+        input = std::make_unique<Input>(*engine);
+        WindowSpec spec;
+        spec.title = "render test";
+        spec.width = 640;
+        spec.height = 360;
+        spec.vsync = false;
+        std::string error;
+        backend = DesktopBackend::create(*engine, spec, error);
+        ASSERT_NE(backend, nullptr) << error;
+        ASSERT_EQ(engine->screen().width(), 640);
+        ASSERT_EQ(engine->screen().height(), 360);
+    }
+
+    void TearDown() override {
+        backend.reset();
+        input.reset();
+        engine.reset();
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            backend->pumpEvents(*engine);
+            engine->tick(0.02f);
+            backend->present(*engine);
+        }
+    }
+
+    Frame capture() {
+        Frame f;
+        f.rgba = backend->renderer().capture(f.width, f.height);
+        return f;
+    }
+
+    Material& flatMaterial(GameObject& on, glm::vec4 color) {
+        Material* m = on.addComponent<Material>();
+        m->setShader(MaterialShader::Unlit);
+        m->color = color;
+        return *m;
+    }
+
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Input> input;
+    std::unique_ptr<DesktopBackend> backend;
+};
+
+/// Draws one quad in a fixed colour and texture.
+struct QuadPass : OverlayPass {
+    glm::vec4 rect;
+    glm::vec4 color;
+    TextureId texture = 0;
+    void drawOverlay(OverlayCanvas& canvas) override {
+        canvas.drawQuad({glm::vec2(rect.x, rect.y), glm::vec2(rect.x + rect.z, rect.y),
+                         glm::vec2(rect.x + rect.z, rect.y + rect.w), glm::vec2(rect.x, rect.y + rect.w)},
+                        {0, 0, 1, 1}, texture, color);
+    }
+};
+
+TEST_F(WindowTest, TheUiCameraDrawsOnlyTheUiLayerAndTheOtherCameraNotIt) {
+    const int ui = GameObject::layerFromName("UI");
+    auto camera = [&](const char* name, glm::vec4 rect, int mask, float depth) {
+        GameObject& o = engine->createObject(name);
+        o.transform().setPosition({0, 0, 6});
+        Camera* c = o.addComponent<Camera>();
+        c->rect = rect;
+        c->cullingMask = mask;
+        c->depth = depth;
+        c->clearFlags = CameraClear::SolidColor;
+        c->backgroundColor = {0, 0, 0, 1};
+        return c;
+    };
+    // Side by side, so each half of the window shows what one camera drew.
+    Camera* world = camera("World Camera", {0, 0, 0.5f, 1}, ~(1 << ui), 0);
+    Camera* hud = camera("UI Camera", {0.5f, 0, 0.5f, 1}, 1 << ui, 1);
+    hud->gameObject().setLayer(ui);
+    auto box = [&](const char* name, glm::vec3 at, glm::vec4 color, int layer) {
+        GameObject& o = engine->createObject(name);
+        o.setLayer(layer);
+        o.transform().setPosition(at);
+        o.addComponent<MeshRenderer>()->setMesh("box");
+        flatMaterial(o, color);
+    };
+    box("Scenery", {-1, 0, 0}, {0, 1, 0, 1}, 0);
+    box("Panel", {1, 0, 0}, {1, 0, 0, 1}, ui);
+    frames(1);
+    const Frame f = capture();
+    const glm::vec2 sceneryInWorld(world->worldToScreenPoint({-1, 0, 0}));
+    const glm::vec2 panelInWorld(world->worldToScreenPoint({1, 0, 0}));
+    const glm::vec2 sceneryInHud(hud->worldToScreenPoint({-1, 0, 0}));
+    const glm::vec2 panelInHud(hud->worldToScreenPoint({1, 0, 0}));
+    EXPECT_TRUE(near(f.at(sceneryInWorld), {0, 255, 0}));
+    EXPECT_TRUE(near(f.at(panelInWorld), {0, 0, 0})) << "the world camera drew the UI layer";
+    EXPECT_TRUE(near(f.at(panelInHud), {255, 0, 0}));
+    EXPECT_TRUE(near(f.at(sceneryInHud), {0, 0, 0})) << "the UI camera drew another layer";
+    // Two clears are not draws: one box per camera.
+    EXPECT_EQ(backend->renderer().stats().cameras, 2);
+    EXPECT_EQ(backend->renderer().stats().drawCalls, 2);
+    EXPECT_EQ(backend->renderer().stats().triangles, 24);
+}
+
+TEST_F(WindowTest, TheDemoSceneShowsAPictureWithTheOverlayOnTop) {
+    const SceneLoadResult loaded = engine->scenes().loadNow(kAssets + "/scenes/demo.json");
+    ASSERT_TRUE(loaded.ok) << loaded.error;
+    frames(10);
+    QuadPass pass;
+    pass.rect = {40, 30, 120, 60};
+    pass.color = {0, 0, 1, 1};
+    backend->renderer().addOverlay(pass);
+    const Frame f = capture();
+    backend->renderer().removeOverlay(pass);
+
+    std::set<int> colours;
+    for (std::size_t i = 0; i < f.rgba.size(); i += 4 * 7) {
+        colours.insert(f.rgba[i] << 16 | f.rgba[i + 1] << 8 | f.rgba[i + 2]);
+    }
+    EXPECT_GT(colours.size(), 200u) << "the picture is (nearly) one flat colour";
+    for (glm::vec2 p : {glm::vec2(41, 31), glm::vec2(100, 60), glm::vec2(158, 88)}) {
+        EXPECT_TRUE(near(f.at(p), {0, 0, 255}, 2)) << "overlay missing at " << p.x << "," << p.y;
+    }
+    EXPECT_FALSE(near(f.at({170, 60}), {0, 0, 255}, 40)) << "the overlay spilled out of its rectangle";
+    const RenderStats stats = backend->renderer().stats();
+    EXPECT_EQ(stats.cameras, 2);
+    EXPECT_GE(stats.drawCalls, 8);
+    EXPECT_GT(stats.triangles, 1000);
+
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("render-test-" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(backend->renderer().screenshot(file));
+    std::string error;
+    const auto png = loadImage(file, error);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(png) << error;
+    EXPECT_EQ(png->width, 640);
+    EXPECT_EQ(png->height, 360);
+}
+
+/// Many small quads of one texture, then one wide quad cut in half by a clip rectangle.
+struct GridPass : OverlayPass {
+    void drawOverlay(OverlayCanvas& canvas) override {
+        for (int i = 0; i < 100; ++i) {
+            const glm::vec2 at(10.0f + static_cast<float>(i % 10) * 20.0f,
+                               150.0f + static_cast<float>(i / 10) * 20.0f);
+            canvas.drawQuad({at, at + glm::vec2(10, 0), at + glm::vec2(10, 10), at + glm::vec2(0, 10)},
+                            {0, 0, 1, 1}, 0, {0, 1, 0, 1});
+        }
+        canvas.pushClip({300, 0, 100, 360});
+        canvas.pushClip({0, 0, 350, 100});  // nested clips narrow: only x 300..350 stays
+        canvas.drawQuad({glm::vec2(250, 20), glm::vec2(450, 20), glm::vec2(450, 80), glm::vec2(250, 80)},
+                        {0, 0, 1, 1}, 0, {0, 0, 1, 1});
+        canvas.popClip();
+        canvas.popClip();
+    }
+};
+
+TEST_F(WindowTest, OverlayQuadsAreBatchedAndClipped) {
+    GridPass pass;
+    backend->renderer().addOverlay(pass);
+    const Frame f = capture();
+    backend->renderer().removeOverlay(pass);
+    // No camera: the window is cleared and only the overlay draws, one call per run of quads.
+    EXPECT_EQ(backend->renderer().stats().drawCalls, 2);
+    EXPECT_EQ(backend->renderer().stats().triangles, 202);
+    EXPECT_TRUE(near(f.at({15, 155}), {0, 255, 0}, 2));
+    EXPECT_TRUE(near(f.at({25, 155}), {0, 0, 0}, 2));
+    EXPECT_TRUE(near(f.at({325, 50}), {0, 0, 255}, 2));
+    for (glm::vec2 outside : {glm::vec2(280, 50), glm::vec2(360, 50), glm::vec2(420, 50)}) {
+        EXPECT_TRUE(near(f.at(outside), {0, 0, 0}, 2)) << "drawn outside the clip at " << outside.x;
+    }
+}
+
+TEST_F(WindowTest, AMissingTextureIsOneErrorAndAVisiblePlaceholder) {
+    GameObject& camObject = engine->createObject("Camera");
+    camObject.transform().setPosition({0, 0, 3});
+    camObject.addComponent<Camera>()->clearFlags = CameraClear::SolidColor;
+    GameObject& box = engine->createObject("Box");
+    box.addComponent<MeshRenderer>()->setMesh("box:x=2,y=2,z=0.1");
+    flatMaterial(box, {1, 1, 1, 1}).texture = "textures/no-such-picture.png";
+
+    LogCapture log;
+    OverlayCanvas& canvas = backend->renderer().canvas();
+    const TextureId missing = canvas.loadTexture("textures/also-missing.png");
+    EXPECT_NE(missing, 0u);
+    EXPECT_EQ(canvas.loadTexture("textures/also-missing.png"), missing);
+    EXPECT_GT(canvas.textureSize(missing).x, 0);
+    QuadPass pass;
+    pass.rect = {400, 200, 128, 128};
+    pass.color = {1, 1, 1, 1};
+    pass.texture = missing;
+    backend->renderer().addOverlay(pass);
+    frames(3);
+    const Frame f = capture();
+    backend->renderer().removeOverlay(pass);
+    EXPECT_EQ(log.count(LogLevel::Error), 2) << log.all();  // one per missing file, not per frame or use
+    EXPECT_TRUE(log.contains("no-such-picture.png"));
+    EXPECT_TRUE(log.contains("also-missing.png"));
+
+    auto magentaIn = [&](glm::vec4 r) {
+        int count = 0;
+        for (float y = r.y; y < r.y + r.w; y += 4) {
+            for (float x = r.x; x < r.x + r.z; x += 4) count += near(f.at({x, y}), {255, 0, 255}, 30);
+        }
+        return count;
+    };
+    EXPECT_GT(magentaIn(pass.rect), 100) << "the overlay placeholder is not visible";
+    const glm::vec2 centre(engine->findObjectOfType<Camera>()->worldToScreenPoint({0, 0, 0}));
+    EXPECT_GT(magentaIn({centre.x - 40, centre.y - 40, 80, 80}), 50)
+        << "the material placeholder is not visible";
+}
+
+TEST_F(WindowTest, WindowEventsReachInputWithTheOriginAtTheBottomLeft) {
+    frames(2);  // the server's own pointer and window events come first
+    const Uint32 window = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.windowID = window;
+    key.key.keysym.sym = SDLK_w;
+    push(key);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = window;
+    motion.motion.x = 10;
+    motion.motion.y = 0;
+    push(motion);
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.touchId = 1;
+    finger.tfinger.fingerId = 77;
+    finger.tfinger.x = 0.25f;
+    finger.tfinger.y = 0.25f;
+    push(finger);
+    frames(1);
+    EXPECT_TRUE(input->getKeyDown("W"));
+    EXPECT_EQ(input->mousePosition(), glm::vec2(10, 359));
+    ASSERT_EQ(input->touchCount(), 1);
+    EXPECT_EQ(input->touches()[0].fingerId, 0);
+    EXPECT_EQ(input->touches()[0].position, glm::vec2(160, 270));
+    EXPECT_EQ(input->touches()[0].phase, TouchPhase::Began);
+
+    // A minimised window stops the game clock; restoring it lets it run again.
+    SDL_Event minimise{};
+    minimise.type = SDL_WINDOWEVENT;
+    minimise.window.windowID = window;
+    minimise.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    push(minimise);
+    backend->pumpEvents(*engine);
+    SDL_Delay(5);
+    EXPECT_TRUE(backend->minimized());
+    EXPECT_EQ(backend->frameDelta(), 0.0f);
+    SDL_Event restore = minimise;
+    restore.window.event = SDL_WINDOWEVENT_RESTORED;
+    push(restore);
+    backend->pumpEvents(*engine);
+    SDL_Delay(5);
+    EXPECT_GT(backend->frameDelta(), 0.0f);
+}
+
+TEST_F(WindowTest, TheSameShadersRunOnOpenGlEs) {
+    backend.reset();
+    WindowSpec spec;
+    spec.width = 320;
+    spec.height = 200;
+    spec.vsync = false;
+    spec.openGlEs = true;
+    std::string error;
+    backend = DesktopBackend::create(*engine, spec, error);
+    ASSERT_NE(backend, nullptr) << error;
+    int profile = 0;
+    SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile);
+    ASSERT_EQ(profile, SDL_GL_CONTEXT_PROFILE_ES);
+    GameObject& cam = engine->createObject("Camera");
+    cam.transform().setPosition({0, 0, 3});
+    cam.addComponent<Camera>();
+    GameObject& box = engine->createObject("Box");
+    box.addComponent<MeshRenderer>()->setMesh("box");
+    flatMaterial(box, {1, 0, 0, 1});
+    frames(1);
+    const Frame f = capture();
+    EXPECT_TRUE(near(f.at({160, 100}), {255, 0, 0}, 2));
+    const Rgb sky = f.at({5, 195});
+    EXPECT_GT(sky.b, sky.r) << "the sky should be drawn above the box";
+}
+
+TEST(DesktopBackend, AWindowThatCannotOpenSuggestsHeadless) {
+    const char* before = std::getenv("DISPLAY");
+    const std::string saved = before ? before : "";
+    ::setenv("DISPLAY", ":4093", 1);  // no server there
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    Engine engine;
+    std::string error;
+    auto backend = DesktopBackend::create(engine, WindowSpec{}, error);
+    if (before) {
+        ::setenv("DISPLAY", saved.c_str(), 1);
+    } else {
+        ::unsetenv("DISPLAY");
+    }
+    EXPECT_EQ(backend, nullptr);
+    EXPECT_NE(error.find("--headless"), std::string::npos) << error;
+    EXPECT_EQ(engine.service<Renderer>(), nullptr);
+}
+
+}  // namespace
+}  // namespace moto::test
