@@ -2,10 +2,14 @@
 #include "GameTypes.h"
 
 #include "ads/AdsTypes.h"
+#include "frontend/FrontendTypes.h"
 #include "platform/core/Registry.h"
 
 namespace moto {
 
-void registerGameTypes(Registry& registry) { registerAdsTypes(registry); }
+void registerGameTypes(Registry& registry) {
+    registerAdsTypes(registry);
+    registerFrontendTypes(registry);
+}
 
 }  // namespace moto

@@ -3,6 +3,7 @@
 
 #include "platform/app/AppBackend.h"
 #include "platform/app/AppOptions.h"
+#include "platform/app/DesktopBackend.h"
 #include "platform/app/PrefsCommand.h"
 #include "platform/app/ScenarioRunner.h"
 #include "platform/adsdk/DesktopAdSdk.h"
@@ -23,6 +24,7 @@
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
@@ -198,12 +200,23 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
     StoreModule storeModule(store);
     engine.addModule(storeModule);
 
+    // The window comes before the first scene, so its cameras and lights find the renderer.
+    std::unique_ptr<DesktopBackend> window;
     if (!options.headless) {
-        Log::warn("this build has no window yet: running headless (pass --headless to say so)");
-        options.headless = true;
+        window = DesktopBackend::create(engine, WindowSpec{}, error);
+        if (!window) {
+            std::cerr << "motostunt: " << error << "\n";
+            return kExitFailed;
+        }
+        Renderer& renderer = window->renderer();
+        renderer.addOverlay(ui, 0);
+        if (OverlayPass* hostOverlay = host.channel()->overlayPass()) renderer.addOverlay(*hostOverlay, 1000);
+        uiDriver.screenshot_ = [&renderer](const std::string& file) -> std::string {
+            return renderer.screenshot(file) ? "" : "the screenshot " + file + " could not be written";
+        };
     }
     HeadlessBackend headless(options.dt);
-    AppBackend& backend = headless;
+    AppBackend& backend = window ? static_cast<AppBackend&>(*window) : headless;
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
@@ -213,7 +226,7 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
         std::cerr << "motostunt: " << loaded.error << "\n";
         exitCode = kExitBadInput;
     } else if (script) {
-        ScenarioRunner runner(engine, input, store, backend.frameDelta());
+        ScenarioRunner runner(engine, input, store, options.dt);
         runner.setHost(&hostCalls);
         runner.setUi(&uiDriver);
         runner.setFrameStep([&](float dt) {
