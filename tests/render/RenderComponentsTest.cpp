@@ -1,4 +1,5 @@
 // The render components without a renderer: own material copies, the sky, particles, the demo scene.
+#include "platform/audio/AudioTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -10,6 +11,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/UiTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +22,11 @@ const std::string kAssets = std::string(MOTO_SOURCE_DIR) + "/assets";
 
 class RenderComponents : public testing::Test {
 protected:
-    RenderComponents() : engine(kAssets) { registerRenderTypes(Registry::global()); }
+    RenderComponents() : engine(kAssets) {
+        registerRenderTypes(Registry::global());
+        registerUiTypes(Registry::global());  // the demo scene has an interface panel
+        registerAudioTypes(Registry::global());
+    }
 
     void frames(int n, float dt = 0.02f) {
         for (int i = 0; i < n; ++i) engine.tick(dt);

@@ -1,6 +1,7 @@
 // The renderer in a real window under Xvfb: what each camera draws, the demo scene's screenshot,
 // overlays, missing textures, and the window's events reaching Input.
 #include "platform/app/DesktopBackend.h"
+#include "platform/audio/AudioTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -12,6 +13,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/UiTypes.h"
 #include "render/XvfbDisplay.h"
 
 #include <SDL.h>
@@ -52,6 +54,8 @@ protected:
     void SetUp() override {
         MOTO_REQUIRE_XVFB();
         registerRenderTypes(Registry::global());
+        registerUiTypes(Registry::global());  // the demo scene has an interface panel
+        registerAudioTypes(Registry::global());
         engine = std::make_unique<Engine>(kAssets);
         input = std::make_unique<Input>(*engine);
         WindowSpec spec;
