@@ -4,12 +4,14 @@
 #include "ads/AdsTypes.h"
 #include "frontend/FrontendTypes.h"
 #include "platform/core/Registry.h"
+#include "riding/RidingTypes.h"
 
 namespace moto {
 
 void registerGameTypes(Registry& registry) {
     registerAdsTypes(registry);
     registerFrontendTypes(registry);
+    registerRidingTypes(registry);
 }
 
 }  // namespace moto

@@ -26,6 +26,7 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/vehicles/VehicleTypes.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
 #include "platform/store/PreferenceStore.h"
@@ -129,6 +130,7 @@ void registerPlatformTypes(Registry& registry) {
     registerPhysicsTypes(registry);
     registerRenderTypes(registry);
     registerUiTypes(registry);
+    registerVehicleTypes(registry);
 }
 
 }  // namespace

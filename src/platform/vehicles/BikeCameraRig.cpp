@@ -1,0 +1,211 @@
+// Chase view with a clear line of sight, fixed views, button wiring, control mode and bike reset.
+#include "platform/vehicles/BikeCameraRig.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Registry.h"
+#include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/vehicles/MotorbikeController.h"
+#include "platform/vehicles/RideButton.h"
+#include "platform/vehicles/VehicleRays.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace moto {
+
+Handle<BikeCameraRig> BikeCameraRig::instance;
+
+namespace {
+
+constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
+/// The chase view looks at this point above the bike's centre.
+constexpr float kLookHeight = 0.8f;
+
+float moveTowards(float from, float to, float maxStep) {
+    if (std::abs(to - from) <= maxStep) return to;
+    return from + std::copysign(maxStep, to - from);
+}
+
+}  // namespace
+
+void BikeCameraRig::onCreated() { instance = this; }
+
+void BikeCameraRig::onDestroyed() {
+    if (instance.get() == this) instance.reset();
+}
+
+void BikeCameraRig::onStarted() {
+    // Bike 0 is the small one and gets the closer camera.
+    if (PreferenceStore::shared().getInt("BikeNumber", 0) > 0) {
+        distance = 6.5f;
+        height = 2.5f;
+    } else {
+        distance = 5.5f;
+        height = 2.0f;
+    }
+    angle = 2.32f;
+    if (!target) target = engine().findObjectOfType<MotorbikeController>();
+    if (RideButtonPanel* panel = engine().findObjectOfType<RideButtonPanel>()) {
+        hasPanel_ = true;
+        for (int i = 0; i < RideButtonPanel::kSlotCount; ++i) {
+            buttons_[static_cast<std::size_t>(i)] = panel->rideButtonObject(static_cast<Slot>(i));
+        }
+    }
+    cameraLatch_ = controlLatch_ = resetLatch_ = false;
+    applyControlMode();
+    snap();
+}
+
+RideButton* BikeCameraRig::button(Slot slot) const {
+    GameObject* o = buttons_[static_cast<std::size_t>(slot)].get();
+    return o ? o->getComponent<RideButton>() : nullptr;
+}
+
+float BikeCameraRig::input(Slot slot) const {
+    const RideButton* b = button(slot);
+    return b ? b->rideInput() : 0.0f;
+}
+
+bool BikeCameraRig::pressing(Slot slot) const {
+    const RideButton* b = button(slot);
+    return b && b->ridePressing();
+}
+
+bool BikeCameraRig::risingEdge(Slot slot, bool& latch) const {
+    if (!pressing(slot)) {
+        latch = false;
+        return false;
+    }
+    if (latch) return false;
+    latch = true;
+    return true;
+}
+
+void BikeCameraRig::showButton(Slot slot, bool shown) {
+    if (GameObject* o = buttons_[static_cast<std::size_t>(slot)].get()) o->setActive(shown);
+}
+
+void BikeCameraRig::applyControlMode() {
+    const bool tilt = PreferenceStore::shared().getString("control") == "tilt";
+    if (MotorbikeController* bike = target.get()) bike->controlMode = tilt ? ControlMode::Tilt : ControlMode::Touch;
+    showButton(Slot::TiltBack, tilt);
+    showButton(Slot::Back, !tilt);
+    showButton(Slot::LeftSteer, !tilt);
+    showButton(Slot::RightSteer, !tilt);
+}
+
+int BikeCameraRig::viewCount() const {
+    const MotorbikeController* bike = target.get();
+    return 1 + (bike ? static_cast<int>(bike->settings.cameraViews.size()) : 0);
+}
+
+void BikeCameraRig::nextView() {
+    currentView = (std::max(currentView, 0) + 1) % viewCount();
+    snap();
+}
+
+void BikeCameraRig::resetBike() {
+    if (const TypeInfo* gameplay = Registry::global().find("GameManager")) {
+        if (const OperationInfo* op = gameplay->operation("UpdatePlayerPosition")) {
+            for (Component* c : engine().components()) {
+                if (gameplay->isInstance(*c) && c->isActiveAndEnabled()) {
+                    op->call(*c, {});
+                    return;
+                }
+            }
+        }
+    }
+    MotorbikeController* bike = target.get();
+    RigidBody* body = bike ? bike->rigidBody() : nullptr;
+    if (!body) return;
+    const float yaw = glm::radians(bike->transform().eulerAngles().y);
+    body->setVelocity(glm::vec3(0.0f));
+    body->setAngularVelocity(glm::vec3(0.0f));
+    body->setRotation(glm::angleAxis(yaw, kUp));
+    body->setPosition(body->position() + kUp * 0.5f);
+    bike->crash = false;
+}
+
+void BikeCameraRig::wireButtons(MotorbikeController& bike) {
+    bike.forwardAmount = input(Slot::Gas);
+    if (bike.controlMode == ControlMode::Keyboard) return;
+    bike.nitro = pressing(Slot::Nitro);
+    bike.handBrake = pressing(Slot::HandBrake);
+    bike.backAmount = bike.controlMode == ControlMode::Tilt ? input(Slot::TiltBack) : input(Slot::Back);
+    const float left = input(Slot::LeftSteer);
+    bike.steerAmount = left < 0.0f ? left : input(Slot::RightSteer);
+    if (risingEdge(Slot::CameraSwitch, cameraLatch_)) nextView();
+    if (risingEdge(Slot::ControlSwitch, controlLatch_)) applyControlMode();
+    if (risingEdge(Slot::BikeReset, resetLatch_) && resetCooldown <= 0.0f) {
+        resetCooldown = resetCooldownTime;
+        resetBike();
+    }
+    const bool boosting = pressing(Slot::Nitro) && bike.speed() > 20.0f;
+    nitroOpacity = moveTowards(nitroOpacity, boosting ? 1.0f : 0.0f, 0.1f);
+    if (GameObject* overlay = nitroOverlay.get()) {
+        if (auto* group = overlay->getComponent<CanvasGroup>()) group->alpha = nitroOpacity;
+    }
+}
+
+void BikeCameraRig::onFrameStep() {
+    const float dt = time().deltaTime();
+    resetCooldown = std::max(0.0f, resetCooldown - dt);
+    MotorbikeController* bike = target.get();
+    if (!bike) return;
+    if (hasPanel_) wireButtons(*bike);
+    if (const Input* in = engine().service<Input>(); in && in->getKeyDown("C")) nextView();
+    follow(*bike, dt, false);
+}
+
+void BikeCameraRig::snap() {
+    if (MotorbikeController* bike = target.get()) follow(*bike, 0.0f, true);
+}
+
+void BikeCameraRig::follow(MotorbikeController& bike, float dt, bool immediately) {
+    Transform& cam = transform();
+    if (currentView >= viewCount()) currentView = 0;
+    if (currentView > 0) {
+        if (GameObject* view = bike.settings.cameraViews[static_cast<std::size_t>(currentView - 1)].get()) {
+            cam.setPositionAndRotation(view->transform().position(), view->transform().rotation());
+            placed_ = false;  // back in the chase view, start from a fresh chase pose
+            return;
+        }
+    }
+    const Transform& b = bike.transform();
+    const glm::vec3 bikePos = b.position();
+    const float blend = immediately || !placed_ ? 1.0f : 1.0f - std::exp(-followSharpness * dt);
+    // The heading ignores pitch and roll, so loops and wheelies do not swing the camera round.
+    const glm::vec3 fwd = b.forward();
+    const glm::vec3 flat(fwd.x, 0.0f, fwd.z);
+    if (glm::length(flat) > 0.2f) heading_ = glm::normalize(glm::mix(heading_, glm::normalize(flat), blend));
+    if (glm::length(heading_) < 1e-3f) heading_ = glm::vec3(0.0f, 0.0f, -1.0f);
+    heading_ = glm::normalize(heading_);
+
+    const glm::vec3 wanted = bikePos - heading_ * distance + kUp * height;
+    chasePoint_ = placed_ && !immediately ? glm::mix(chasePoint_, wanted, blend) : wanted;
+    placed_ = true;
+
+    const glm::vec3 look = bikePos + kUp * kLookHeight;
+    glm::vec3 eye = chasePoint_;
+    // Keep the line of sight clear: pull the camera in front of whatever is between it and the bike.
+    if (PhysicsWorld* world = engine().service<PhysicsWorld>()) {
+        const glm::vec3 toEye = eye - look;
+        const float reach = glm::length(toEye);
+        if (reach > 1e-3f) {
+            if (auto hit = castPastSelf(*world, bike.gameObject(), look, toEye, reach + clearance)) {
+                eye = look + toEye / reach * std::max(0.2f, hit->distance - clearance);
+            }
+        }
+    }
+    glm::vec3 view = look - eye;
+    if (glm::length(view) < 1e-3f) view = heading_;
+    const glm::quat facing = glm::quatLookAt(glm::normalize(view), kUp);
+    cam.setPositionAndRotation(eye, facing * glm::angleAxis(glm::radians(-angle), glm::vec3(1.0f, 0.0f, 0.0f)));
+}
+
+}  // namespace moto

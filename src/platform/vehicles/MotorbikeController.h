@@ -1,0 +1,98 @@
+// The stunt bike's controller: rider input to throttle, brakes, steering and lean on a raycast chassis.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/vehicles/BikeHandling.h"
+#include "platform/vehicles/TwoWheelChassis.h"
+
+#include <string>
+#include <vector>
+
+namespace moto {
+
+class AudioSource;
+class GameObject;
+class RigidBody;
+
+/// How the rider's input reaches the controller.
+enum class ControlMode { Touch = 1, Tilt = 2, Keyboard = 3 };
+
+/// Needs a RigidBody on its object (the chassis) and a collider for the frame; the wheels are
+/// rays. Registered as "MotorbikeController" with these fields:
+///   grounded, speed, steer, currentGear, reversing (read only); crash, mainBody,
+///   limitForwardSpeed, cameraViews, controlMode, forwardAmount, backAmount, steerAmount, nitro,
+///   handBrake, engineSoundOn, engineSound, handling; rigidBody (read only).
+/// Operations: EngineSoundOn, EngineSoundOff.
+class MotorbikeController final : public Component {
+public:
+    /// What the scene sets up and other components read and change.
+    struct Settings {
+        /// The bike's visible body; the rider is parented to it.
+        Handle<GameObject> mainBody;
+        /// Speed reading above which the wheels are not driven.
+        float limitForwardSpeed = 120.0f;
+        /// Fixed camera views of this bike, after the chase view.
+        std::vector<Handle<GameObject>> cameraViews;
+        /// The handling file, assets/vehicles/<handling>.json; empty keeps the defaults.
+        std::string handling;
+    };
+    Settings settings;
+
+    ControlMode controlMode = ControlMode::Touch;
+    /// 0..1; the throttle when it is not 0.
+    float forwardAmount = 0.0f;
+    /// -1..0; the throttle when the forward amount is 0; below 0 it brakes, then reverses.
+    float backAmount = 0.0f;
+    /// -1 (left) .. +1 (right); ignored in tilt mode.
+    float steerAmount = 0.0f;
+    bool nitro = false;
+    bool handBrake = false;
+    /// While set, rider input is ignored and the bike is left to fall over.
+    bool crash = false;
+    /// Optional looping engine sound whose pitch follows the speed.
+    Handle<AudioSource> engineSound;
+
+    bool grounded() const { return chassis_.anyGrounded(); }
+    /// Body speed in metres per second x 2.7, never negative.
+    float speed() const { return speed_; }
+    /// The smoothed steering, about -1 .. +1.
+    float steer() const { return steer_; }
+    /// 0 in neutral, -1 in reverse, 1 and up while riding forward.
+    int currentGear() const { return currentGear_; }
+    bool reversing() const { return reversing_; }
+    RigidBody* rigidBody() const;
+    const BikeHandling& handling() const { return handling_; }
+    const TwoWheelChassis& chassis() const { return chassis_; }
+
+    bool engineSoundOn() const { return soundOn_; }
+    void setEngineSound(bool on);
+    void engineSoundOnOp() { setEngineSound(true); }
+    void engineSoundOffOp() { setEngineSound(false); }
+
+    /// Reads the handling file named in the settings again (at start it is read once).
+    void reloadHandling();
+    /// The speed reading's factor: metres per second to the reading.
+    static constexpr float kSpeedFactor = 2.7f;
+
+    void onCreated() override;
+    void onStarted() override;
+    void onFrameStep() override;
+    void onPhysicsStep() override;
+
+private:
+    float throttle() const;
+    void readKeyboard();
+    void updateSound();
+
+    BikeHandling handling_;
+    TwoWheelChassis chassis_;
+    float speed_ = 0.0f;
+    float steer_ = 0.0f;
+    int currentGear_ = 0;
+    bool reversing_ = false;
+    bool soundOn_ = true;
+    bool warnedNoBody_ = false;
+};
+
+}  // namespace moto

@@ -1,0 +1,81 @@
+// Keys to button presses on the desktop host: W over S, A over D, the other one released first.
+#include "riding/ButtonUI.h"
+
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "riding/InputEvents.h"
+
+namespace moto {
+namespace {
+
+enum Flag { Gas = 0, Back = 1, Left = 2, Right = 3 };
+
+InputEvents* eventsOf(const Handle<GameObject>& button) {
+    GameObject* o = button.get();
+    return o ? o->getComponent<InputEvents>() : nullptr;
+}
+
+}  // namespace
+
+GameObject* ButtonUI::rideButtonObject(Slot slot) const {
+    switch (slot) {
+        case Slot::Gas: return GasInput.get();
+        case Slot::Back: return BackInput.get();
+        case Slot::TiltBack: return TiltBack.get();
+        case Slot::LeftSteer: return LeftSteerInput.get();
+        case Slot::RightSteer: return RightSteerInput.get();
+        case Slot::HandBrake: return HandBrake.get();
+        case Slot::Nitro: return Shift.get();
+        case Slot::CameraSwitch: return CamerSwitch.get();
+        case Slot::ControlSwitch: return ControlSwitch.get();
+        case Slot::BikeReset: return BikeReset.get();
+    }
+    return nullptr;
+}
+
+void ButtonUI::press(const Handle<GameObject>& button) {
+    if (InputEvents* e = eventsOf(button)) e->onPointerDown(PointerEvent{});
+}
+
+void ButtonUI::releaseIfDown(int flag, const Handle<GameObject>& button) {
+    if (!downs[static_cast<std::size_t>(flag)]) return;
+    if (InputEvents* e = eventsOf(button)) e->onPointerUp(PointerEvent{});
+    downs[static_cast<std::size_t>(flag)] = false;
+}
+
+void ButtonUI::onFrameStep() {
+    const Input* in = engine().service<Input>();
+    if (!in || in->platform() != PlatformKind::Desktop) return;
+    if (in->getKey("W")) {
+        releaseIfDown(Back, BackInput);
+        downs[Gas] = true;
+        press(GasInput);
+    } else if (in->getKey("S")) {
+        releaseIfDown(Gas, GasInput);
+        downs[Back] = true;
+        press(BackInput);
+    } else {
+        if (downs[Gas]) {
+            releaseIfDown(Gas, GasInput);
+        } else {
+            releaseIfDown(Back, BackInput);
+        }
+    }
+    if (in->getKey("A")) {
+        releaseIfDown(Right, RightSteerInput);
+        downs[Left] = true;
+        press(LeftSteerInput);
+    } else if (in->getKey("D")) {
+        releaseIfDown(Left, LeftSteerInput);
+        downs[Right] = true;
+        press(RightSteerInput);
+    } else {
+        if (downs[Left]) {
+            releaseIfDown(Left, LeftSteerInput);
+        } else {
+            releaseIfDown(Right, RightSteerInput);
+        }
+    }
+}
+
+}  // namespace moto

@@ -1,0 +1,35 @@
+// One on-screen riding button: a value that ramps to +1 (or -1) while held and drops to 0 on release.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/ui/PointerHandler.h"
+#include "platform/vehicles/RideButton.h"
+
+#include <optional>
+
+namespace moto {
+
+class InputEvents final : public Component, public PointerHandler, public RideButton {
+public:
+    bool Negative = false;
+    bool pressing = false;
+    float input = 0.0f;
+    /// Seconds of game time from 0 to full while held.
+    float sensitivity = 3.0f;
+    /// The press holding the button; its pointer id is the touch's finger id.
+    std::optional<PointerEvent> pointerEventData;
+
+    void onPointerDown(const PointerEvent& event) override;
+    void onPointerUp(const PointerEvent& event) override;
+    void onEnabled() override;
+    void onDisabled() override;
+    void onFrameStep() override;
+
+    float rideInput() const override { return input; }
+    bool ridePressing() const override { return pressing; }
+
+private:
+    void release();
+};
+
+}  // namespace moto

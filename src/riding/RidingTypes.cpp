@@ -1,0 +1,69 @@
+// The riding components' names, fields and operations, exactly as the scenes and scenarios use them.
+#include "riding/RidingTypes.h"
+
+#include "platform/core/Registry.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Text.h"
+#include "riding/ButtonUI.h"
+#include "riding/CameraScript.h"
+#include "riding/Controls.h"
+#include "riding/GameControl.h"
+#include "riding/InputEvents.h"
+#include "riding/MyTouch.h"
+#include "riding/MyTouchManage.h"
+#include "riding/NewBehaviourScript.h"
+#include "riding/SmoothCamera2D.h"
+
+namespace moto {
+
+void registerRidingTypes(Registry& registry) {
+    registry.add<InputEvents>("InputEvents")
+        .field("Negative", &InputEvents::Negative)
+        .field("pressing", &InputEvents::pressing)
+        .field("input", &InputEvents::input)
+        .field("sensitivity", &InputEvents::sensitivity);
+    registry.add<ButtonUI>("ButtonUI")
+        .field("GasInput", &ButtonUI::GasInput)
+        .field("BackInput", &ButtonUI::BackInput)
+        .field("TiltBack", &ButtonUI::TiltBack)
+        .field("LeftSteerInput", &ButtonUI::LeftSteerInput)
+        .field("RightSteerInput", &ButtonUI::RightSteerInput)
+        .field("HandBrake", &ButtonUI::HandBrake)
+        .field("Shift", &ButtonUI::Shift)
+        .field("CamerSwitch", &ButtonUI::CamerSwitch)
+        .field("ControlSwitch", &ButtonUI::ControlSwitch)
+        .field("BikeReset", &ButtonUI::BikeReset);
+    registry.add<Controls>("Controls").field("tilt", &Controls::tilt).field("arrow", &Controls::arrow);
+    registry.add<MyTouchManage>("MyTouchManage").field("uiCamera", &MyTouchManage::uiCamera);
+    registry.add<MyTouch>("MyTouch")
+        .field("isInUpdate", &MyTouch::isInUpdate)
+        .field("isTouch", &MyTouch::isTouch)
+        .computed<int>("touchTimeout", [](MyTouch& t) { return static_cast<int>(t.touchTimeout); });
+    registry.add<NewBehaviourScript>("NewBehaviourScript")
+        .field("m_LayoutRebuildQueue", &NewBehaviourScript::m_LayoutRebuildQueue)
+        .field("m_GraphicRebuildQueue", &NewBehaviourScript::m_GraphicRebuildQueue);
+    registry.add<SmoothCamera2D>("SmoothCamera2D")
+        .field("dampTime", &SmoothCamera2D::dampTime)
+        .field("velocity", &SmoothCamera2D::velocity)
+        .field("target", &SmoothCamera2D::target)
+        .field("x", &SmoothCamera2D::x)
+        .field("y", &SmoothCamera2D::y)
+        .field("z", &SmoothCamera2D::z);
+    registry.add<CameraScript>("CameraScript")
+        .field("speed", &CameraScript::speed)
+        .field("angularSpeed", &CameraScript::angularSpeed)
+        .field("m_totalXAngleDeg", &CameraScript::m_totalXAngleDeg)
+        .field("m_totalYAngleDeg", &CameraScript::m_totalYAngleDeg)
+        .field("m_move", &CameraScript::m_move)
+        .op("OnBtnForwDown", &CameraScript::OnBtnForwDown)
+        .op("OnBtnBackDown", &CameraScript::OnBtnBackDown)
+        .op("OnBtnRightDown", &CameraScript::OnBtnRightDown)
+        .op("OnBtnLeftDown", &CameraScript::OnBtnLeftDown)
+        .op("BtnStop", &CameraScript::BtnStop);
+    registry.add<GameControl>("GameControl")
+        .field("onMobileOnly", &GameControl::onMobileOnly)
+        .field("infoUI", &GameControl::infoUI)
+        .op("info", &GameControl::info);
+}
+
+}  // namespace moto
