@@ -2,6 +2,7 @@
 #include "platform/core/Engine.h"
 
 #include "platform/core/EngineModule.h"
+#include "platform/core/HookGuard.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneBuilder.h"
@@ -18,17 +19,6 @@ namespace {
 
 Engine* currentEngine = nullptr;
 
-// Hooks are game code: an exception in one is logged and goes no further than its hook.
-template <class F>
-void guarded(Component& c, const char* hook, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::error(hook, " of ", c.typeName(), " on ", c.gameObject().path(), " failed: ", e.what());
-    } catch (...) {
-        Log::error(hook, " of ", c.typeName(), " on ", c.gameObject().path(), " failed");
-    }
-}
 
 void collectTree(GameObject& root, std::vector<GameObject*>& out) {
     out.push_back(&root);
@@ -109,14 +99,14 @@ void Engine::commitStaged(const std::vector<GameObject*>& roots, int sceneId) {
         if (!c || c->created_ || c->destroying_ || !c->gameObject_->activeInHierarchy_) continue;
         c->created_ = true;
         pendingStart_.push_back(c);
-        guarded(*c, "created hook", [c] { c->onCreated(); });
+        runGuarded(*c, "created hook", [c] { c->onCreated(); });
     }
     for (auto& h : batch) {
         Component* c = h.get();
         if (!c || !c->created_ || c->destroying_ || !c->gameObject_->activeInHierarchy_) continue;
         if (c->enabled_ && !c->enabledDelivered_) {
             c->enabledDelivered_ = true;
-            guarded(*c, "enabled hook", [c] { c->onEnabled(); });
+            runGuarded(*c, "enabled hook", [c] { c->onEnabled(); });
         }
     }
 }
@@ -169,18 +159,18 @@ void Engine::activateComponent(Component& c) {
     if (!c.created_) {
         c.created_ = true;
         pendingStart_.push_back(&c);
-        guarded(c, "created hook", [&c] { c.onCreated(); });
+        runGuarded(c, "created hook", [&c] { c.onCreated(); });
     }
     if (c.enabled_ && !c.enabledDelivered_ && c.gameObject_->activeInHierarchy_) {
         c.enabledDelivered_ = true;
-        guarded(c, "enabled hook", [&c] { c.onEnabled(); });
+        runGuarded(c, "enabled hook", [&c] { c.onEnabled(); });
     }
 }
 
 void Engine::deactivateComponent(Component& c) {
     if (c.enabledDelivered_) {
         c.enabledDelivered_ = false;
-        guarded(c, "disabled hook", [&c] { c.onDisabled(); });
+        runGuarded(c, "disabled hook", [&c] { c.onDisabled(); });
     }
     // A routine ends when its object leaves the active scene.
     scheduler_.stopAll(c);
@@ -197,7 +187,7 @@ void Engine::componentEnabledChanged(Component& c, bool enabled) {
         activateComponent(c);
     } else if (c.enabledDelivered_) {
         c.enabledDelivered_ = false;
-        guarded(c, "disabled hook", [&c] { c.onDisabled(); });
+        runGuarded(c, "disabled hook", [&c] { c.onDisabled(); });
     }
 }
 
@@ -249,7 +239,7 @@ void Engine::destroyTrees(const std::vector<GameObject*>& tree) {
     }
     for (auto& h : comps) {
         Component* c = h.get();
-        if (c && c->created_) guarded(*c, "destroyed hook", [c] { c->onDestroyed(); });
+        if (c && c->created_) runGuarded(*c, "destroyed hook", [c] { c->onDestroyed(); });
     }
     std::unordered_set<const Object*> dead;
     for (GameObject* o : tree) {
@@ -266,7 +256,7 @@ void Engine::destroyComponentNow(Component& c) {
     c.destroying_ = true;
     deactivateComponent(c);
     scheduler_.cancelAllInvokes(c);
-    if (c.created_) guarded(c, "destroyed hook", [&c] { c.onDestroyed(); });
+    if (c.created_) runGuarded(c, "destroyed hook", [&c] { c.onDestroyed(); });
     std::erase(components_, &c);
     std::erase(pendingStart_, &c);
     GameObject& o = *c.gameObject_;
@@ -548,7 +538,7 @@ void Engine::runStarts() {
         if (c->enabled_ && c->gameObject_->activeInHierarchy_) {
             pendingStart_.erase(pendingStart_.begin() + static_cast<std::ptrdiff_t>(i));
             c->started_ = true;
-            guarded(*c, "started hook", [c] { c->onStarted(); });
+            runGuarded(*c, "started hook", [c] { c->onStarted(); });
         } else {
             ++i;
         }
@@ -569,7 +559,7 @@ void Engine::physicsSteps() {
         const std::size_t count = components_.size();
         for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
             Component* c = components_[i];
-            if (shouldStep(*c)) guarded(*c, "physics step", [c] { c->onPhysicsStep(); });
+            if (shouldStep(*c)) runGuarded(*c, "physics step", [c] { c->onPhysicsStep(); });
         }
         for (EngineModule* m : modules_) m->physicsStep(*this, time_.fixedDeltaTime_);
         time_.inPhysicsStep_ = false;
@@ -581,7 +571,7 @@ void Engine::frameSteps() {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (shouldStep(*c)) guarded(*c, "frame step", [c] { c->onFrameStep(); });
+        if (shouldStep(*c)) runGuarded(*c, "frame step", [c] { c->onFrameStep(); });
     }
 }
 

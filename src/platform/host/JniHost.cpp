@@ -2,6 +2,7 @@
 #include "platform/host/JniHost.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Utf8.h"
 
 #include <jni.h>
 
@@ -13,85 +14,7 @@
 namespace moto {
 namespace {
 
-// ---- text: JNI's own "modified UTF-8" differs from UTF-8 outside the basic plane, so text
-// crosses as UTF-16 ----
-
-std::u16string utf16FromUtf8(std::string_view in) {
-    std::u16string out;
-    out.reserve(in.size());
-    std::size_t i = 0;
-    while (i < in.size()) {
-        const auto b = static_cast<unsigned char>(in[i]);
-        std::size_t length = 0;
-        char32_t cp = 0;
-        char32_t least = 0;
-        if (b < 0x80) {
-            length = 1, cp = b;
-        } else if ((b & 0xE0) == 0xC0) {
-            length = 2, cp = b & 0x1Fu, least = 0x80;
-        } else if ((b & 0xF0) == 0xE0) {
-            length = 3, cp = b & 0x0Fu, least = 0x800;
-        } else if ((b & 0xF8) == 0xF0) {
-            length = 4, cp = b & 0x07u, least = 0x10000;
-        }
-        bool valid = length > 0 && i + length <= in.size();
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            const auto c = static_cast<unsigned char>(in[i + k]);
-            if ((c & 0xC0) != 0x80) valid = false;
-            cp = (cp << 6) | (c & 0x3Fu);
-        }
-        valid = valid && cp >= least && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-        if (!valid) {
-            out.push_back(u'\uFFFD');
-            ++i;
-            continue;
-        }
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
-        i += length;
-    }
-    return out;
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-std::string utf8FromUtf16(const std::u16string& in) {
-    std::string out;
-    out.reserve(in.size());
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        const char16_t u = in[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
-            appendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (in[i + 1] - 0xDC00));
-            ++i;
-        } else if (u >= 0xD800 && u <= 0xDFFF) {
-            appendUtf8(out, 0xFFFD);  // a lone surrogate
-        } else {
-            appendUtf8(out, u);
-        }
-    }
-    return out;
-}
+// Text crosses as UTF-16: JNI's own "modified UTF-8" differs from UTF-8 outside the basic plane.
 
 std::string fromJava(JNIEnv* env, jstring s) {
     if (!s) return {};
@@ -99,12 +22,12 @@ std::string fromJava(JNIEnv* env, jstring s) {
     std::u16string units(static_cast<std::size_t>(length), u'\0');
     static_assert(sizeof(jchar) == sizeof(char16_t));
     env->GetStringRegion(s, 0, length, reinterpret_cast<jchar*>(units.data()));
-    return utf8FromUtf16(units);
+    return utf8::fromUtf16(units);
 }
 
 /// Null, with an exception pending, when the VM is out of memory.
 jstring toJava(JNIEnv* env, std::string_view text) {
-    const std::u16string units = utf16FromUtf8(text);
+    const std::u16string units = utf8::toUtf16(text);
     return env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
 }
 

@@ -1,6 +1,8 @@
 // The Bullet world behind the physics layer: shapes, bodies, the fixed step, pairs and their events, rays.
 #include "platform/physics/PhysicsWorld.h"
 
+#include "platform/core/HookGuard.h"
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
@@ -99,17 +101,6 @@ std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
     return (static_cast<std::uint64_t>(a) << 32) | b;
 }
 
-// Hooks are game code: an exception in one goes no further than that hook.
-template <class F>
-void guarded(Component& c, const char* hook, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::error(hook, " of ", c.typeName(), " on ", c.gameObject().path(), " failed: ", e.what());
-    } catch (...) {
-        Log::error(hook, " of ", c.typeName(), " on ", c.gameObject().path(), " failed");
-    }
-}
 
 }  // namespace
 
@@ -723,13 +714,13 @@ struct PhysicsWorld::Impl {
             }
             switch (kind) {
                 case EventKind::TriggerEnter:
-                    guarded(*c, "trigger enter", [&] { c->onTriggerEnter(other); });
+                    runGuarded(*c, "trigger enter", [&] { c->onTriggerEnter(other); });
                     break;
                 case EventKind::TriggerExit:
-                    guarded(*c, "trigger exit", [&] { c->onTriggerExit(other); });
+                    runGuarded(*c, "trigger exit", [&] { c->onTriggerExit(other); });
                     break;
                 case EventKind::ContactEnter:
-                    guarded(*c, "contact enter", [&] { c->onContactEnter(*contact); });
+                    runGuarded(*c, "contact enter", [&] { c->onContactEnter(*contact); });
                     break;
             }
         }

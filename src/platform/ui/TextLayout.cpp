@@ -2,7 +2,7 @@
 #include "platform/ui/TextLayout.h"
 
 #include "platform/ui/FontLibrary.h"
-#include "platform/ui/Utf8.h"
+#include "platform/core/Utf8.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-// UTF-8 decoding and editing helpers for texts and input fields; bad bytes never crash.
+// UTF-8 decoding, encoding and editing for texts, input fields and the host's messages; bad bytes never crash.
 #pragma once
 
 #include <string>
@@ -13,5 +13,8 @@ void append(std::string& out, char32_t codePoint);
 /// The text without its last code point (a backspace).
 std::string dropLast(std::string_view text);
 std::size_t length(std::string_view text);
+/// UTF-16 as Java strings hold it; malformed input becomes U+FFFD, a lone surrogate too.
+std::u16string toUtf16(std::string_view text);
+std::string fromUtf16(std::u16string_view text);
 
 }  // namespace moto::utf8
