@@ -1,9 +1,8 @@
 // The Bullet world behind the physics layer: shapes, bodies, the fixed step, pairs and their events, rays.
 #include "platform/physics/PhysicsWorld.h"
 
-#include "platform/core/HookGuard.h"
-
 #include "platform/core/Engine.h"
+#include "platform/core/HookGuard.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Contact.h"
