@@ -1,9 +1,11 @@
 // The press state of a touched object: began presses, a finger sliding on presses, ended clicks.
 #include "riding/MyTouch.h"
 
+#include "ads/GameAdManager.h"
+
 namespace moto {
 
-std::function<void()> MyTouch::askNewSceneAd;
+std::function<void()> MyTouch::askNewSceneAd = [] { GameAdManager::NewScene(); };
 
 int MyTouch::Event::add(Callback callback) {
     const int id = nextId_.fetch_add(1);

@@ -34,7 +34,8 @@ public:
         std::atomic<int> nextId_{1};
     };
 
-    /// Asked once by every MyTouch when it starts: the new-scene interstitial of the ad placements.
+    /// Asked once by every MyTouch when it starts: the new-scene interstitial of the ad placements
+    /// (GameAdManager::NewScene); tests put their own counter here.
     static std::function<void()> askNewSceneAd;
 
     Touch touch;

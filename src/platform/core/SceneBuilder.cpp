@@ -285,8 +285,10 @@ std::filesystem::path templateFile(Engine& engine, const std::string& resourcePa
 
 GameObject* buildTemplateAt(Engine& engine, const std::string& resourcePath, int depth, std::string& error) {
     auto& cache = templateCache();
+    // Keyed by the assets folder too: engines of other assets (tests) have other templates.
+    const std::string key = engine.assetsDir().string() + "\n" + resourcePath;
     std::shared_ptr<SceneDocument> doc;
-    if (auto it = cache.find(resourcePath); it != cache.end()) {
+    if (auto it = cache.find(key); it != cache.end()) {
         doc = it->second;
     } else {
         if (resourcePath.empty() || resourcePath.find("..") != std::string::npos || resourcePath[0] == '/') {
@@ -295,7 +297,7 @@ GameObject* buildTemplateAt(Engine& engine, const std::string& resourcePath, int
         }
         doc = parseFile(templateFile(engine, resourcePath), error);
         if (!doc) return nullptr;
-        cache[resourcePath] = doc;
+        cache[key] = doc;
     }
     auto roots = buildDocument(engine, *doc, depth, error, nullptr);
     if (!roots) return nullptr;

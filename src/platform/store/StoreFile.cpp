@@ -315,7 +315,7 @@ bool StoreFile::write(const PrefMap& rows, bool fullSync, std::string& error) {
     setBusyWait(fullSync ? lockWaitMs_ : 0);
     if (fullSync) exec(db_, "PRAGMA synchronous = FULL");
 
-    const auto step = [this](sqlite3_stmt* stmt) {
+    const auto step = [](sqlite3_stmt* stmt) {
         const int rc = sqlite3_step(stmt);
         sqlite3_reset(stmt);
         return rc == SQLITE_DONE ? SQLITE_OK : rc;
