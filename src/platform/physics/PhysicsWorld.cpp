@@ -678,17 +678,7 @@ struct PhysicsWorld::Impl {
                 }
                 ++it;
             } else {
-                if (p.eligible && p.entered && p.trigger) {
-                    events.push_back({EventKind::TriggerExit,
-                                      Handle<Collider>(p.a->collider),
-                                      Handle<Collider>(p.b->collider),
-                                      p.a->id,
-                                      p.b->id,
-                                      {}});
-                }
-                --p.a->pairCount;
-                --p.b->pairCount;
-                it = pairs.erase(it);
+                it = erasePair(it, events);
             }
         }
     }
@@ -767,6 +757,19 @@ struct PhysicsWorld::Impl {
 
     // Drops every pair of a collider that is leaving; the trigger pairs it was inside of end with
     // an exit, sent now while the collider still exists.
+    /// Forgets a pair; a trigger pair that had entered leaves its exit event behind.
+    std::unordered_map<std::uint64_t, Pair>::iterator erasePair(std::unordered_map<std::uint64_t, Pair>::iterator it,
+                                                               std::vector<Event>& out) {
+        Pair& p = it->second;
+        if (p.eligible && p.entered && p.trigger) {
+            out.push_back({EventKind::TriggerExit, Handle<Collider>(p.a->collider),
+                              Handle<Collider>(p.b->collider), p.a->id, p.b->id, {}});
+        }
+        --p.a->pairCount;
+        --p.b->pairCount;
+        return pairs.erase(it);
+    }
+
     void dropPairs(ColliderRecord& r) {
         if (r.pairCount == 0) return;
         std::vector<Event> exits;
@@ -776,17 +779,7 @@ struct PhysicsWorld::Impl {
                 ++it;
                 continue;
             }
-            if (p.eligible && p.entered && p.trigger) {
-                exits.push_back({EventKind::TriggerExit,
-                                 Handle<Collider>(p.a->collider),
-                                 Handle<Collider>(p.b->collider),
-                                 p.a->id,
-                                 p.b->id,
-                                 {}});
-            }
-            --p.a->pairCount;
-            --p.b->pairCount;
-            it = pairs.erase(it);
+            it = erasePair(it, exits);
         }
         // The leaving collider is no longer registered, so deliver straight to both sides.
         for (Event& e : exits) {
