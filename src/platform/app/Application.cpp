@@ -159,6 +159,7 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
     // Banners show as labelled placeholders, headless too, so scenarios can see them.
     DesktopAdSdk adSdk;
     AdSdk::setCurrent(&adSdk);
+    const std::unique_ptr<AdSdk, void (*)(AdSdk*)> uninstallSdk(&adSdk, [](AdSdk*) { AdSdk::setCurrent(nullptr); });
 
     // Everything that can be wrong with the input is found before anything runs.
     if (SceneLoadResult list = engine.scenes().readBuildList(); !list.ok) {
@@ -248,7 +249,6 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
     }
 
     engine.shutdown();
-    AdSdk::setCurrent(nullptr);
     store.commitFrame();
     engine.removeModule(storeModule);
     PreferenceStore::setShared(nullptr);
