@@ -128,7 +128,7 @@ void AndroidTool::ShowYuanSheng() {
     ChaPing(1.0f);
 }
 
-void AndroidTool::SetVersion(const std::string& _A) { PreferenceStore::shared().setString(keys::VersionNum, _A); }
+void AndroidTool::SetVersion(const std::string& version) { PreferenceStore::shared().setString(keys::VersionNum, version); }
 
 std::string AndroidTool::GetVersion() const { return PreferenceStore::shared().getString(keys::VersionNum, ""); }
 

@@ -57,7 +57,7 @@ public:
     void ShowBanner();
     void ShowYuanSheng();
 
-    void SetVersion(const std::string& _A);
+    void SetVersion(const std::string& version);
     std::string GetVersion() const;
     void UpdateVersion(GameObject* kefu, GameObject* moregame);
     void InitData() {}
