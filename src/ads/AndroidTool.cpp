@@ -109,7 +109,9 @@ void AndroidTool::RemoveEvent(AndroidToolEnum type, const AdCallBack& callBack) 
     actions[static_cast<int>(type)] -= callBack;
 }
 
-void AndroidTool::ChaPing(float time) { invoke("Native", time); }
+void AndroidTool::ChaPing(float time) {
+    invoke("Native", time);
+}
 
 void AndroidTool::Native() {
     if (TestMode) return;
@@ -128,9 +130,13 @@ void AndroidTool::ShowYuanSheng() {
     ChaPing(1.0f);
 }
 
-void AndroidTool::SetVersion(const std::string& version) { PreferenceStore::shared().setString(keys::VersionNum, version); }
+void AndroidTool::SetVersion(const std::string& version) {
+    PreferenceStore::shared().setString(keys::VersionNum, version);
+}
 
-std::string AndroidTool::GetVersion() const { return PreferenceStore::shared().getString(keys::VersionNum, ""); }
+std::string AndroidTool::GetVersion() const {
+    return PreferenceStore::shared().getString(keys::VersionNum, "");
+}
 
 void AndroidTool::UpdateVersion(GameObject* kefu, GameObject* moregame) {
     Log::info("zzz更新版本配置");
