@@ -31,8 +31,7 @@ public:
         for (const Run& run : runs) {
             if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
             const std::string name = run.run_name.str();
-            results_.nanosPerIteration[name] =
-                run.GetAdjustedRealTime() * multiplier(run.time_unit) / 1.0;
+            results_.nanosPerIteration[name] = run.GetAdjustedRealTime() * multiplier(run.time_unit) / 1.0;
             for (const auto& [key, counter] : run.counters) results_.counters[name][key] = counter.value;
         }
     }
@@ -40,10 +39,14 @@ public:
 private:
     static double multiplier(benchmark::TimeUnit unit) {
         switch (unit) {
-            case benchmark::kNanosecond: return 1.0;
-            case benchmark::kMicrosecond: return 1e3;
-            case benchmark::kMillisecond: return 1e6;
-            case benchmark::kSecond: return 1e9;
+            case benchmark::kNanosecond:
+                return 1.0;
+            case benchmark::kMicrosecond:
+                return 1e3;
+            case benchmark::kMillisecond:
+                return 1e6;
+            case benchmark::kSecond:
+                return 1e9;
         }
         return 1.0;
     }

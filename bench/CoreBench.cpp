@@ -1,6 +1,5 @@
 // One engine frame of a 1,000-object scene, with and without 200 routines waiting.
 #include "Figures.h"
-
 #include "platform/core/Engine.h"
 
 #include <benchmark/benchmark.h>
@@ -47,8 +46,12 @@ void frame(benchmark::State& state, int routines) {
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_Frame1000Objects(benchmark::State& state) { frame(state, 0); }
-void BM_Frame1000ObjectsWith200Routines(benchmark::State& state) { frame(state, 200); }
+void BM_Frame1000Objects(benchmark::State& state) {
+    frame(state, 0);
+}
+void BM_Frame1000ObjectsWith200Routines(benchmark::State& state) {
+    frame(state, 200);
+}
 
 BENCHMARK(BM_Frame1000Objects)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame1000ObjectsWith200Routines)->Unit(benchmark::kMicrosecond);

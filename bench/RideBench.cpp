@@ -1,6 +1,5 @@
 // A headless minute on the test track with the chase camera: simulated seconds per wall second.
 #include "Figures.h"
-
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/geometry/ProceduralMeshes.h"
@@ -29,7 +28,8 @@ bool rideOnce() {
     registerPhysicsTypes(Registry::global());
     registerVehicleTypes(Registry::global());
     ensureProceduralMeshes();
-    if (!engine.scenes().loadNow(std::string(MOTO_SOURCE_DIR) + "/tests/vehicles/fixtures/track.json").ok) return false;
+    if (!engine.scenes().loadNow(std::string(MOTO_SOURCE_DIR) + "/tests/vehicles/fixtures/track.json").ok)
+        return false;
     auto* bike = engine.findObjectOfType<MotorbikeController>();
     engine.createObject("Main Camera").addComponent<BikeCameraRig>()->target = bike;
     const int frames = static_cast<int>(kRideSeconds / kFrame);

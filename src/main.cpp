@@ -2,4 +2,6 @@
 #include "GameTypes.h"
 #include "platform/app/Application.h"
 
-int main(int argc, char** argv) { return moto::runApplication(argc, argv, {moto::registerGameTypes}); }
+int main(int argc, char** argv) {
+    return moto::runApplication(argc, argv, {moto::registerGameTypes});
+}

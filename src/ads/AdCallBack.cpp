@@ -42,7 +42,8 @@ AdCallBack& AdCallBack::operator-=(const AdCallBack& other) {
 std::string androidToolEnumName(int code) {
     static const std::array<const char*, kAndroidToolEnumCount> names = {
         "None", "VideoClick", "whosyourdaddy", "KillAll", "TP", "NBWeapon", "Respawn"};
-    return code >= 0 && code < kAndroidToolEnumCount ? names[static_cast<std::size_t>(code)] : std::to_string(code);
+    return code >= 0 && code < kAndroidToolEnumCount ? names[static_cast<std::size_t>(code)]
+                                                     : std::to_string(code);
 }
 
 }  // namespace moto

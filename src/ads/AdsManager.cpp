@@ -68,9 +68,13 @@ void AdsManager::createBanner(bool hideAfterLoad) {
     }
 }
 
-void AdsManager::RequestAdMobBanner() { createBanner(true); }
+void AdsManager::RequestAdMobBanner() {
+    createBanner(true);
+}
 
-void AdsManager::RequestAdMobBanner2() { createBanner(false); }
+void AdsManager::RequestAdMobBanner2() {
+    createBanner(false);
+}
 
 void AdsManager::ShowAdMobBanner() {
     try {
@@ -106,9 +110,13 @@ void AdsManager::AdFailed(const std::string& adUnit) {
     _adUnitToLoadedMapping[adUnit] = false;
 }
 
-void AdsManager::AdDismissed(const std::string& adUnit) { _adUnitToLoadedMapping[adUnit] = false; }
+void AdsManager::AdDismissed(const std::string& adUnit) {
+    _adUnitToLoadedMapping[adUnit] = false;
+}
 
-void AdsManager::BannerLoaded(const std::string& adUnitId, float /*height*/) { AdLoaded(adUnitId); }
+void AdsManager::BannerLoaded(const std::string& adUnitId, float /*height*/) {
+    AdLoaded(adUnitId);
+}
 
 bool AdsManager::IsAdUnitArrayNullOrEmpty(const std::vector<std::string>* adUnitArray) {
     return adUnitArray == nullptr || adUnitArray->empty();
@@ -135,7 +143,9 @@ int AdsManager::densityFactor(float dpi) {
     return static_cast<int>(std::nearbyint(dpi / 160.0f));
 }
 
-int AdsManager::bannerSizeToPixels(int size) const { return size * densityFactor(screen().dpi()); }
+int AdsManager::bannerSizeToPixels(int size) const {
+    return size * densityFactor(screen().dpi());
+}
 
 int AdsManager::pixelsToBannerSize(int size) const {
     const int f = densityFactor(screen().dpi());

@@ -18,7 +18,9 @@
 namespace moto {
 namespace {
 
-PreferenceStore& prefs() { return PreferenceStore::shared(); }
+PreferenceStore& prefs() {
+    return PreferenceStore::shared();
+}
 
 bool isWebPlayer() {
     const Input* input = Input::current();
@@ -105,8 +107,12 @@ void MenuManager::UpdateUI() {
             CurrentMenu = "main";
             showPanel(MainMenu_Panel);
             break;
-        case status::Setting: showPanel(Setting_Panel); break;
-        case status::ControlSelection: showPanel(ControlSelection_Panel); break;
+        case status::Setting:
+            showPanel(Setting_Panel);
+            break;
+        case status::ControlSelection:
+            showPanel(ControlSelection_Panel);
+            break;
         case status::LevelSelection:
             CurrentMenu = "level";
             showPanel(LevelSelection_Panel);
@@ -115,12 +121,24 @@ void MenuManager::UpdateUI() {
             CurrentMenu = "bike";
             showPanel(BikeSelection_Panle);
             break;
-        case status::WatchVideo: showPanel(WatchVideo_Panel); break;
-        case status::Reward: showPanel(Reward_Panel); break;
-        case status::PrivacyPolicy: showPanel(PrivacyPolicy_Panel); break;
-        case status::FreeCoins: showPanel(FreeCoins_Panel); break;
-        case status::SoundControl: showPanel(SoundControl_panle); break;
-        case status::Loading: showPanel(Loading_Panel); break;
+        case status::WatchVideo:
+            showPanel(WatchVideo_Panel);
+            break;
+        case status::Reward:
+            showPanel(Reward_Panel);
+            break;
+        case status::PrivacyPolicy:
+            showPanel(PrivacyPolicy_Panel);
+            break;
+        case status::FreeCoins:
+            showPanel(FreeCoins_Panel);
+            break;
+        case status::SoundControl:
+            showPanel(SoundControl_panle);
+            break;
+        case status::Loading:
+            showPanel(Loading_Panel);
+            break;
         case status::Profile:
         case status::Quit:
         case status::unlockAllBikes:
@@ -186,15 +204,33 @@ Routine MenuManager::EnableCrossButton() {
     for (const Handle<GameObject>& cross : CrossButtons) show(cross, true);
 }
 
-void MenuManager::Setting_button() { setStatus(status::Setting); }
-void MenuManager::Profile_button() { setStatus(status::Profile); }
-void MenuManager::EditProfile() { setStatus(status::GetProfileInf_Panel); }
-void MenuManager::Control_button() { setStatus(status::ControlSelection); }
-void MenuManager::ControlCross_button() { setStatus(status::MainMenu); }
-void MenuManager::SoundControl_button() { setStatus(status::SoundControl); }
-void MenuManager::Rewarded() { setStatus(status::Reward); }
-void MenuManager::LoadingScreen() { setStatus(status::Loading); }
-void MenuManager::QuitNo_button() { setStatus(status::MainMenu); }
+void MenuManager::Setting_button() {
+    setStatus(status::Setting);
+}
+void MenuManager::Profile_button() {
+    setStatus(status::Profile);
+}
+void MenuManager::EditProfile() {
+    setStatus(status::GetProfileInf_Panel);
+}
+void MenuManager::Control_button() {
+    setStatus(status::ControlSelection);
+}
+void MenuManager::ControlCross_button() {
+    setStatus(status::MainMenu);
+}
+void MenuManager::SoundControl_button() {
+    setStatus(status::SoundControl);
+}
+void MenuManager::Rewarded() {
+    setStatus(status::Reward);
+}
+void MenuManager::LoadingScreen() {
+    setStatus(status::Loading);
+}
+void MenuManager::QuitNo_button() {
+    setStatus(status::MainMenu);
+}
 
 void MenuManager::Quit_button() {
     setStatus(status::Quit);
@@ -206,11 +242,21 @@ void MenuManager::CloseInApps() {
     PlayButtonSound();
 }
 
-void MenuManager::QuitYes_button() { engine().requestQuit(); }
-void MenuManager::NewGame_button() { PlayButtonSound(); }
-void MenuManager::MoreGames_button() { PlayButtonSound(); }
-void MenuManager::RateUs_button() { PlayButtonSound(); }
-void MenuManager::ShareIt_button() { PlayButtonSound(); }
+void MenuManager::QuitYes_button() {
+    engine().requestQuit();
+}
+void MenuManager::NewGame_button() {
+    PlayButtonSound();
+}
+void MenuManager::MoreGames_button() {
+    PlayButtonSound();
+}
+void MenuManager::RateUs_button() {
+    PlayButtonSound();
+}
+void MenuManager::ShareIt_button() {
+    PlayButtonSound();
+}
 
 void MenuManager::sound(bool on) {
     show(soundOn, on);
@@ -282,7 +328,9 @@ void MenuManager::TilltControl_button() {
     prefs().setString(keys::control, keys::kTilt);
 }
 
-void MenuManager::ButtonControl_button() { prefs().setString(keys::control, keys::kButtons); }
+void MenuManager::ButtonControl_button() {
+    prefs().setString(keys::control, keys::kButtons);
+}
 
 void MenuManager::Play_button() {
     AdsManager::current().LogEvent("scene_2_levelselection");
@@ -355,9 +403,10 @@ void MenuManager::WatchVideo_button() {
     // The host may answer after the menu is gone: the coins are still earned, the screen is not.
     Handle<MenuManager> self(this);
     AndroidTool::single().CallAdEvent(AndroidToolEnum::VideoClick, AdCallBack([self] {
-        TotalCash = Progress::addVideoCoins(PreferenceStore::shared(), TotalCash);
-        if (MenuManager* menu = self.get()) menu->Cross_button();
-    }));
+                                          TotalCash =
+                                              Progress::addVideoCoins(PreferenceStore::shared(), TotalCash);
+                                          if (MenuManager* menu = self.get()) menu->Cross_button();
+                                      }));
 }
 
 void MenuManager::registerType(Registry& registry) {

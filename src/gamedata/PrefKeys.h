@@ -37,6 +37,8 @@ inline constexpr int kBikeCount = 4;
 inline constexpr int kTrackCount = 6;
 
 /// "Bike" followed by the decimal bike index: "Bike0" .. "Bike3".
-inline std::string bike(int index) { return "Bike" + std::to_string(index); }
+inline std::string bike(int index) {
+    return "Bike" + std::to_string(index);
+}
 
 }  // namespace moto::keys

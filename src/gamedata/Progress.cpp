@@ -18,7 +18,8 @@ void Progress::writeFirstRunDefaults(PreferenceStore& store, bool webPlayer) {
         store.setInt(keys::AppOpenCount, 0);
     }
     if (!store.hasKey(keys::control)) store.setString(keys::control, keys::kButtons);
-    if (webPlayer && store.getString(keys::control) != keys::kButtons) store.setString(keys::control, keys::kButtons);
+    if (webPlayer && store.getString(keys::control) != keys::kButtons)
+        store.setString(keys::control, keys::kButtons);
 }
 
 int Progress::unlockAfterFinishing(int levelNumber, int levelPlayed) {
@@ -32,7 +33,9 @@ void Progress::finishTrack(PreferenceStore& store, int levelNumber) {
     if (after != played) store.setInt(keys::LevelPlayed, after);
 }
 
-void Progress::unlockAllTracks(PreferenceStore& store) { store.setInt(keys::LevelPlayed, kLastTrackIndex); }
+void Progress::unlockAllTracks(PreferenceStore& store) {
+    store.setInt(keys::LevelPlayed, kLastTrackIndex);
+}
 
 int Progress::addVideoCoins(PreferenceStore& store, int balance) {
     const int after = balance + kVideoReward;
@@ -52,17 +55,20 @@ bool Progress::isBikeOwned(const PreferenceStore& store, int bikeIndex) {
     return store.getString(keys::bike(bikeIndex)) == keys::kPurchased;
 }
 
-void Progress::ownBike(PreferenceStore& store, int bikeIndex) { store.setString(keys::bike(bikeIndex), keys::kPurchased); }
+void Progress::ownBike(PreferenceStore& store, int bikeIndex) {
+    store.setString(keys::bike(bikeIndex), keys::kPurchased);
+}
 
 void Progress::ownAllBikes(PreferenceStore& store) {
     for (int i = 0; i < keys::kBikeCount; ++i) ownBike(store, i);
 }
 
 std::string Progress::countryName(int index) {
-    static const std::array<const char*, 12> names = {"Australia", "Brazil", "China",  "England",
-                                                      "France",    "Germany", "India", "Italy",
+    static const std::array<const char*, 12> names = {"Australia", "Brazil",   "China",  "England",
+                                                      "France",    "Germany",  "India",  "Italy",
                                                       "Japan",     "Pakistan", "Russia", "Spain"};
-    return index >= 0 && index < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(index)] : "USA";
+    return index >= 0 && index < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(index)]
+                                                                : "USA";
 }
 
 }  // namespace moto

@@ -19,16 +19,26 @@ InputEvents* eventsOf(const Handle<GameObject>& button) {
 
 GameObject* ButtonUI::rideButtonObject(Slot slot) const {
     switch (slot) {
-        case Slot::Gas: return GasInput.get();
-        case Slot::Back: return BackInput.get();
-        case Slot::TiltBack: return TiltBack.get();
-        case Slot::LeftSteer: return LeftSteerInput.get();
-        case Slot::RightSteer: return RightSteerInput.get();
-        case Slot::HandBrake: return HandBrake.get();
-        case Slot::Nitro: return Shift.get();
-        case Slot::CameraSwitch: return CamerSwitch.get();
-        case Slot::ControlSwitch: return ControlSwitch.get();
-        case Slot::BikeReset: return BikeReset.get();
+        case Slot::Gas:
+            return GasInput.get();
+        case Slot::Back:
+            return BackInput.get();
+        case Slot::TiltBack:
+            return TiltBack.get();
+        case Slot::LeftSteer:
+            return LeftSteerInput.get();
+        case Slot::RightSteer:
+            return RightSteerInput.get();
+        case Slot::HandBrake:
+            return HandBrake.get();
+        case Slot::Nitro:
+            return Shift.get();
+        case Slot::CameraSwitch:
+            return CamerSwitch.get();
+        case Slot::ControlSwitch:
+            return ControlSwitch.get();
+        case Slot::BikeReset:
+            return BikeReset.get();
     }
     return nullptr;
 }

@@ -15,8 +15,12 @@ void CameraScript::onStarted() {
 void CameraScript::onPhysicsStep() {
     const float dt = time().deltaTime();
     switch (m_move) {
-        case Move::Forward: transform().translate(transform().forward() * speed * dt); break;
-        case Move::Backward: transform().translate(-transform().forward() * speed * dt); break;
+        case Move::Forward:
+            transform().translate(transform().forward() * speed * dt);
+            break;
+        case Move::Backward:
+            transform().translate(-transform().forward() * speed * dt);
+            break;
         case Move::Left:
             m_totalYAngleDeg -= angularSpeed * dt;
             transform().setEulerAngles({m_totalXAngleDeg, m_totalYAngleDeg, 0.0f});
@@ -25,7 +29,8 @@ void CameraScript::onPhysicsStep() {
             m_totalYAngleDeg += angularSpeed * dt;
             transform().setEulerAngles({m_totalXAngleDeg, m_totalYAngleDeg, 0.0f});
             break;
-        case Move::None: break;
+        case Move::None:
+            break;
     }
 }
 

@@ -14,7 +14,8 @@ void GameControl::onFrameStep() {
 
 void GameControl::info() {
     if (Text* t = infoUI.get()) {
-        t->text = "Hold left mouse button to enable camera control.\nw - forward\ns - back\na - left\nd - right";
+        t->text =
+            "Hold left mouse button to enable camera control.\nw - forward\ns - back\na - left\nd - right";
     }
 }
 

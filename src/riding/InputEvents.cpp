@@ -13,7 +13,9 @@ void InputEvents::onPointerDown(const PointerEvent& event) {
     pointerEventData = event;
 }
 
-void InputEvents::onPointerUp(const PointerEvent&) { release(); }
+void InputEvents::onPointerUp(const PointerEvent&) {
+    release();
+}
 
 void InputEvents::release() {
     pressing = false;
@@ -37,7 +39,8 @@ void InputEvents::onFrameStep() {
             const auto& touches = in->touches();
             auto it = std::find_if(touches.begin(), touches.end(),
                                    [&](const Touch& t) { return t.fingerId == pointerEventData->pointerId; });
-            if (it == touches.end() || it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled) release();
+            if (it == touches.end() || it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled)
+                release();
         }
         // The step of this frame counts even when the press was just released.
         const float step = sensitivity > 0.0f ? time().deltaTime() / sensitivity : 1.0f;

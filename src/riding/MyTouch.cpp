@@ -38,7 +38,9 @@ void MyTouch::Event::raise() const {
     }
 }
 
-bool MyTouch::Event::empty() const { return list_.load()->empty(); }
+bool MyTouch::Event::empty() const {
+    return list_.load()->empty();
+}
 
 void MyTouch::onStarted() {
     if (askNewSceneAd) askNewSceneAd();

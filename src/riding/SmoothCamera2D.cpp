@@ -30,7 +30,9 @@ glm::vec3 smoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec
 
 }  // namespace
 
-void SmoothCamera2D::onStarted() { gameObject().setParent(nullptr, true); }
+void SmoothCamera2D::onStarted() {
+    gameObject().setParent(nullptr, true);
+}
 
 void SmoothCamera2D::onFrameStep() {
     const GameObject* t = target.get();
@@ -38,7 +40,8 @@ void SmoothCamera2D::onFrameStep() {
     if (!t || !camera) return;
     const glm::vec3 spot = camera->viewportToWorldPoint({x, y, z});
     const glm::vec3 destination = transform().position() + (t->transform().position() - spot);
-    transform().setPosition(smoothDamp(transform().position(), destination, velocity, dampTime, time().deltaTime()));
+    transform().setPosition(
+        smoothDamp(transform().position(), destination, velocity, dampTime, time().deltaTime()));
 }
 
 }  // namespace moto

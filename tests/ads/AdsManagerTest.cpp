@@ -131,8 +131,9 @@ TEST_F(AdsManagerTest, LogLinesAppearAsTheDebugSwitchSays) {
         std::vector<std::string> expected;
     };
     for (const Case& c : {Case{false, {"Fail to Loadunit-9"}},
-                          Case{true, {"Ad Loaded\tunit-9", "Fail to Loadunit-9", "Requesting Banner Ad\tunit-9",
-                                      "Request Interstitial Ad\tunit-9"}}}) {
+                          Case{true,
+                               {"Ad Loaded\tunit-9", "Fail to Loadunit-9", "Requesting Banner Ad\tunit-9",
+                                "Request Interstitial Ad\tunit-9"}}}) {
         SCOPED_TRACE(c.debug ? "debug log" : "quiet");
         AdsManager& m = AdsManager::current();
         m.isDebugLog = c.debug;

@@ -101,10 +101,10 @@ TEST_F(AndroidToolTest, BadSuccessTextsGrantNothingAndLogOneError) {
     tool.actions[0] = AdCallBack();
     tool.actions[4] = AdCallBack();
     const std::string longText(100000, '7');
-    for (const std::string& text : {std::string(""), std::string("one"), std::string("7"), std::string("-1"),
-                                    std::string("1.5"), std::string("99999999999"), longText,
-                                    std::string("\xff\xfe"), std::string("1\n2"), std::string("0"),
-                                    std::string("4")}) {
+    for (const std::string& text :
+         {std::string(""), std::string("one"), std::string("7"), std::string("-1"), std::string("1.5"),
+          std::string("99999999999"), longText, std::string("\xff\xfe"), std::string("1\n2"),
+          std::string("0"), std::string("4")}) {
         SCOPED_TRACE(text.substr(0, 20));
         LogCapture log;
         EXPECT_NO_THROW(engine.sendMessage("AndroidObj", "AdSuccessCallBack", text));
@@ -147,8 +147,9 @@ TEST_F(AndroidToolTest, HostRequestsUseTheirMethodNames) {
     tool.TimerAD();
     tool.DeleteAllAD();
     tool.IniVersion();
-    EXPECT_EQ(methods(), (std::vector<std::string>{"BtnChaPing", "KeFu", "MoreGame", "QuitGame", "Hide",
-                                                   "QvorToAndroidExit", "TimerAD", "DeleteAllAD", "Version"}));
+    EXPECT_EQ(methods(),
+              (std::vector<std::string>{"BtnChaPing", "KeFu", "MoreGame", "QuitGame", "Hide",
+                                        "QvorToAndroidExit", "TimerAD", "DeleteAllAD", "Version"}));
 }
 
 TEST_F(AndroidToolTest, TheChannelDecidesWhichPublisherButtonsShow) {
@@ -156,8 +157,8 @@ TEST_F(AndroidToolTest, TheChannelDecidesWhichPublisherButtonsShow) {
         const char* version;
         bool kefu, moregame;
     };
-    for (auto [version, kefu, moregame] :
-         {Case{"Vivo", true, false}, Case{"Oppo", true, true}, Case{"", false, false}, Case{"vivo", false, false}}) {
+    for (auto [version, kefu, moregame] : {Case{"Vivo", true, false}, Case{"Oppo", true, true},
+                                           Case{"", false, false}, Case{"vivo", false, false}}) {
         SCOPED_TRACE(version);
         GameObject& k = engine.createObject("KeFu");
         GameObject& m = engine.createObject("MoreGame");

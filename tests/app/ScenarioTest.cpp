@@ -17,12 +17,13 @@ TEST(ScenarioScript, AMalformedLineIsRefusedWithItsLineNumber) {
         const char* line;
         const char* why;
     };
-    for (auto [line, why] : {Case{"wait soon", "seconds"}, Case{"wait -1", "seconds"}, Case{"frames 1.5", "count"},
-                             Case{"key hold W", "down, up or press"}, Case{"tap", "argument"},
-                             Case{"expect field A b ~ 1", "comparison"}, Case{"expect active A maybe", "true or false"},
-                             Case{"expect colour A red", "unknown expectation"}, Case{"jump 3", "unknown step"},
-                             Case{"set-pref int TotalCash lots", "integer"}, Case{"set-pref bool x 1", "int, float"},
-                             Case{"expect text A \"open", "not closed"}, Case{"dump everything", "prefs, scene"}}) {
+    for (auto [line, why] :
+         {Case{"wait soon", "seconds"}, Case{"wait -1", "seconds"}, Case{"frames 1.5", "count"},
+          Case{"key hold W", "down, up or press"}, Case{"tap", "argument"},
+          Case{"expect field A b ~ 1", "comparison"}, Case{"expect active A maybe", "true or false"},
+          Case{"expect colour A red", "unknown expectation"}, Case{"jump 3", "unknown step"},
+          Case{"set-pref int TotalCash lots", "integer"}, Case{"set-pref bool x 1", "int, float"},
+          Case{"expect text A \"open", "not closed"}, Case{"dump everything", "prefs, scene"}}) {
         SCOPED_TRACE(line);
         std::string error;
         const std::string text = std::string("# a comment\n\nframes 1\n") + line + "\n";

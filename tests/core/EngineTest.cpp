@@ -1,10 +1,9 @@
 // The engine rules the game relies on: clocks, physics steps, routines, delayed calls, hooks, handles.
+#include "core/Probe.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EngineModule.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneBuilder.h"
-
-#include "core/Probe.h"
 
 #include <gtest/gtest.h>
 
@@ -344,14 +343,16 @@ TEST_F(EngineTest, ABrokenSceneIsRefusedWithFileObjectAndFieldAndTheOldSceneStay
     };
     const std::vector<Case> cases = {
         {"{\"objects\": [", {"not valid JSON"}},
-        {R"({"objects": [{"name": "P", "components": [{"Nope": {}}]}]})", {"P", "unknown component type \"Nope\""}},
+        {R"({"objects": [{"name": "P", "components": [{"Nope": {}}]}]})",
+         {"P", "unknown component type \"Nope\""}},
         {R"({"objects": [{"name": "P", "children": [{"name": "Q", "components": [{"Probe": {"colour": 1}}]}]}]})",
          {"P/Q", "Probe has no field \"colour\""}},
         {R"({"objects": [{"name": "P", "components": [{"Probe": {"count": "many"}}]}]})",
          {"P", "Probe.count", "expected an integer"}},
         {R"({"objects": [{"name": "P", "components": [{"Probe": {"target": "Nowhere/Else"}}]}]})",
          {"P", "Probe.target", "no object at path \"Nowhere/Else\""}},
-        {R"({"objects": [{"name": "P", "template": "Prefab/Missing"}]})", {"Prefab/Missing", "cannot be read"}},
+        {R"({"objects": [{"name": "P", "template": "Prefab/Missing"}]})",
+         {"Prefab/Missing", "cannot be read"}},
         {R"({"objects": [{"name": "P", "colour": "red"}]})", {"P", "unknown key \"colour\""}},
     };
     ASSERT_TRUE(engine.scenes().loadNow("first").ok);
@@ -387,8 +388,8 @@ TEST_F(EngineTest, MessagesAndOperationsByName) {
         const char* operation;
         const char* text;
     };
-    for (auto [object, operation, text] :
-         {Case{"Nobody", "Say", "x"}, Case{"AndroidObj", "Missing", "x"}, Case{"AndroidObj", "Add", "five"}}) {
+    for (auto [object, operation, text] : {Case{"Nobody", "Say", "x"}, Case{"AndroidObj", "Missing", "x"},
+                                           Case{"AndroidObj", "Add", "five"}}) {
         SCOPED_TRACE(testing::Message() << object << "." << operation << "(" << text << ")");
         LogCapture log;
         EXPECT_FALSE(engine.sendMessage(object, operation, text));

@@ -68,6 +68,8 @@ inline void registerProbe() {
         .op("Say", &Probe::Say);
 }
 
-inline std::string fixtureDir() { return std::string(MOTO_TEST_DIR) + "/fixtures"; }
+inline std::string fixtureDir() {
+    return std::string(MOTO_TEST_DIR) + "/fixtures";
+}
 
 }  // namespace moto::test

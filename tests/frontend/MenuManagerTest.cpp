@@ -95,7 +95,10 @@ TEST(MenuManager, TheFirstRunFillsTheStoreAndLandsOnTheMainMenuAfterTwoClicks) {
 
 TEST(MenuManager, TheOfferRotationStepsThroughThreeRunsAndWraps) {
     PreferenceStore store;
-    { MenuRun first(store); first.start(); }
+    {
+        MenuRun first(store);
+        first.start();
+    }
     struct Case {
         int appOpenCountBefore;
         int clicks;  // each shown step clicks twice (UpdateUI and the rotation), each return once more
@@ -129,7 +132,10 @@ TEST(MenuManager, AnAppOpenCountMissingBesideAStoredLevelPlayedIsWrittenByTheFir
 
 TEST(MenuManager, CloseButtonsStayHiddenForThreeSecondsOnALaterRun) {
     PreferenceStore store;
-    { MenuRun first(store); first.start(); }
+    {
+        MenuRun first(store);
+        first.start();
+    }
     MenuRun run(store);
     run.start();
     GameObject* cross = run.engine.findByPath("Canvas/Setting_Panel/Cross");
@@ -141,7 +147,10 @@ TEST(MenuManager, CloseButtonsStayHiddenForThreeSecondsOnALaterRun) {
 
 TEST(MenuManager, ComingBackFromARideOpensTheTrackListWithoutTheRotation) {
     PreferenceStore store;
-    { MenuRun first(store); first.start(); }
+    {
+        MenuRun first(store);
+        first.start();
+    }
     const int countBefore = store.getInt("AppOpenCount");
     MenuRun run(store);
     MenuManager::isNext = true;
@@ -189,10 +198,13 @@ TEST(MenuManager, EveryCoinDisplayShowsAChangeByTheNextFrame) {
     store.setInt("TotalCash", 2500);
     run.frames(1);
     EXPECT_EQ(MenuManager::TotalCash, 2500);
-    for (const char* path : {"MainMenu_Panel/Cash", "LevelSelection_Panel/Cash", "BikeSelection_Panle/Cash"}) {
-        EXPECT_EQ(run.engine.findByPath(std::string("Canvas/") + path)->getComponent<Text>()->text, "2500") << path;
+    for (const char* path :
+         {"MainMenu_Panel/Cash", "LevelSelection_Panel/Cash", "BikeSelection_Panle/Cash"}) {
+        EXPECT_EQ(run.engine.findByPath(std::string("Canvas/") + path)->getComponent<Text>()->text, "2500")
+            << path;
     }
-    EXPECT_TRUE(run.engine.findByPath("Canvas/MainMenu_Panel/AdcashBtn1")->getComponent<Button>()->interactable);
+    EXPECT_TRUE(
+        run.engine.findByPath("Canvas/MainMenu_Panel/AdcashBtn1")->getComponent<Button>()->interactable);
 }
 
 TEST(MenuManager, TurningSoundOnClicksTwiceAndOffClicksNever) {
@@ -221,8 +233,7 @@ TEST(MenuManager, StoredMusicOffSilencesTheMusicFromTheStart) {
     AudioSource& music = *run.engine.findByPath("Music")->getComponent<AudioSource>();
     EXPECT_FALSE(music.enabled());
     EXPECT_FALSE(music.isPlaying());
-    EXPECT_TRUE(run.recorder->playing().empty() ||
-                run.recorder->playing().front().clip != "music");
+    EXPECT_TRUE(run.recorder->playing().empty() || run.recorder->playing().front().clip != "music");
     EXPECT_TRUE(run.shown("SoundControl_panle/musicOff"));
     run.menu().music(true);
     EXPECT_EQ(store.getInt("music"), 1);

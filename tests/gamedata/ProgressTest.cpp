@@ -51,8 +51,8 @@ TEST(Progress, FinishingATrackUnlocksOnlyTheNewest) {
     struct Case {
         int levelNumber, levelPlayed, expected;
     };
-    for (auto [track, played, expected] :
-         {Case{1, 0, 1}, Case{3, 2, 3}, Case{2, 2, 2}, Case{2, 3, 3}, Case{6, 4, 5}, Case{6, 5, 5}, Case{1, 5, 5}}) {
+    for (auto [track, played, expected] : {Case{1, 0, 1}, Case{3, 2, 3}, Case{2, 2, 2}, Case{2, 3, 3},
+                                           Case{6, 4, 5}, Case{6, 5, 5}, Case{1, 5, 5}}) {
         SCOPED_TRACE(testing::Message() << "track " << track << " played " << played);
         EXPECT_EQ(Progress::unlockAfterFinishing(track, played), expected);
     }

@@ -1,13 +1,12 @@
 // The whole reward path on the real bridge: the game asks for a video, the Java host answers.
 #include "ads/AdsTypes.h"
 #include "ads/AndroidTool.h"
+#include "host/JavaTestPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/host/Host.h"
 #include "platform/host/JniHost.h"
 #include "platform/store/PreferenceStore.h"
-
-#include "host/JavaTestPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +32,9 @@ TEST(AndroidToolOverJni, AWatchedVideoRunsItsRewardOnceOnTheMainThread) {
         int rewards = 0;
         std::thread::id rewardThread;
         AndroidTool::single().CallAdEvent(AndroidToolEnum::VideoClick, AdCallBack([&] {
-            ++rewards;
-            rewardThread = std::this_thread::get_id();
-        }));
+                                              ++rewards;
+                                              rewardThread = std::this_thread::get_id();
+                                          }));
         EXPECT_EQ(JavaTestPlayer::finish(), std::vector<std::string>{"GameVideo1 1"});
         EXPECT_EQ(rewards, 0);  // the answer waits for the next frame
         engine.tick(0.02f);

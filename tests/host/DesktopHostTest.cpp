@@ -1,13 +1,11 @@
 // The desktop host: the channel name, videos watched or closed, waiting overlays, clicks and drawing.
-#include "platform/host/DesktopHost.h"
-
+#include "host/HostReceiver.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/host/DesktopHost.h"
 #include "platform/host/DesktopHostOverlay.h"
 #include "platform/host/Host.h"
 #include "platform/input/Input.h"
-
-#include "host/HostReceiver.h"
 
 #include <gtest/gtest.h>
 

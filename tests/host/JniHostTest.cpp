@@ -1,12 +1,10 @@
 // The JNI host against a real Java VM: the reward path end to end, text across the bridge, failures.
-#include "platform/host/JniHost.h"
-
+#include "host/HostReceiver.h"
+#include "host/JavaTestPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/host/Host.h"
-
-#include "host/HostReceiver.h"
-#include "host/JavaTestPlayer.h"
+#include "platform/host/JniHost.h"
 
 #include <gtest/gtest.h>
 
@@ -121,18 +119,42 @@ TEST_F(JniHostTest, WhatIsMissingOrFailsIsOneErrorLineAndNoCrash) {
     const std::string bridge = JavaTestPlayer::bridgeName;
     const std::string field = "currentActivity";
     const Case cases[] = {
-        {"no player class", "com.motostunt.test.Nobody", field, bridge, "ChaPing", {}, false,
+        {"no player class",
+         "com.motostunt.test.Nobody",
+         field,
+         bridge,
+         "ChaPing",
+         {},
+         false,
          "no player class com.motostunt.test.Nobody"},
         {"no such field", player, "activity", bridge, "ChaPing", {}, false, "no public field activity"},
         {"field not static", player, "instanceActivity", bridge, "ChaPing", {}, false, "is not static"},
         {"no such method", player, field, bridge, "Missing", {}, false, "has no method void Missing()V"},
-        {"wrong argument count", player, field, bridge, "ChaPing", {"1"}, false,
+        {"wrong argument count",
+         player,
+         field,
+         bridge,
+         "ChaPing",
+         {"1"},
+         false,
          "has no method void ChaPing(Ljava/lang/String;)V"},
         {"not a method name", player, field, bridge, "Cha Ping", {}, false, "not a Java method name"},
         {"the host throws", player, field, bridge, "Crash", {}, false, "the host fell over"},
-        {"no bridge class", player, field, "com.motostunt.test.NoBridge", "ChaPing", {}, true,
+        {"no bridge class",
+         player,
+         field,
+         "com.motostunt.test.NoBridge",
+         "ChaPing",
+         {},
+         true,
          "no bridge class com.motostunt.test.NoBridge"},
-        {"no native method on the bridge", player, field, player, "ChaPing", {}, true,
+        {"no native method on the bridge",
+         player,
+         field,
+         player,
+         "ChaPing",
+         {},
+         true,
          "declares no static native void sendMessage"},
     };
     for (const Case& c : cases) {

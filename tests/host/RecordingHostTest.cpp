@@ -1,11 +1,9 @@
 // The recording host and the Host module: the call log, answers when told, messages that go nowhere.
-#include "platform/host/RecordingHost.h"
-
+#include "host/HostReceiver.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/host/Host.h"
-
-#include "host/HostReceiver.h"
+#include "platform/host/RecordingHost.h"
 
 #include <gtest/gtest.h>
 

@@ -78,8 +78,10 @@ TEST_F(Riding, OnAPhoneAPressWhoseFingerLeftTheScreenIsReleased) {
         bool released;
     };
     for (auto [what, stays, phase, released] :
-         {Case{"finger still down", true, TouchPhase::Stationary, false}, Case{"finger lifted", true, TouchPhase::Ended, true},
-          Case{"touch cancelled", true, TouchPhase::Canceled, true}, Case{"no touches at all", false, TouchPhase::Began, true}}) {
+         {Case{"finger still down", true, TouchPhase::Stationary, false},
+          Case{"finger lifted", true, TouchPhase::Ended, true},
+          Case{"touch cancelled", true, TouchPhase::Canceled, true},
+          Case{"no touches at all", false, TouchPhase::Began, true}}) {
         SCOPED_TRACE(what);
         InputEvents& gas = button(what);
         input.queueTouch(7, {100, 100}, TouchPhase::Began);

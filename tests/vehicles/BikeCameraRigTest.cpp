@@ -1,11 +1,11 @@
-// The chase-camera rig: distances per bike, views, button wiring, rising edges, reset, tilt, nitro, sight line.
-#include "vehicles/RideFixture.h"
-
+// The chase-camera rig: distances per bike, views, button wiring, rising edges, reset, tilt, nitro, sight
+// line.
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/vehicles/BikeCameraRig.h"
 #include "platform/vehicles/RideButton.h"
 #include "platform/vehicles/RideButtonPanel.h"
+#include "vehicles/RideFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,9 @@ struct FakeButton final : Component, RideButton {
 
 struct FakePanel final : Component, RideButtonPanel {
     std::array<Handle<GameObject>, kSlotCount> objects;
-    GameObject* rideButtonObject(Slot slot) const override { return objects[static_cast<std::size_t>(slot)].get(); }
+    GameObject* rideButtonObject(Slot slot) const override {
+        return objects[static_cast<std::size_t>(slot)].get();
+    }
 };
 
 /// Stands in for the gameplay controller, found by its registered name.
@@ -42,7 +44,9 @@ public:
         PreferenceStore::setShared(&store);
         store.setInt("BikeNumber", bikeNumber);
         store.setString("control", control);
-        Registry::global().add<FakeGameplay>("GameManager").op("UpdatePlayerPosition", &FakeGameplay::UpdatePlayerPosition);
+        Registry::global()
+            .add<FakeGameplay>("GameManager")
+            .op("UpdatePlayerPosition", &FakeGameplay::UpdatePlayerPosition);
         ride = std::make_unique<Ride>();
         Engine& e = ride->engine;
         if (withGameplay) gameplay = e.createObject("GameManager").addComponent<FakeGameplay>();
@@ -92,7 +96,8 @@ TEST(BikeCameraRig, ChaseDistanceAndHeightFollowTheBikeNumber) {
         int bikeNumber;
         float distance, height;
     };
-    for (auto [bikeNumber, distance, height] : {Case{0, 5.5f, 2.0f}, Case{1, 6.5f, 2.5f}, Case{3, 6.5f, 2.5f}}) {
+    for (auto [bikeNumber, distance, height] :
+         {Case{0, 5.5f, 2.0f}, Case{1, 6.5f, 2.5f}, Case{3, 6.5f, 2.5f}}) {
         SCOPED_TRACE(testing::Message() << "bike " << bikeNumber);
         RigRide r(bikeNumber);
         EXPECT_EQ(r.rig->distance, distance);
@@ -118,9 +123,11 @@ TEST(BikeCameraRig, CameraButtonAndCKeyCycleTheViewsWithWrapAround) {
         r.frames(1);
         seen.push_back(r.rig->currentView);
         if (r.rig->currentView > 0) {
-            const glm::vec3 view = r.bike().settings.cameraViews[static_cast<std::size_t>(r.rig->currentView - 1)]
-                                       ->transform()
-                                       .position();
+            const glm::vec3 view =
+                r.bike()
+                    .settings.cameraViews[static_cast<std::size_t>(r.rig->currentView - 1)]
+                    ->transform()
+                    .position();
             EXPECT_NEAR(glm::length(r.camera() - view), 0.0f, 1e-3f);
         }
     }
@@ -222,7 +229,7 @@ TEST(BikeCameraRig, NitroOverlayFadesInOnlyWhileNitroIsHeldAtSpeed) {
     auto* group = r.overlay->getComponent<CanvasGroup>();
     r.button(Slot::Nitro).held = true;
     r.frames(3);
-    EXPECT_EQ(r.rig->nitroOpacity, 0.0f);  // standing still
+    EXPECT_EQ(r.rig->nitroOpacity, 0.0f);             // standing still
     r.ride->body->setVelocity({0.0f, 0.0f, -10.0f});  // speed reading 27
     r.frames(3);
     EXPECT_NEAR(r.rig->nitroOpacity, 0.3f, 1e-4f);

@@ -1,8 +1,7 @@
 // The bike controller on a flat ground: speed, steering, brakes, crash, speed limit, reverse, repeatability.
-#include "vehicles/RideFixture.h"
-
 #include "platform/core/Log.h"
 #include "platform/vehicles/StuntMotorcycleController.h"
+#include "vehicles/RideFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -154,7 +153,8 @@ std::vector<float> scriptedRide() {
     ride.seconds(2.0f);
     const glm::vec3 p = ride.position();
     const glm::quat q = ride.body->rotation();
-    return {p.x, p.y, p.z, q.w, q.x, q.y, q.z, bike.speed(), bike.steer(), static_cast<float>(bike.currentGear())};
+    return {p.x, p.y, p.z,          q.w,          q.x,
+            q.y, q.z, bike.speed(), bike.steer(), static_cast<float>(bike.currentGear())};
 }
 
 TEST(MotorbikeController, TheSameScriptedRideTwiceEndsInTheSameState) {
@@ -179,10 +179,12 @@ TEST(MotorbikeController, RidesOverTheKickerAcrossTheGapAndRoundTheLoop) {
         engine.tick(0.02f);
         const glm::vec3 p = bike->transform().position();
         const float upY = bike->transform().up().y;
-        if (p.z < -40.0f && p.z > -50.0f) flewOverThePit = flewOverThePit || (!bike->grounded() && p.y > 1.5f);
+        if (p.z < -40.0f && p.z > -50.0f)
+            flewOverThePit = flewOverThePit || (!bike->grounded() && p.y > 1.5f);
         if (p.z < -60.0f && p.z > -80.0f && bike->grounded()) landed = landed || upY > 0.95f;
         if (p.y > 10.0f) upsideDownInTheLoop = upsideDownInTheLoop || (bike->grounded() && upY < -0.9f);
-        if (upsideDownInTheLoop && p.z < -95.0f && p.y < 1.0f) outOfTheLoop = outOfTheLoop || (bike->grounded() && upY > 0.9f && p.x > 1.5f);
+        if (upsideDownInTheLoop && p.z < -95.0f && p.y < 1.0f)
+            outOfTheLoop = outOfTheLoop || (bike->grounded() && upY > 0.9f && p.x > 1.5f);
         ASSERT_GT(p.y, -1.0f) << "fell through at step " << i;
     }
     EXPECT_TRUE(flewOverThePit);

@@ -46,9 +46,7 @@ public:
     glm::vec3 position() const { return body->position(); }
     float heading() const { return bike_->transform().eulerAngles().y; }
     /// The angle between the bike's up and the sky, degrees.
-    float tilt() const {
-        return glm::degrees(std::acos(std::clamp(bike_->transform().up().y, -1.0f, 1.0f)));
-    }
+    float tilt() const { return glm::degrees(std::acos(std::clamp(bike_->transform().up().y, -1.0f, 1.0f))); }
     /// Degrees the bike's top leans to its right of the sky.
     float lean() const {
         const Transform& t = bike_->transform();

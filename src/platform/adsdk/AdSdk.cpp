@@ -27,6 +27,8 @@ AdSdk& AdSdk::current() {
     return installed ? *installed : silent;
 }
 
-void AdSdk::setCurrent(AdSdk* sdk) { installed = sdk; }
+void AdSdk::setCurrent(AdSdk* sdk) {
+    installed = sdk;
+}
 
 }  // namespace moto

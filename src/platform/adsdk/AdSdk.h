@@ -71,7 +71,8 @@ public:
 
     virtual void initialize(const std::string& appId) = 0;
     /// A banner at (x, y) pixels from the top left of the screen; shown unless hidden.
-    virtual std::unique_ptr<BannerView> createBanner(const std::string& unitId, AdSize size, int x, int y) = 0;
+    virtual std::unique_ptr<BannerView> createBanner(const std::string& unitId, AdSize size, int x,
+                                                     int y) = 0;
 
     /// The SDK the game uses; a silent one that does nothing until the application installs one.
     static AdSdk& current();

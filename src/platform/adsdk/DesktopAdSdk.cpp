@@ -65,7 +65,9 @@ private:
 
 }  // namespace
 
-void DesktopAdSdk::initialize(const std::string& appId) { Log::info("advertising SDK started for ", appId); }
+void DesktopAdSdk::initialize(const std::string& appId) {
+    Log::info("advertising SDK started for ", appId);
+}
 
 std::unique_ptr<BannerView> DesktopAdSdk::createBanner(const std::string& unitId, AdSize size, int x, int y) {
     auto banner = std::make_unique<DesktopBanner>(unitId, size, x, y);

@@ -53,7 +53,8 @@ void RecordingAdSdk::initialize(const std::string& appId) {
     initializedWith.push_back(appId);
 }
 
-std::unique_ptr<BannerView> RecordingAdSdk::createBanner(const std::string& unitId, AdSize size, int x, int y) {
+std::unique_ptr<BannerView> RecordingAdSdk::createBanner(const std::string& unitId, AdSize size, int x,
+                                                         int y) {
     maybeFail();
     banners.push_back({unitId, size, x, y, 0, true, false});
     return std::make_unique<RecordingBanner>(*this, banners.size() - 1, banners.back());

@@ -6,17 +6,22 @@
 namespace moto {
 
 std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& o) {
-    CLI::App app{"motostunt: a 3D motorbike stunt game.\n"
-                 "Exit codes: 0 passed, 1 an expectation failed (or the game could not run), 2 a bad script,\n"
-                 "scene or argument, found before anything runs.",
-                 "motostunt"};
-    app.add_flag("--headless", o.headless, "Run without a window or audio device, as fast as the machine allows");
+    CLI::App app{
+        "motostunt: a 3D motorbike stunt game.\n"
+        "Exit codes: 0 passed, 1 an expectation failed (or the game could not run), 2 a bad script,\n"
+        "scene or argument, found before anything runs.",
+        "motostunt"};
+    app.add_flag("--headless", o.headless,
+                 "Run without a window or audio device, as fast as the machine allows");
     app.add_option("--dt", o.dt, "Seconds per frame when headless")->check(CLI::Range(0.0001f, 1.0f));
-    app.add_option("--data-dir", o.dataDir, "Folder of the preference store (default: the per-user data folder)");
+    app.add_option("--data-dir", o.dataDir,
+                   "Folder of the preference store (default: the per-user data folder)");
     app.add_option("--assets", o.assetsDir, "Folder of the game's assets (default: found automatically)");
     app.add_option("--scene", o.scene, "Start in this scene: a build name, a build index or a .json file");
-    app.add_option("--script", o.script, "Run this scenario script, then exit with its result")->check(CLI::ExistingFile);
-    auto* frames = app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--script", o.script, "Run this scenario script, then exit with its result")
+        ->check(CLI::ExistingFile);
+    auto* frames =
+        app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
     app.add_option("--seconds", o.seconds, "Stop after this many seconds of game time")
         ->check(CLI::NonNegativeNumber)
         ->excludes(frames);

@@ -1,12 +1,12 @@
 // Start-up checks first (exit 2 before anything runs), then the store, the first scene and the loop.
 #include "platform/app/Application.h"
 
+#include "platform/adsdk/DesktopAdSdk.h"
 #include "platform/app/AppBackend.h"
 #include "platform/app/AppOptions.h"
 #include "platform/app/DesktopBackend.h"
 #include "platform/app/PrefsCommand.h"
 #include "platform/app/ScenarioRunner.h"
-#include "platform/adsdk/DesktopAdSdk.h"
 #include "platform/app/StoreModule.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTypes.h"
@@ -25,25 +25,28 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Renderer.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/vehicles/VehicleTypes.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
-#include "platform/store/PreferenceStore.h"
+#include "platform/vehicles/VehicleTypes.h"
+
+#include <unistd.h>
 
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <unistd.h>
 
 namespace moto {
 namespace {
 
 std::atomic<bool> interrupted{false};
 
-void onSignal(int) { interrupted = true; }
+void onSignal(int) {
+    interrupted = true;
+}
 
 std::filesystem::path executableDir() {
     std::error_code ec;
@@ -73,7 +76,8 @@ std::optional<std::string> sceneToLoad(const AppOptions& o, const SceneManager& 
     if (!o.scene.empty() && std::all_of(o.scene.begin(), o.scene.end(), ::isdigit)) {
         const std::size_t index = std::stoul(o.scene);
         if (index >= list.size()) {
-            error = "no scene with build index " + o.scene + " (the build list has " + std::to_string(list.size()) + ")";
+            error = "no scene with build index " + o.scene + " (the build list has " +
+                    std::to_string(list.size()) + ")";
             return std::nullopt;
         }
         return list[index];
@@ -99,7 +103,8 @@ public:
     void clearCalls() override {
         if (HostChannel* c = host_.channel()) c->callLog().clear();
     }
-    void sendToGame(const std::string& object, const std::string& operation, const std::string& text) override {
+    void sendToGame(const std::string& object, const std::string& operation,
+                    const std::string& text) override {
         if (HostChannel* c = host_.channel()) c->queueMessage(object, operation, text);
     }
 
@@ -159,7 +164,8 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
     // Banners show as labelled placeholders, headless too, so scenarios can see them.
     DesktopAdSdk adSdk;
     AdSdk::setCurrent(&adSdk);
-    const std::unique_ptr<AdSdk, void (*)(AdSdk*)> uninstallSdk(&adSdk, [](AdSdk*) { AdSdk::setCurrent(nullptr); });
+    const std::unique_ptr<AdSdk, void (*)(AdSdk*)> uninstallSdk(&adSdk,
+                                                                [](AdSdk*) { AdSdk::setCurrent(nullptr); });
 
     // Everything that can be wrong with the input is found before anything runs.
     if (SceneLoadResult list = engine.scenes().readBuildList(); !list.ok) {
@@ -190,10 +196,13 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
         options.dataDir.empty() ? PreferenceStore::defaultDataDir() : std::filesystem::path(options.dataDir);
     const StoreOpenResult opened = store.open(dataDir);
     switch (opened.status) {
-        case StoreOpenStatus::Opened: break;
-        case StoreOpenStatus::Recovered: break;  // the store logged its one error line
+        case StoreOpenStatus::Opened:
+            break;
+        case StoreOpenStatus::Recovered:
+            break;  // the store logged its one error line
         case StoreOpenStatus::Locked:
-            std::cerr << "motostunt: " << opened.message << "\nClose the other copy of the game and start again.\n";
+            std::cerr << "motostunt: " << opened.message
+                      << "\nClose the other copy of the game and start again.\n";
             return kExitFailed;
         case StoreOpenStatus::Failed:
             Log::error(opened.message, "; progress is kept in memory only for this run");

@@ -15,9 +15,12 @@ namespace {
 
 const char* typeName(PrefType t) {
     switch (t) {
-        case PrefType::Int: return "int";
-        case PrefType::Float: return "float";
-        case PrefType::String: return "string";
+        case PrefType::Int:
+            return "int";
+        case PrefType::Float:
+            return "float";
+        case PrefType::String:
+            return "string";
     }
     return "?";
 }
@@ -32,7 +35,8 @@ int runPrefsCommand(const AppOptions& o, std::ostream& out, std::ostream& err) {
     // Testers read the output; the store's routine info lines would only be in the way.
     Log::setLevel(LogLevel::Warn);
     PreferenceStore store;
-    const std::filesystem::path dir = o.dataDir.empty() ? PreferenceStore::defaultDataDir() : std::filesystem::path(o.dataDir);
+    const std::filesystem::path dir =
+        o.dataDir.empty() ? PreferenceStore::defaultDataDir() : std::filesystem::path(o.dataDir);
     const StoreOpenResult opened = store.open(dir);
     if (opened.status == StoreOpenStatus::Locked || opened.status == StoreOpenStatus::Failed) {
         err << "motostunt prefs: " << opened.message << "\n";

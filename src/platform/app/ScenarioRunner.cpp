@@ -57,8 +57,10 @@ std::string prefText(const PrefValue& v) {
 }
 
 void dumpTree(const GameObject& o, int depth, std::ostringstream& out) {
-    out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << o.name() << (o.activeSelf() ? "" : " (inactive)");
-    for (const auto& c : o.components()) out << " [" << c->typeName() << (c->enabled() ? "" : " disabled") << "]";
+    out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << o.name()
+        << (o.activeSelf() ? "" : " (inactive)");
+    for (const auto& c : o.components())
+        out << " [" << c->typeName() << (c->enabled() ? "" : " disabled") << "]";
     out << "\n";
     for (const GameObject* child : o.children()) dumpTree(*child, depth + 1, out);
 }
@@ -175,7 +177,8 @@ std::string ScenarioRunner::runStep(const ScenarioStep& s, std::ostream& out) {
         Object* target = resolveTarget(a[0], error);
         if (!target) return error;
         const Value arg = a.size() > 2 ? Value(ScenarioScript::rest(s, 2)) : Value();
-        if (!engine_.callOperation(*target, a[1], arg)) return "the operation could not run (see the error line)";
+        if (!engine_.callOperation(*target, a[1], arg))
+            return "the operation could not run (see the error line)";
         return {};
     }
     if (v == "host") {
@@ -295,17 +298,20 @@ std::string ScenarioRunner::expectField(const ScenarioStep& s) {
     const std::string seen = "saw " + value.toString();
     switch (value.kind()) {
         case Value::Kind::Bool:
-            if (want != "true" && want != "false") return "the field is a boolean; compare with true or false";
+            if (want != "true" && want != "false")
+                return "the field is a boolean; compare with true or false";
             if (op != "=" && op != "!=") return "a boolean compares only with = or !=";
             return ordered(value.asBool(), op, want == "true") ? "" : seen;
         case Value::Kind::Int:
         case Value::Kind::Float: {
             auto n = number(want);
             if (!n) return "the field is a number; \"" + want + "\" is not one";
-            const double got = value.kind() == Value::Kind::Int ? static_cast<double>(value.asInt()) : value.asFloat();
+            const double got =
+                value.kind() == Value::Kind::Int ? static_cast<double>(value.asInt()) : value.asFloat();
             return numbersMatch(got, op, *n) ? "" : seen;
         }
-        case Value::Kind::String: return ordered(value.asString(), op, want) ? "" : seen;
+        case Value::Kind::String:
+            return ordered(value.asString(), op, want) ? "" : seen;
         default: {
             std::string got = value.toString();
             if (op != "=" && op != "!=") return "this field compares only with = or !=";
@@ -337,7 +343,8 @@ std::string ScenarioRunner::expectHostCall(const ScenarioStep& s) {
     host_->clearCalls();
     std::string seen;
     for (const HostCall& c : calls) {
-        if (c.method == method && (!withArg || (!c.args.empty() && ScenarioScript::rest({0, {}, {}, c.args}, 0) == arg))) {
+        if (c.method == method &&
+            (!withArg || (!c.args.empty() && ScenarioScript::rest({0, {}, {}, c.args}, 0) == arg))) {
             return {};
         }
         seen += (seen.empty() ? "" : ", ") + c.method;
@@ -353,7 +360,8 @@ std::string ScenarioRunner::dump(const std::string& what) const {
         out << "scene " << engine_.scenes().activeSceneName() << "\n";
         for (const GameObject* root : engine_.roots()) dumpTree(*root, 1, out);
     } else if (host_) {
-        for (const HostCall& c : host_->calls()) out << c.method << " " << ScenarioScript::rest({0, {}, {}, c.args}, 0) << "\n";
+        for (const HostCall& c : host_->calls())
+            out << c.method << " " << ScenarioScript::rest({0, {}, {}, c.args}, 0) << "\n";
     } else {
         out << "(no host layer in this build)\n";
     }

@@ -41,7 +41,8 @@ public:
     virtual std::vector<HostCall> calls() const = 0;
     virtual void clearCalls() = 0;
     /// A message as the host sends it: queued, delivered at the start of the next frame.
-    virtual void sendToGame(const std::string& object, const std::string& operation, const std::string& text) = 0;
+    virtual void sendToGame(const std::string& object, const std::string& operation,
+                            const std::string& text) = 0;
 };
 
 enum class ScenarioResult { Passed = 0, Failed = 1 };

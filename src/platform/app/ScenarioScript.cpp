@@ -74,7 +74,8 @@ std::string check(const ScenarioStep& s) {
     const std::string& v = s.verb;
     if (v == "wait") {
         if (auto e = count(1, 1); !e.empty()) return e;
-        if (!isNumber(a[0]) || std::strtod(a[0].c_str(), nullptr) < 0) return "wait needs seconds (0 or more)";
+        if (!isNumber(a[0]) || std::strtod(a[0].c_str(), nullptr) < 0)
+            return "wait needs seconds (0 or more)";
         return {};
     }
     if (v == "frames") {
@@ -100,7 +101,8 @@ std::string check(const ScenarioStep& s) {
     }
     if (v == "dump") {
         if (auto e = count(1, 1); !e.empty()) return e;
-        if (a[0] != "prefs" && a[0] != "scene" && a[0] != "host-calls") return "dump needs prefs, scene or host-calls";
+        if (a[0] != "prefs" && a[0] != "scene" && a[0] != "host-calls")
+            return "dump needs prefs, scene or host-calls";
         return {};
     }
     if (v == "expect") {
@@ -108,12 +110,14 @@ std::string check(const ScenarioStep& s) {
         const std::string& what = a[0];
         if (what == "pref") return a.size() >= 3 ? "" : "expect pref needs a key and a value (or missing)";
         if (what == "active") {
-            if (a.size() != 3 || (a[2] != "true" && a[2] != "false")) return "expect active needs a target and true or false";
+            if (a.size() != 3 || (a[2] != "true" && a[2] != "false"))
+                return "expect active needs a target and true or false";
             return {};
         }
         if (what == "field") {
             if (a.size() < 5) return "expect field needs a target, a field, a comparison and a value";
-            if (!ScenarioScript::isComparison(a[3])) return "unknown comparison \"" + a[3] + "\" (= != < <= > >=)";
+            if (!ScenarioScript::isComparison(a[3]))
+                return "unknown comparison \"" + a[3] + "\" (= != < <= > >=)";
             return {};
         }
         if (what == "scene") return a.size() == 2 ? "" : "expect scene needs a scene name";

@@ -8,11 +8,17 @@ namespace moto {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
-Engine& Component::engine() const { return gameObject_->engine(); }
+Engine& Component::engine() const {
+    return gameObject_->engine();
+}
 
-const Time& Component::time() const { return engine().time(); }
+const Time& Component::time() const {
+    return engine().time();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -20,21 +26,33 @@ void Component::setEnabled(bool enabled) {
     engine().componentEnabledChanged(*this, enabled);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_->activeInHierarchy();
+}
 
-std::string Component::typeName() const { return type_ ? type_->name : std::string("Component"); }
+std::string Component::typeName() const {
+    return type_ ? type_->name : std::string("Component");
+}
 
-RoutineId Component::startRoutine(Routine routine) { return startRoutine({}, std::move(routine)); }
+RoutineId Component::startRoutine(Routine routine) {
+    return startRoutine({}, std::move(routine));
+}
 
 RoutineId Component::startRoutine(std::string name, Routine routine) {
     return engine().scheduler().start(*this, std::move(name), std::move(routine));
 }
 
-void Component::stopRoutine(std::string_view name) { engine().scheduler().stop(*this, name); }
+void Component::stopRoutine(std::string_view name) {
+    engine().scheduler().stop(*this, name);
+}
 
-void Component::stopRoutine(RoutineId id) { engine().scheduler().stop(id); }
+void Component::stopRoutine(RoutineId id) {
+    engine().scheduler().stop(id);
+}
 
-void Component::stopAllRoutines() { engine().scheduler().stopAll(*this); }
+void Component::stopAllRoutines() {
+    engine().scheduler().stopAll(*this);
+}
 
 void Component::invoke(std::string_view operation, float delay) {
     engine().scheduler().invoke(*this, operation, delay, 0.0f);
@@ -44,9 +62,13 @@ void Component::invokeRepeating(std::string_view operation, float delay, float p
     engine().scheduler().invoke(*this, operation, delay, period);
 }
 
-void Component::cancelInvoke(std::string_view operation) { engine().scheduler().cancelInvoke(*this, operation); }
+void Component::cancelInvoke(std::string_view operation) {
+    engine().scheduler().cancelInvoke(*this, operation);
+}
 
-void Component::cancelInvoke() { engine().scheduler().cancelAllInvokes(*this); }
+void Component::cancelInvoke() {
+    engine().scheduler().cancelAllInvokes(*this);
+}
 
 bool Component::isInvoking(std::string_view operation) const {
     return engine().scheduler().isInvoking(*this, operation);

@@ -12,11 +12,14 @@ void registerCoreTypes(Registry& registry) {
 
     registry.add<GameObject>("GameObject")
         .computed<std::string>(
-            "name", [](GameObject& o) { return o.name(); }, [](GameObject& o, const std::string& v) { o.setName(v); })
+            "name", [](GameObject& o) { return o.name(); },
+            [](GameObject& o, const std::string& v) { o.setName(v); })
         .computed<std::string>(
-            "tag", [](GameObject& o) { return o.tag(); }, [](GameObject& o, const std::string& v) { o.setTag(v); })
+            "tag", [](GameObject& o) { return o.tag(); },
+            [](GameObject& o, const std::string& v) { o.setTag(v); })
         .computed<int>(
-            "layer", [](GameObject& o) { return o.layer(); }, [](GameObject& o, const int& v) { o.setLayer(v); })
+            "layer", [](GameObject& o) { return o.layer(); },
+            [](GameObject& o, const int& v) { o.setLayer(v); })
         .computed<bool>(
             "activeSelf", [](GameObject& o) { return o.activeSelf(); },
             [](GameObject& o, const bool& v) { o.setActive(v); })
@@ -36,7 +39,8 @@ void registerCoreTypes(Registry& registry) {
         .computed<glm::vec3>(
             "eulerAngles", [](GameObject& o) { return o.transform().eulerAngles(); },
             [](GameObject& o, const glm::vec3& v) { o.transform().setEulerAngles(v); })
-        .op("SetActive", [](GameObject& o, const Value& v) { o.setActive(v.asBool()); }, Value::Kind::Bool);
+        .op(
+            "SetActive", [](GameObject& o, const Value& v) { o.setActive(v.asBool()); }, Value::Kind::Bool);
 }
 
 }  // namespace moto

@@ -19,7 +19,6 @@ namespace {
 
 Engine* currentEngine = nullptr;
 
-
 void collectTree(GameObject& root, std::vector<GameObject*>& out) {
     out.push_back(&root);
     for (GameObject* child : root.children()) collectTree(*child, out);
@@ -48,7 +47,9 @@ Engine& Engine::current() {
     return *currentEngine;
 }
 
-Engine* Engine::currentOrNull() { return currentEngine; }
+Engine* Engine::currentOrNull() {
+    return currentEngine;
+}
 
 // ---- objects ----
 
@@ -76,7 +77,9 @@ void Engine::setSceneOfTree(GameObject& root, int sceneId) {
     for (GameObject* o : tree) o->sceneId_ = sceneId;
 }
 
-void Engine::keepAcrossLoads(GameObject& object) { setSceneOfTree(object.root(), 0); }
+void Engine::keepAcrossLoads(GameObject& object) {
+    setSceneOfTree(object.root(), 0);
+}
 
 void Engine::commitStaged(const std::vector<GameObject*>& roots, int sceneId) {
     std::vector<GameObject*> tree;
@@ -317,7 +320,8 @@ GameObject* Engine::instantiate(std::string_view templatePath, GameObject* paren
 GameObject* Engine::instantiate(const GameObject& original, GameObject* parent) {
     std::unordered_map<const Object*, Object*> map;
     std::vector<std::pair<Component*, Component*>> pairs;
-    std::function<GameObject*(const GameObject&, GameObject*)> copy = [&](const GameObject& from, GameObject* to) {
+    std::function<GameObject*(const GameObject&, GameObject*)> copy = [&](const GameObject& from,
+                                                                          GameObject* to) {
         GameObject& o = makeObject(from.name_, true);
         o.tag_ = from.tag_;
         o.layer_ = from.layer_;
@@ -329,7 +333,8 @@ GameObject* Engine::instantiate(const GameObject& original, GameObject* parent) 
         map[&from] = &o;
         for (auto& c : from.components_) {
             if (!c->type_ || !c->type_->create) {
-                Log::warn("copy of ", from.path(), ": ", c->typeName(), " is not registered and was left out");
+                Log::warn("copy of ", from.path(), ": ", c->typeName(),
+                          " is not registered and was left out");
                 continue;
             }
             std::unique_ptr<Component> made = c->type_->create();
@@ -470,7 +475,8 @@ Value Engine::coerceArgument(const Value& arg, Value::Kind want, std::string& er
         switch (want) {
             case Value::Kind::Int: {
                 const long v = std::strtol(s.c_str(), &end, 10);
-                if (!s.empty() && *end == '\0' && v >= INT32_MIN && v <= INT32_MAX) return Value(static_cast<int>(v));
+                if (!s.empty() && *end == '\0' && v >= INT32_MIN && v <= INT32_MAX)
+                    return Value(static_cast<int>(v));
                 break;
             }
             case Value::Kind::Float: {
@@ -486,7 +492,8 @@ Value Engine::coerceArgument(const Value& arg, Value::Kind want, std::string& er
                 if (GameObject* o = findByPath(s)) return Value::object(o);
                 if (auto all = findAllByName(s); all.size() == 1) return Value::object(all[0]);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     error = std::string("expected ") + Value::kindName(want) + ", got \"" + arg.toString() + "\"";
@@ -524,9 +531,13 @@ void Engine::drainPosted() {
 
 // ---- frame ----
 
-void Engine::addModule(EngineModule& module) { modules_.push_back(&module); }
+void Engine::addModule(EngineModule& module) {
+    modules_.push_back(&module);
+}
 
-void Engine::removeModule(EngineModule& module) { std::erase(modules_, &module); }
+void Engine::removeModule(EngineModule& module) {
+    std::erase(modules_, &module);
+}
 
 void Engine::runStarts() {
     for (std::size_t i = 0; i < pendingStart_.size();) {
@@ -610,7 +621,9 @@ void Engine::tick(float realDelta) {
     for (EngineModule* m : modules_) m->frameEnd(*this);
 }
 
-void Engine::markSceneLoaded() { time_.levelLoadTime_ = time_.time_; }
+void Engine::markSceneLoaded() {
+    time_.levelLoadTime_ = time_.time_;
+}
 
 void Engine::notifySceneUnloading() {
     for (EngineModule* m : modules_) m->sceneUnloading(*this);

@@ -57,9 +57,13 @@ void GameObject::setActive(bool active) {
     engine_.propagateActive(*this, parent_ ? parent_->activeInHierarchy_ : true, true);
 }
 
-void GameObject::attachChild(GameObject* child) { children_.push_back(child); }
+void GameObject::attachChild(GameObject* child) {
+    children_.push_back(child);
+}
 
-void GameObject::detachChild(GameObject* child) { std::erase(children_, child); }
+void GameObject::detachChild(GameObject* child) {
+    std::erase(children_, child);
+}
 
 void GameObject::setParent(GameObject* parent, bool keepWorld) {
     if (parent == parent_) return;

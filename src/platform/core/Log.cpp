@@ -31,10 +31,14 @@ LogState& state() {
 
 spdlog::level::level_enum toSpd(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return spdlog::level::debug;
-        case LogLevel::Info: return spdlog::level::info;
-        case LogLevel::Warn: return spdlog::level::warn;
-        case LogLevel::Error: return spdlog::level::err;
+        case LogLevel::Debug:
+            return spdlog::level::debug;
+        case LogLevel::Info:
+            return spdlog::level::info;
+        case LogLevel::Warn:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+            return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -52,7 +56,9 @@ void Log::write(LogLevel level, std::string_view line) {
     for (auto& listener : copy) listener(level, line);
 }
 
-void Log::setLevel(LogLevel level) { state().logger->set_level(toSpd(level)); }
+void Log::setLevel(LogLevel level) {
+    state().logger->set_level(toSpd(level));
+}
 
 int Log::addListener(LogListener listener) {
     LogState& s = state();
@@ -73,11 +79,13 @@ LogCapture::LogCapture()
           lines_.push_back({level, std::string(text)});
       })) {}
 
-LogCapture::~LogCapture() { Log::removeListener(id_); }
+LogCapture::~LogCapture() {
+    Log::removeListener(id_);
+}
 
 int LogCapture::count(LogLevel level) const {
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
-                                          [level](const Line& l) { return l.level == level; }));
+    return static_cast<int>(
+        std::count_if(lines_.begin(), lines_.end(), [level](const Line& l) { return l.level == level; }));
 }
 
 bool LogCapture::contains(std::string_view text) const {

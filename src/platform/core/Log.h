@@ -17,13 +17,21 @@ using LogListener = std::function<void(LogLevel, std::string_view)>;
 class Log {
 public:
     template <class... Args>
-    static void debug(const Args&... args) { write(LogLevel::Debug, join(args...)); }
+    static void debug(const Args&... args) {
+        write(LogLevel::Debug, join(args...));
+    }
     template <class... Args>
-    static void info(const Args&... args) { write(LogLevel::Info, join(args...)); }
+    static void info(const Args&... args) {
+        write(LogLevel::Info, join(args...));
+    }
     template <class... Args>
-    static void warn(const Args&... args) { write(LogLevel::Warn, join(args...)); }
+    static void warn(const Args&... args) {
+        write(LogLevel::Warn, join(args...));
+    }
     template <class... Args>
-    static void error(const Args&... args) { write(LogLevel::Error, join(args...)); }
+    static void error(const Args&... args) {
+        write(LogLevel::Error, join(args...));
+    }
 
     static void write(LogLevel level, std::string_view line);
     /// Lines below this level are dropped before they reach the platform log (listeners see all).

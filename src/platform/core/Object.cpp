@@ -56,6 +56,8 @@ Object* Object::lookup(ObjectId id) {
     return slot.generation == id.generation ? slot.object : nullptr;
 }
 
-std::size_t Object::liveCount() { return table().live; }
+std::size_t Object::liveCount() {
+    return table().live;
+}
 
 }  // namespace moto

@@ -22,7 +22,7 @@ struct FieldInfo {
     std::string name;
     Value::Kind kind = Value::Kind::None;
     Value::Kind elementKind = Value::Kind::None;  // for lists
-    bool isStatic = false;                         // class-wide: not copied when an object is cloned
+    bool isStatic = false;                        // class-wide: not copied when an object is cloned
     std::function<Value(Object&)> get;
     std::function<std::string(Object&, const Value&)> set;
 };
@@ -74,7 +74,8 @@ public:
 
     /// A field computed by functions; without a setter it is read-only.
     template <class V>
-    TypeBuilder& computed(std::string name, std::function<V(T&)> getter, std::function<void(T&, const V&)> setter = {});
+    TypeBuilder& computed(std::string name, std::function<V(T&)> getter,
+                          std::function<void(T&, const V&)> setter = {});
 
     TypeBuilder& op(std::string name, void (T::*fn)());
     TypeBuilder& op(std::string name, std::function<void(T&, const Value&)> fn, Value::Kind argKind);
@@ -97,7 +98,9 @@ public:
     const TypeInfo* find(std::string_view name) const;
     const TypeInfo* typeOf(const std::type_info& type) const;
     template <class T>
-    const TypeInfo* typeOf() const { return typeOf(typeid(T)); }
+    const TypeInfo* typeOf() const {
+        return typeOf(typeid(T));
+    }
     /// The registered type of a scene object or a component (the most derived registered one).
     const TypeInfo* typeOf(const Object& object) const;
     std::vector<std::string> typeNames() const;
@@ -145,7 +148,8 @@ struct ValueCodec<int> {
             out = v.asInt();
             return {};
         }
-        if (v.kind() == Value::Kind::Float && static_cast<float>(static_cast<int>(v.asFloat())) == v.asFloat()) {
+        if (v.kind() == Value::Kind::Float &&
+            static_cast<float>(static_cast<int>(v.asFloat())) == v.asFloat()) {
             out = v.asInt();
             return {};
         }
@@ -202,7 +206,7 @@ struct ValueCodec<glm::quat> {
 };
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct ValueCodec<E> {
     static constexpr Value::Kind kind = Value::Kind::Int;
     static Value to(E v) { return Value(static_cast<int>(v)); }
@@ -313,7 +317,9 @@ TypeBuilder<T>& TypeBuilder<T>::field(std::string name, M T::*member) {
     f.kind = ValueCodec<M>::kind;
     f.elementKind = elementKindOf<M>();
     f.get = [member](Object& o) { return ValueCodec<M>::to(static_cast<T&>(o).*member); };
-    f.set = [member](Object& o, const Value& v) { return ValueCodec<M>::from(v, static_cast<T&>(o).*member); };
+    f.set = [member](Object& o, const Value& v) {
+        return ValueCodec<M>::from(v, static_cast<T&>(o).*member);
+    };
     addField(std::move(f));
     return *this;
 }
@@ -382,8 +388,8 @@ TypeBuilder<T>& TypeBuilder<T>::op(std::string name, std::function<void(T&, cons
 
 template <class T>
 TypeBuilder<T>& TypeBuilder<T>::op(std::string name, void (T::*fn)()) {
-    info_.operations.push_back({std::move(name), Value::Kind::None,
-                                [fn](Object& o, const Value&) { (static_cast<T&>(o).*fn)(); }});
+    info_.operations.push_back(
+        {std::move(name), Value::Kind::None, [fn](Object& o, const Value&) { (static_cast<T&>(o).*fn)(); }});
     return *this;
 }
 
@@ -407,8 +413,8 @@ TypeBuilder<T> Registry::add(std::string name) {
         if (!info.base) info.base = typeOf<Component>();
     }
     info.isInstance = [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; };
-    if constexpr (std::is_base_of_v<Component, T> && !std::is_same_v<Component, T> && std::is_default_constructible_v<T> &&
-                  !std::is_abstract_v<T>) {
+    if constexpr (std::is_base_of_v<Component, T> && !std::is_same_v<Component, T> &&
+                  std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
         info.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     }
     return TypeBuilder<T>(info);

@@ -11,7 +11,9 @@
 namespace moto {
 namespace {
 
-RoutineState& stateOf(Routine::CoHandle h) { return *h.promise().state; }
+RoutineState& stateOf(Routine::CoHandle h) {
+    return *h.promise().state;
+}
 
 double safeSeconds(float seconds) {
     return std::isfinite(seconds) && seconds > 0.0f ? static_cast<double>(seconds) : 0.0;
@@ -67,8 +69,8 @@ void WaitSeconds::await_suspend(Routine::CoHandle h) const {
 
 void WaitRealSeconds::await_suspend(Routine::CoHandle h) const {
     RoutineState& s = stateOf(h);
-    s.wait = {RoutineWait::Kind::RealTime, s.time->unscaledTime() + safeSeconds(seconds), s.time->frameCount(),
-              {}};
+    s.wait = {
+        RoutineWait::Kind::RealTime, s.time->unscaledTime() + safeSeconds(seconds), s.time->frameCount(), {}};
 }
 
 void NextFrame::await_suspend(Routine::CoHandle h) const {

@@ -94,9 +94,17 @@ struct WaitUntil {
     void await_resume() const noexcept {}
 };
 
-inline WaitSeconds waitSeconds(float seconds) { return {seconds}; }
-inline WaitRealSeconds waitRealSeconds(float seconds) { return {seconds}; }
-inline NextFrame nextFrame() { return {}; }
-inline WaitUntil waitUntil(std::function<bool()> condition) { return {std::move(condition)}; }
+inline WaitSeconds waitSeconds(float seconds) {
+    return {seconds};
+}
+inline WaitRealSeconds waitRealSeconds(float seconds) {
+    return {seconds};
+}
+inline NextFrame nextFrame() {
+    return {};
+}
+inline WaitUntil waitUntil(std::function<bool()> condition) {
+    return {std::move(condition)};
+}
 
 }  // namespace moto

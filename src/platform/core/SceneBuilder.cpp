@@ -47,7 +47,8 @@ struct PendingField {
 
 class FileBuild {
 public:
-    FileBuild(Engine& engine, std::string label, int depth) : engine_(engine), label_(std::move(label)), depth_(depth) {}
+    FileBuild(Engine& engine, std::string label, int depth)
+        : engine_(engine), label_(std::move(label)), depth_(depth) {}
 
     std::vector<GameObject*> build(const Json& doc) {
         if (!doc.is_object()) fail("", "the file must hold a JSON object with \"objects\"");
@@ -70,9 +71,9 @@ private:
 
     GameObject& buildObject(const Json& desc, GameObject* parent, const std::string& parentPath) {
         if (!desc.is_object()) fail(parentPath, "an object entry must be a JSON object");
-        static const std::set<std::string> known = {"name",     "tag",   "layer",      "active",   "position",
-                                                    "rotation", "scale", "components", "children", "template",
-                                                    "keep"};
+        static const std::set<std::string> known = {"name",     "tag",      "layer", "active",
+                                                    "position", "rotation", "scale", "components",
+                                                    "children", "template", "keep"};
         std::string name;
         if (auto n = desc.find("name"); n != desc.end()) {
             if (!n->is_string()) fail(parentPath, "\"name\" must be a text");
@@ -163,7 +164,8 @@ private:
     }
 
     GameObject* buildTemplateInstance(const std::string& resourcePath, const std::string& where) {
-        if (depth_ >= kMaxTemplateDepth) fail(where, "templates nest too deeply (a template that uses itself?)");
+        if (depth_ >= kMaxTemplateDepth)
+            fail(where, "templates nest too deeply (a template that uses itself?)");
         std::string error;
         GameObject* root = buildTemplateAt(engine_, resourcePath, depth_ + 1, error);
         if (!root) fail(where, error);
@@ -175,7 +177,8 @@ private:
         if (p.field->kind == Value::Kind::Object) {
             value = resolve(*p.value, *p.object, p.where);
         } else if (p.field->kind == Value::Kind::List && p.field->elementKind == Value::Kind::Object) {
-            if (!p.value->is_array()) throw BuildError{label_ + ": " + p.where + ": expected a list of object paths"};
+            if (!p.value->is_array())
+                throw BuildError{label_ + ": " + p.where + ": expected a list of object paths"};
             std::vector<Value> list;
             for (const Json& e : *p.value) list.push_back(resolve(e, *p.object, p.where));
             value = Value(std::move(list));
@@ -230,22 +233,28 @@ private:
 
     Value toValue(const Json& v, const std::string& where) {
         switch (v.type()) {
-            case Json::value_t::null: return {};
-            case Json::value_t::boolean: return Value(v.get<bool>());
+            case Json::value_t::null:
+                return {};
+            case Json::value_t::boolean:
+                return Value(v.get<bool>());
             case Json::value_t::number_integer:
             case Json::value_t::number_unsigned: {
                 const auto i = v.get<long long>();
-                if (i < INT32_MIN || i > INT32_MAX) throw BuildError{label_ + ": " + where + ": number out of range"};
+                if (i < INT32_MIN || i > INT32_MAX)
+                    throw BuildError{label_ + ": " + where + ": number out of range"};
                 return Value(static_cast<int>(i));
             }
-            case Json::value_t::number_float: return Value(v.get<double>());
-            case Json::value_t::string: return Value(v.get<std::string>());
+            case Json::value_t::number_float:
+                return Value(v.get<double>());
+            case Json::value_t::string:
+                return Value(v.get<std::string>());
             case Json::value_t::array: {
                 std::vector<Value> list;
                 for (const Json& e : v) list.push_back(toValue(e, where));
                 return Value(std::move(list));
             }
-            default: throw BuildError{label_ + ": " + where + ": expected a value, got a JSON object"};
+            default:
+                throw BuildError{label_ + ": " + where + ": expected a value, got a JSON object"};
         }
     }
 
@@ -337,7 +346,8 @@ std::optional<std::vector<GameObject*>> SceneBuilder::buildFile(const std::files
     return buildDocument(engine_, *doc, 0, error, &keep_);
 }
 
-std::optional<std::vector<GameObject*>> SceneBuilder::buildText(const std::string& text, const std::string& label,
+std::optional<std::vector<GameObject*>> SceneBuilder::buildText(const std::string& text,
+                                                                const std::string& label,
                                                                 std::string& error) {
     SceneDocument doc;
     doc.label = label;
@@ -354,8 +364,12 @@ GameObject* SceneBuilder::buildTemplate(const std::string& resourcePath, std::st
     return buildTemplateAt(engine_, resourcePath, 0, error);
 }
 
-void SceneBuilder::clearCache() { templateCache().clear(); }
+void SceneBuilder::clearCache() {
+    templateCache().clear();
+}
 
-void SceneBuilder::discard(Engine& engine, const std::vector<GameObject*>& roots) { engine.discardStaged(roots); }
+void SceneBuilder::discard(Engine& engine, const std::vector<GameObject*>& roots) {
+    engine.discardStaged(roots);
+}
 
 }  // namespace moto

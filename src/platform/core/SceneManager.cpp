@@ -26,7 +26,8 @@ SceneLoadResult SceneManager::readBuildList() {
     }
     std::vector<std::string> list;
     for (const auto& s : *scenes) {
-        if (!s.is_string() || s.get<std::string>().empty()) return {false, file.string() + ": scene names must be texts"};
+        if (!s.is_string() || s.get<std::string>().empty())
+            return {false, file.string() + ": scene names must be texts"};
         list.push_back(s.get<std::string>());
     }
     buildList_ = std::move(list);
@@ -45,7 +46,9 @@ std::filesystem::path SceneManager::fileOf(const std::string& nameOrPath) const 
     return engine_.assetsDir() / "scenes" / (nameOrPath + ".json");
 }
 
-void SceneManager::loadScene(const std::string& nameOrPath) { request_ = nameOrPath; }
+void SceneManager::loadScene(const std::string& nameOrPath) {
+    request_ = nameOrPath;
+}
 
 void SceneManager::loadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
@@ -70,8 +73,9 @@ void SceneManager::processRequest() {
     if (!result.ok) Log::error("scene not loaded: ", result.error);
 }
 
-std::optional<std::vector<GameObject*>> SceneManager::build(SceneBuilder& builder, const std::string& nameOrPath,
-                                                           std::string& error) const {
+std::optional<std::vector<GameObject*>> SceneManager::build(SceneBuilder& builder,
+                                                            const std::string& nameOrPath,
+                                                            std::string& error) const {
     if (!nameOrPath.ends_with(".json") && buildIndexOf(nameOrPath) < 0) {
         error = "scene \"" + nameOrPath + "\" is not in the build list";
         return std::nullopt;
@@ -98,7 +102,8 @@ SceneLoadResult SceneManager::loadNow(const std::string& nameOrPath) {
     engine_.unloadSceneObjects();
     ++activeId_;
     activePath_ = nameOrPath;
-    activeName_ = nameOrPath.ends_with(".json") ? std::filesystem::path(nameOrPath).stem().string() : nameOrPath;
+    activeName_ =
+        nameOrPath.ends_with(".json") ? std::filesystem::path(nameOrPath).stem().string() : nameOrPath;
     ++loadCount_;
     engine_.markSceneLoaded();
     engine_.commitStaged(*roots, activeId_);

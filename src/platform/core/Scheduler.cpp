@@ -18,7 +18,9 @@ constexpr double kEpsilon = 1e-6;
 
 }  // namespace
 
-Scheduler::~Scheduler() { clear(); }
+Scheduler::~Scheduler() {
+    clear();
+}
 
 RoutineId Scheduler::start(Component& owner, std::string name, Routine routine) {
     Routine::CoHandle h = routine.release();
@@ -89,10 +91,14 @@ bool Scheduler::isDue(const RoutineState& s) const {
     const RoutineWait& w = s.wait;
     if (time_.frameCount() <= w.frame) return false;
     switch (w.kind) {
-        case RoutineWait::Kind::Frame: return true;
-        case RoutineWait::Kind::GameTime: return time_.time() + kEpsilon >= w.target;
-        case RoutineWait::Kind::RealTime: return time_.unscaledTime() + kEpsilon >= w.target;
-        case RoutineWait::Kind::Until: return !w.until || w.until();
+        case RoutineWait::Kind::Frame:
+            return true;
+        case RoutineWait::Kind::GameTime:
+            return time_.time() + kEpsilon >= w.target;
+        case RoutineWait::Kind::RealTime:
+            return time_.unscaledTime() + kEpsilon >= w.target;
+        case RoutineWait::Kind::Until:
+            return !w.until || w.until();
     }
     return true;
 }
@@ -107,7 +113,8 @@ bool Scheduler::invoke(Component& owner, std::string_view operation, float delay
     }
     if (!std::isfinite(delay) || delay < 0.0f) delay = 0.0f;
     if (!std::isfinite(period) || period < 0.0f) period = 0.0f;
-    calls_.push_back({Handle<Component>(&owner), std::string(operation), op, time_.time() + delay, period, false});
+    calls_.push_back(
+        {Handle<Component>(&owner), std::string(operation), op, time_.time() + delay, period, false});
     return true;
 }
 
@@ -136,7 +143,8 @@ void Scheduler::runDue() {
     for (std::size_t i = 0; i < calls_.size(); ++i) {
         if (!calls_[i].cancelled && now + kEpsilon >= calls_[i].due) due.push_back(i);
     }
-    std::stable_sort(due.begin(), due.end(), [this](std::size_t a, std::size_t b) { return calls_[a].due < calls_[b].due; });
+    std::stable_sort(due.begin(), due.end(),
+                     [this](std::size_t a, std::size_t b) { return calls_[a].due < calls_[b].due; });
     for (std::size_t i : due) {
         DelayedCall call = calls_[i];  // the list may grow while the call runs
         if (call.cancelled) continue;
@@ -153,7 +161,8 @@ void Scheduler::runDue() {
         try {
             call.op->call(*owner, Value());
         } catch (const std::exception& e) {
-            Log::error("delayed call '", call.operation, "' on ", owner->gameObject().path(), " failed: ", e.what());
+            Log::error("delayed call '", call.operation, "' on ", owner->gameObject().path(),
+                       " failed: ", e.what());
         }
     }
     std::erase_if(calls_, [](const DelayedCall& c) { return c.cancelled; });

@@ -48,7 +48,9 @@ glm::vec3 Transform::toEuler(const glm::quat& q) {
     return {wrapDegrees(d.x), wrapDegrees(d.y), wrapDegrees(d.z)};
 }
 
-glm::vec3 Transform::localEulerAngles() const { return toEuler(localRotation_); }
+glm::vec3 Transform::localEulerAngles() const {
+    return toEuler(localRotation_);
+}
 
 void Transform::setLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
@@ -65,7 +67,9 @@ void Transform::setLocalScale(const glm::vec3& s) {
     markMoved();
 }
 
-void Transform::setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation(fromEuler(degrees)); }
+void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
+    setLocalRotation(fromEuler(degrees));
+}
 
 const glm::mat4& Transform::localToWorld() const {
     if (worldDirty_) {
@@ -78,14 +82,18 @@ const glm::mat4& Transform::localToWorld() const {
     return world_;
 }
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
+glm::vec3 Transform::position() const {
+    return glm::vec3(localToWorld()[3]);
+}
 
 glm::quat Transform::rotation() const {
     GameObject* parent = owner_.parent();
     return parent ? parent->transform().rotation() * localRotation_ : localRotation_;
 }
 
-glm::vec3 Transform::eulerAngles() const { return toEuler(rotation()); }
+glm::vec3 Transform::eulerAngles() const {
+    return toEuler(rotation());
+}
 
 glm::vec3 Transform::lossyScale() const {
     GameObject* parent = owner_.parent();
@@ -102,14 +110,18 @@ void Transform::setRotation(const glm::quat& q) {
     setLocalRotation(parent ? glm::inverse(parent->transform().rotation()) * q : q);
 }
 
-void Transform::setEulerAngles(const glm::vec3& degrees) { setRotation(fromEuler(degrees)); }
+void Transform::setEulerAngles(const glm::vec3& degrees) {
+    setRotation(fromEuler(degrees));
+}
 
 void Transform::setPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     setPosition(p);
     setRotation(q);
 }
 
-void Transform::rotate(const glm::vec3& degrees) { setLocalRotation(localRotation_ * fromEuler(degrees)); }
+void Transform::rotate(const glm::vec3& degrees) {
+    setLocalRotation(localRotation_ * fromEuler(degrees));
+}
 
 void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {
     const glm::vec3 dir = target - position();

@@ -1,4 +1,5 @@
-// UTF-8 decoding, encoding and editing for texts, input fields and the host's messages; bad bytes never crash.
+// UTF-8 decoding, encoding and editing for texts, input fields and the host's messages; bad bytes never
+// crash.
 #pragma once
 
 #include <string>

@@ -10,17 +10,28 @@ namespace moto {
 
 const char* Value::kindName(Kind kind) {
     switch (kind) {
-        case Kind::None: return "none";
-        case Kind::Bool: return "a boolean";
-        case Kind::Int: return "an integer";
-        case Kind::Float: return "a number";
-        case Kind::String: return "a text";
-        case Kind::Vec2: return "a 2-vector";
-        case Kind::Vec3: return "a 3-vector";
-        case Kind::Vec4: return "a 4-vector";
-        case Kind::Quat: return "a rotation";
-        case Kind::Object: return "an object reference";
-        case Kind::List: return "a list";
+        case Kind::None:
+            return "none";
+        case Kind::Bool:
+            return "a boolean";
+        case Kind::Int:
+            return "an integer";
+        case Kind::Float:
+            return "a number";
+        case Kind::String:
+            return "a text";
+        case Kind::Vec2:
+            return "a 2-vector";
+        case Kind::Vec3:
+            return "a 3-vector";
+        case Kind::Vec4:
+            return "a 4-vector";
+        case Kind::Quat:
+            return "a rotation";
+        case Kind::Object:
+            return "an object reference";
+        case Kind::List:
+            return "a list";
     }
     return "?";
 }
@@ -28,15 +39,31 @@ const char* Value::kindName(Kind kind) {
 std::string Value::toString() const {
     std::ostringstream out;
     switch (kind_) {
-        case Kind::None: out << "none"; break;
-        case Kind::Bool: out << (asBool() ? "true" : "false"); break;
-        case Kind::Int: out << i_; break;
-        case Kind::Float: out << f_; break;
-        case Kind::String: out << s_; break;
-        case Kind::Vec2: out << "(" << v_.x << ", " << v_.y << ")"; break;
-        case Kind::Vec3: out << "(" << v_.x << ", " << v_.y << ", " << v_.z << ")"; break;
+        case Kind::None:
+            out << "none";
+            break;
+        case Kind::Bool:
+            out << (asBool() ? "true" : "false");
+            break;
+        case Kind::Int:
+            out << i_;
+            break;
+        case Kind::Float:
+            out << f_;
+            break;
+        case Kind::String:
+            out << s_;
+            break;
+        case Kind::Vec2:
+            out << "(" << v_.x << ", " << v_.y << ")";
+            break;
+        case Kind::Vec3:
+            out << "(" << v_.x << ", " << v_.y << ", " << v_.z << ")";
+            break;
         case Kind::Vec4:
-        case Kind::Quat: out << "(" << v_.x << ", " << v_.y << ", " << v_.z << ", " << v_.w << ")"; break;
+        case Kind::Quat:
+            out << "(" << v_.x << ", " << v_.y << ", " << v_.z << ", " << v_.w << ")";
+            break;
         case Kind::Object: {
             Object* o = object_.get();
             if (auto* go = dynamic_cast<GameObject*>(o)) {

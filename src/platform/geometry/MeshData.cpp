@@ -9,7 +9,8 @@ bool MeshData::isValid() const {
     if (positions.empty() || indices.empty() || indices.size() % 3 != 0) return false;
     if (!normals.empty() && normals.size() != positions.size()) return false;
     if (!uvs.empty() && uvs.size() != positions.size()) return false;
-    return std::all_of(indices.begin(), indices.end(), [this](std::uint32_t i) { return i < positions.size(); });
+    return std::all_of(indices.begin(), indices.end(),
+                       [this](std::uint32_t i) { return i < positions.size(); });
 }
 
 glm::vec3 MeshData::boundsMin() const {

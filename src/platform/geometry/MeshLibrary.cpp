@@ -26,6 +26,8 @@ void MeshLibrary::add(std::string name, std::shared_ptr<const MeshData> mesh) {
     meshes_[std::move(name)] = std::move(mesh);
 }
 
-void MeshLibrary::addGenerator(Generator generator) { generators_.push_back(std::move(generator)); }
+void MeshLibrary::addGenerator(Generator generator) {
+    generators_.push_back(std::move(generator));
+}
 
 }  // namespace moto

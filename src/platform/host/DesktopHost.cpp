@@ -111,9 +111,13 @@ bool DesktopHost::invoke(std::string_view method, const std::vector<std::string>
     return true;
 }
 
-void DesktopHost::finishOverlay() { apply(overlay_.finish()); }
+void DesktopHost::finishOverlay() {
+    apply(overlay_.finish());
+}
 
-void DesktopHost::closeOverlay() { apply(overlay_.close()); }
+void DesktopHost::closeOverlay() {
+    apply(overlay_.close());
+}
 
 void DesktopHost::update(Engine& engine) {
     now_ = engine.time().unscaledTime();
@@ -124,9 +128,14 @@ void DesktopHost::update(Engine& engine) {
             const glm::vec2 screen(static_cast<float>(engine.screen().width()),
                                    static_cast<float>(engine.screen().height()));
             switch (view_.hit(*press, screen)) {
-                case OverlayRegion::Close: closeOverlay(); break;
-                case OverlayRegion::Action: finishOverlay(); break;
-                case OverlayRegion::None: break;
+                case OverlayRegion::Close:
+                    closeOverlay();
+                    break;
+                case OverlayRegion::Action:
+                    finishOverlay();
+                    break;
+                case OverlayRegion::None:
+                    break;
             }
         }
     }

@@ -25,7 +25,9 @@ Host* Host::current() {
     return e ? e->service<Host>() : nullptr;
 }
 
-void Host::setChannel(std::unique_ptr<HostChannel> channel) { channel_ = std::move(channel); }
+void Host::setChannel(std::unique_ptr<HostChannel> channel) {
+    channel_ = std::move(channel);
+}
 
 bool Host::call(std::string_view method, const std::vector<std::string>& args) {
     if (!channel_) {
@@ -35,7 +37,9 @@ bool Host::call(std::string_view method, const std::vector<std::string>& args) {
     return channel_->call(method, args);
 }
 
-bool Host::available() const { return channel_ && channel_->available(); }
+bool Host::available() const {
+    return channel_ && channel_->available();
+}
 
 void Host::frameBegin(Engine& engine) {
     if (!channel_) return;

@@ -32,9 +32,12 @@ std::optional<OverlayEnd> HostOverlay::update(double now) {
 std::optional<OverlayEnd> HostOverlay::finish() {
     if (!current_) return std::nullopt;
     switch (current_->kind) {
-        case OverlayKind::RewardedVideo: return end(OverlayOutcome::RewardEarned);
-        case OverlayKind::ExitPage: return end(OverlayOutcome::LeaveGame);
-        default: return end(OverlayOutcome::Nothing);
+        case OverlayKind::RewardedVideo:
+            return end(OverlayOutcome::RewardEarned);
+        case OverlayKind::ExitPage:
+            return end(OverlayOutcome::LeaveGame);
+        default:
+            return end(OverlayOutcome::Nothing);
     }
 }
 

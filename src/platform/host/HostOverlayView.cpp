@@ -17,10 +17,14 @@ const glm::vec4 kLeave{0.85f, 0.35f, 0.1f, 1.0f};
 
 glm::vec4 panelColor(OverlayKind kind) {
     switch (kind) {
-        case OverlayKind::RewardedVideo: return {0.1f, 0.15f, 0.35f, 1.0f};
-        case OverlayKind::Interstitial: return {0.3f, 0.1f, 0.35f, 1.0f};
-        case OverlayKind::ExitPage: return {0.35f, 0.1f, 0.1f, 1.0f};
-        default: return {0.3f, 0.3f, 0.32f, 1.0f};
+        case OverlayKind::RewardedVideo:
+            return {0.1f, 0.15f, 0.35f, 1.0f};
+        case OverlayKind::Interstitial:
+            return {0.3f, 0.1f, 0.35f, 1.0f};
+        case OverlayKind::ExitPage:
+            return {0.35f, 0.1f, 0.1f, 1.0f};
+        default:
+            return {0.3f, 0.3f, 0.32f, 1.0f};
     }
 }
 

@@ -31,19 +31,33 @@ std::string Input::canonicalKey(std::string_view name) {
     return out;
 }
 
-bool Input::getKey(std::string_view name) const { return held_.count(canonicalKey(name)) > 0; }
+bool Input::getKey(std::string_view name) const {
+    return held_.count(canonicalKey(name)) > 0;
+}
 
-bool Input::getKeyDown(std::string_view name) const { return down_.count(canonicalKey(name)) > 0; }
+bool Input::getKeyDown(std::string_view name) const {
+    return down_.count(canonicalKey(name)) > 0;
+}
 
-bool Input::getKeyUp(std::string_view name) const { return up_.count(canonicalKey(name)) > 0; }
+bool Input::getKeyUp(std::string_view name) const {
+    return up_.count(canonicalKey(name)) > 0;
+}
 
-bool Input::mouseButton(int button) const { return button >= 0 && button < 8 && (mouseHeld_ >> button) & 1u; }
+bool Input::mouseButton(int button) const {
+    return button >= 0 && button < 8 && (mouseHeld_ >> button) & 1u;
+}
 
-bool Input::mouseButtonDown(int button) const { return button >= 0 && button < 8 && (mouseDown_ >> button) & 1u; }
+bool Input::mouseButtonDown(int button) const {
+    return button >= 0 && button < 8 && (mouseDown_ >> button) & 1u;
+}
 
-bool Input::mouseButtonUp(int button) const { return button >= 0 && button < 8 && (mouseUp_ >> button) & 1u; }
+bool Input::mouseButtonUp(int button) const {
+    return button >= 0 && button < 8 && (mouseUp_ >> button) & 1u;
+}
 
-void Input::queueKey(std::string_view name, bool down) { queuedKeys_.push_back({canonicalKey(name), down}); }
+void Input::queueKey(std::string_view name, bool down) {
+    queuedKeys_.push_back({canonicalKey(name), down});
+}
 
 void Input::queueTouch(int fingerId, glm::vec2 position, TouchPhase phase) {
     queuedTouches_.push_back({fingerId, position, phase});
@@ -53,9 +67,13 @@ void Input::queueMouseButton(int button, bool down) {
     if (button >= 0 && button < 8) queuedMouse_.push_back({button, down});
 }
 
-void Input::queueMouseMove(glm::vec2 position) { mousePosition_ = position; }
+void Input::queueMouseMove(glm::vec2 position) {
+    mousePosition_ = position;
+}
 
-void Input::setTiltAxis(float axis) { tiltAxis_ = std::isfinite(axis) ? std::clamp(axis, -1.0f, 1.0f) : 0.0f; }
+void Input::setTiltAxis(float axis) {
+    tiltAxis_ = std::isfinite(axis) ? std::clamp(axis, -1.0f, 1.0f) : 0.0f;
+}
 
 void Input::updateStandInTilt() {
     if (hasSensor_) return;
@@ -69,13 +87,16 @@ void Input::updateStandInTilt() {
 
 void Input::updateTouches() {
     // Fingers that ended last frame are gone; the others are stationary until an event says more.
-    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(touches_, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
     for (Touch& t : touches_) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = glm::vec2(0.0f);
     }
     for (const TouchEvent& e : queuedTouches_) {
-        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.fingerId; });
+        auto it = std::find_if(touches_.begin(), touches_.end(),
+                               [&](const Touch& t) { return t.fingerId == e.fingerId; });
         if (e.phase == TouchPhase::Began || it == touches_.end()) {
             if (it != touches_.end()) touches_.erase(it);
             if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled) continue;  // never began

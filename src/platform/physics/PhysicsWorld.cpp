@@ -100,7 +100,6 @@ std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
     return (static_cast<std::uint64_t>(a) << 32) | b;
 }
 
-
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -758,12 +757,16 @@ struct PhysicsWorld::Impl {
     // Drops every pair of a collider that is leaving; the trigger pairs it was inside of end with
     // an exit, sent now while the collider still exists.
     /// Forgets a pair; a trigger pair that had entered leaves its exit event behind.
-    std::unordered_map<std::uint64_t, Pair>::iterator erasePair(std::unordered_map<std::uint64_t, Pair>::iterator it,
-                                                               std::vector<Event>& out) {
+    std::unordered_map<std::uint64_t, Pair>::iterator erasePair(
+        std::unordered_map<std::uint64_t, Pair>::iterator it, std::vector<Event>& out) {
         Pair& p = it->second;
         if (p.eligible && p.entered && p.trigger) {
-            out.push_back({EventKind::TriggerExit, Handle<Collider>(p.a->collider),
-                              Handle<Collider>(p.b->collider), p.a->id, p.b->id, {}});
+            out.push_back({EventKind::TriggerExit,
+                           Handle<Collider>(p.a->collider),
+                           Handle<Collider>(p.b->collider),
+                           p.a->id,
+                           p.b->id,
+                           {}});
         }
         --p.a->pairCount;
         --p.b->pairCount;

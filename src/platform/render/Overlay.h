@@ -19,7 +19,8 @@ public:
 
     /// RGBA8 pixels, rows from top to bottom. Returns 0 (and logs) when it cannot be made.
     virtual TextureId createTexture(int width, int height, const std::uint8_t* rgba) = 0;
-    virtual void updateTexture(TextureId texture, int x, int y, int width, int height, const std::uint8_t* rgba) = 0;
+    virtual void updateTexture(TextureId texture, int x, int y, int width, int height,
+                               const std::uint8_t* rgba) = 0;
     virtual void destroyTexture(TextureId texture) = 0;
     /// A texture from the assets by path ("textures/flag_usa.png"); a visible placeholder and one
     /// log line when it is missing or broken, never 0.

@@ -27,10 +27,10 @@ struct PrefEntry {
 };
 
 enum class StoreOpenStatus {
-    Opened,         ///< the existing store, or a new one where there was none
-    Recovered,      ///< the file was not a valid store: it was moved aside and a new store started
-    Locked,         ///< another process holds the file; nothing was changed
-    Failed          ///< the folder or file cannot be used at all (the message says why)
+    Opened,     ///< the existing store, or a new one where there was none
+    Recovered,  ///< the file was not a valid store: it was moved aside and a new store started
+    Locked,     ///< another process holds the file; nothing was changed
+    Failed      ///< the folder or file cannot be used at all (the message says why)
 };
 
 struct StoreOpenResult {
@@ -41,8 +41,8 @@ struct StoreOpenResult {
 
 /// Counters that tests and benchmarks read.
 struct StoreStats {
-    std::uint64_t commits = 0;       ///< transactions written to the file
-    std::uint64_t rowsWritten = 0;   ///< key rows written in those transactions
+    std::uint64_t commits = 0;      ///< transactions written to the file
+    std::uint64_t rowsWritten = 0;  ///< key rows written in those transactions
 };
 
 class PreferenceStore {

@@ -2,10 +2,10 @@
 #include "platform/ui/InputField.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Utf8.h"
 #include "platform/input/Input.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
-#include "platform/core/Utf8.h"
 
 namespace moto {
 

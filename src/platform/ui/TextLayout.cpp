@@ -1,8 +1,8 @@
 // Greedy line breaking: whole words while they fit, CJK characters one by one.
 #include "platform/ui/TextLayout.h"
 
-#include "platform/ui/FontLibrary.h"
 #include "platform/core/Utf8.h"
+#include "platform/ui/FontLibrary.h"
 
 #include <algorithm>
 #include <cmath>

@@ -33,7 +33,9 @@ float moveTowards(float from, float to, float maxStep) {
 
 }  // namespace
 
-void BikeCameraRig::onCreated() { instance = this; }
+void BikeCameraRig::onCreated() {
+    instance = this;
+}
 
 void BikeCameraRig::onDestroyed() {
     if (instance.get() == this) instance.reset();
@@ -92,7 +94,8 @@ void BikeCameraRig::showButton(Slot slot, bool shown) {
 
 void BikeCameraRig::applyControlMode() {
     const bool tilt = PreferenceStore::shared().getString("control") == "tilt";
-    if (MotorbikeController* bike = target.get()) bike->controlMode = tilt ? ControlMode::Tilt : ControlMode::Touch;
+    if (MotorbikeController* bike = target.get())
+        bike->controlMode = tilt ? ControlMode::Tilt : ControlMode::Touch;
     showButton(Slot::TiltBack, tilt);
     showButton(Slot::Back, !tilt);
     showButton(Slot::LeftSteer, !tilt);
@@ -205,7 +208,8 @@ void BikeCameraRig::follow(MotorbikeController& bike, float dt, bool immediately
     glm::vec3 view = look - eye;
     if (glm::length(view) < 1e-3f) view = heading_;
     const glm::quat facing = glm::quatLookAt(glm::normalize(view), kUp);
-    cam.setPositionAndRotation(eye, facing * glm::angleAxis(glm::radians(-angle), glm::vec3(1.0f, 0.0f, 0.0f)));
+    cam.setPositionAndRotation(eye,
+                               facing * glm::angleAxis(glm::radians(-angle), glm::vec3(1.0f, 0.0f, 0.0f)));
 }
 
 }  // namespace moto

@@ -64,7 +64,8 @@ BikeHandling loadBikeHandling(const std::filesystem::path& file) {
     BikeHandling h;
     std::ifstream in(file);
     if (!in) {
-        Log::error("vehicles: cannot read the handling file ", file.string(), "; the default handling is used");
+        Log::error("vehicles: cannot read the handling file ", file.string(),
+                   "; the default handling is used");
         return h;
     }
     const Json json = Json::parse(in, nullptr, false, true);
@@ -114,7 +115,8 @@ BikeHandling loadBikeHandling(const std::filesystem::path& file) {
         h.mass = BikeHandling{}.mass;
     }
     if (h.wheelRadius <= 0.0f || h.suspensionTravel <= 0.0f) {
-        Log::error("vehicles: ", file.string(), ": the wheel radius and suspension travel must be above 0; the defaults are kept");
+        Log::error("vehicles: ", file.string(),
+                   ": the wheel radius and suspension travel must be above 0; the defaults are kept");
         h.wheelRadius = BikeHandling{}.wheelRadius;
         h.suspensionTravel = BikeHandling{}.suspensionTravel;
     }

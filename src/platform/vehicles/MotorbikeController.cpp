@@ -28,7 +28,9 @@ float moveTowards(float from, float to, float maxStep) {
 
 }  // namespace
 
-RigidBody* MotorbikeController::rigidBody() const { return gameObject().getComponent<RigidBody>(); }
+RigidBody* MotorbikeController::rigidBody() const {
+    return gameObject().getComponent<RigidBody>();
+}
 
 void MotorbikeController::reloadHandling() {
     if (settings.handling.empty()) return;
@@ -37,7 +39,9 @@ void MotorbikeController::reloadHandling() {
     if (RigidBody* body = rigidBody()) body->setMass(handling_.mass);
 }
 
-void MotorbikeController::onCreated() { reloadHandling(); }
+void MotorbikeController::onCreated() {
+    reloadHandling();
+}
 
 void MotorbikeController::onStarted() {
     if (RigidBody* body = rigidBody()) body->setMass(handling_.mass);
@@ -52,7 +56,9 @@ void MotorbikeController::setEngineSound(bool on) {
     if (on && !source->isPlaying() && source->isActiveAndEnabled()) source->play();
 }
 
-float MotorbikeController::throttle() const { return forwardAmount != 0.0f ? forwardAmount : backAmount; }
+float MotorbikeController::throttle() const {
+    return forwardAmount != 0.0f ? forwardAmount : backAmount;
+}
 
 void MotorbikeController::readKeyboard() {
     const Input* input = engine().service<Input>();
@@ -64,13 +70,16 @@ void MotorbikeController::readKeyboard() {
     nitro = input->getKey("LeftShift") || input->getKey("Shift");
 }
 
-void MotorbikeController::onFrameStep() { updateSound(); }
+void MotorbikeController::onFrameStep() {
+    updateSound();
+}
 
 void MotorbikeController::updateSound() {
     AudioSource* source = engineSound.get();
     if (!source) return;
     const float limit = std::max(settings.limitForwardSpeed, 1.0f);
-    source->setPitch(std::clamp(0.7f + 1.3f * speed_ / limit, AudioSource::kMinPitch, AudioSource::kMaxPitch));
+    source->setPitch(
+        std::clamp(0.7f + 1.3f * speed_ / limit, AudioSource::kMinPitch, AudioSource::kMaxPitch));
 }
 
 void MotorbikeController::onPhysicsStep() {
@@ -79,7 +88,8 @@ void MotorbikeController::onPhysicsStep() {
     if (!body || !world) {
         if (!warnedNoBody_) {
             Log::error("MotorbikeController on ", gameObject().path(),
-                       body ? " finds no physics world" : " needs a RigidBody on its object", "; the bike stays still");
+                       body ? " finds no physics world" : " needs a RigidBody on its object",
+                       "; the bike stays still");
             warnedNoBody_ = true;
         }
         return;
@@ -117,7 +127,8 @@ void MotorbikeController::onPhysicsStep() {
         if (speed_ > shift) ++forwardGear;
     }
     forwardGear = std::min(forwardGear, std::max(1, static_cast<int>(h.gearForce.size())));
-    const float gearShare = h.gearForce.empty() ? 1.0f : h.gearForce[static_cast<std::size_t>(forwardGear - 1)];
+    const float gearShare =
+        h.gearForce.empty() ? 1.0f : h.gearForce[static_cast<std::size_t>(forwardGear - 1)];
 
     ChassisCommand cmd;
     cmd.balance = !crash;
@@ -150,7 +161,8 @@ void MotorbikeController::onPhysicsStep() {
 
     const float pace = std::clamp(speed_ / 40.0f, 0.0f, 1.0f);
     cmd.lean = steer_ * h.maxLean * pace;
-    cmd.steerAngle = steer_ * glm::mix(h.maxSteerAngle, h.highSpeedSteerAngle, std::clamp(speed_ / 100.0f, 0.0f, 1.0f));
+    cmd.steerAngle =
+        steer_ * glm::mix(h.maxSteerAngle, h.highSpeedSteerAngle, std::clamp(speed_ / 100.0f, 0.0f, 1.0f));
     cmd.wheelie = !crash && thr >= h.wheelieThrottle && speed_ > 3.0f && speed_ < h.wheelieMaxSpeed;
     if (body->isKinematic()) return;
     chassis_.step(*body, *world, h, cmd, dt);

@@ -8,7 +8,18 @@ class GameObject;
 /// Implemented by the game's button holder next to Component; the rig looks it up once at start.
 class RideButtonPanel {
 public:
-    enum class Slot { Gas, Back, TiltBack, LeftSteer, RightSteer, HandBrake, Nitro, CameraSwitch, ControlSwitch, BikeReset };
+    enum class Slot {
+        Gas,
+        Back,
+        TiltBack,
+        LeftSteer,
+        RightSteer,
+        HandBrake,
+        Nitro,
+        CameraSwitch,
+        ControlSwitch,
+        BikeReset
+    };
     static constexpr int kSlotCount = 10;
 
     virtual ~RideButtonPanel() = default;

@@ -21,7 +21,9 @@ float buttonInput(const RideButtonPanel& panel, RideButtonPanel::Slot slot) {
 
 }  // namespace
 
-RigidBody* StuntMotorcycleController::rigidBody() const { return gameObject().getComponent<RigidBody>(); }
+RigidBody* StuntMotorcycleController::rigidBody() const {
+    return gameObject().getComponent<RigidBody>();
+}
 
 void StuntMotorcycleController::onCreated() {
     if (!handling.empty()) handling_ = loadBikeHandling(bikeHandlingPath(engine().assetsDir(), handling));
@@ -83,7 +85,8 @@ void StuntMotorcycleController::onPhysicsStep() {
     for (float shift : h.gearSpeeds) gear += reading > shift ? 1 : 0;
     currentGear_ = reversing_ ? -1 : (reading < 2.0f && thr <= 0.0f ? 0 : gear);
     cmd.lean = steer_ * h.maxLean * std::clamp(reading / 40.0f, 0.0f, 1.0f);
-    cmd.steerAngle = steer_ * glm::mix(h.maxSteerAngle, h.highSpeedSteerAngle, std::clamp(reading / 100.0f, 0.0f, 1.0f));
+    cmd.steerAngle =
+        steer_ * glm::mix(h.maxSteerAngle, h.highSpeedSteerAngle, std::clamp(reading / 100.0f, 0.0f, 1.0f));
     chassis_.step(*body, *world, h, cmd, dt);
 }
 

@@ -28,8 +28,8 @@ glm::vec3 normalizedOr(const glm::vec3& v, const glm::vec3& fallback) {
 
 }  // namespace
 
-void TwoWheelChassis::step(RigidBody& body, PhysicsWorld& world, const BikeHandling& h, const ChassisCommand& cmd,
-                           float dt) {
+void TwoWheelChassis::step(RigidBody& body, PhysicsWorld& world, const BikeHandling& h,
+                           const ChassisCommand& cmd, float dt) {
     if (dt <= 0.0f) return;
     const glm::quat rot = body.rotation();
     const glm::vec3 pos = body.position();
@@ -50,7 +50,8 @@ void TwoWheelChassis::step(RigidBody& body, PhysicsWorld& world, const BikeHandl
         glm::vec3 heading;
         bool driven;
     };
-    for (Wheel wheel : {Wheel{front_, h.frontWheel, frontHeading, false}, Wheel{rear_, h.rearWheel, fwd, true}}) {
+    for (Wheel wheel :
+         {Wheel{front_, h.frontWheel, frontHeading, false}, Wheel{rear_, h.rearWheel, fwd, true}}) {
         WheelContact& c = wheel.contact;
         const glm::vec3 mount = pos + rot * wheel.mount;
         const std::optional<RaycastHit> hit = castPastSelf(world, body.gameObject(), mount, -up, rideLength);
@@ -120,8 +121,8 @@ void TwoWheelChassis::step(RigidBody& body, PhysicsWorld& world, const BikeHandl
         body.addTorque(-up * (h.yawDamping * glm::dot(w, up)), ForceMode::Acceleration);
         if (cmd.wheelie && rear_.grounded) {
             const float pitch = glm::degrees(std::asin(std::clamp(glm::dot(fwd, ground), -1.0f, 1.0f)));
-            const float lift = pitch < h.wheelieMaxAngle ? h.wheelieTorque
-                                                         : -(pitch - h.wheelieMaxAngle) * 2.0f;
+            const float lift =
+                pitch < h.wheelieMaxAngle ? h.wheelieTorque : -(pitch - h.wheelieMaxAngle) * 2.0f;
             body.addTorque(right * (lift - 4.0f * glm::dot(w, right)), ForceMode::Acceleration);
         }
     } else if (speedSq > 9.0f) {

@@ -39,8 +39,8 @@ struct WheelContact {
 class TwoWheelChassis {
 public:
     /// Casts both wheel rays and applies every force and torque of one step to `body`.
-    void step(RigidBody& body, PhysicsWorld& world, const BikeHandling& handling, const ChassisCommand& command,
-              float dt);
+    void step(RigidBody& body, PhysicsWorld& world, const BikeHandling& handling,
+              const ChassisCommand& command, float dt);
 
     const WheelContact& front() const { return front_; }
     const WheelContact& rear() const { return rear_; }

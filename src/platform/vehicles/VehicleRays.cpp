@@ -22,8 +22,8 @@ std::optional<RaycastHit> castPastSelf(PhysicsWorld& world, const GameObject& se
         std::optional<RaycastHit> hit = world.raycast(q);
         if (!hit) return std::nullopt;
         const GameObject& o = hit->collider->gameObject();
-        const bool own = &o == &self || o.isChildOf(self) ||
-                         (hit->rigidBody && &hit->rigidBody->gameObject() == &self);
+        const bool own =
+            &o == &self || o.isChildOf(self) || (hit->rigidBody && &hit->rigidBody->gameObject() == &self);
         if (!own) {
             hit->distance += travelled;
             return hit;
