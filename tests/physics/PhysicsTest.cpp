@@ -259,6 +259,18 @@ TEST_F(PhysicsTest, ARayHitsTheNearerOfASolidAndATrigger) {
     }
 }
 
+TEST_F(PhysicsTest, ARayFindsTheTopOfALargeBoxExactly) {
+    // A wheel's suspension ray on a big box ground must not bounce by centimetres.
+    box(object("Ground", {0, -1, 0}), {2000, 2, 2000});
+    for (float x : {0.0f, 37.3f, -412.9f, 911.0f}) {
+        SCOPED_TRACE(x);
+        auto hit = physics.raycast({x, 0.8f, x * 0.5f}, {0, -1, 0}, 5.0f);
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit->distance, 0.8f, 1e-3f);
+        EXPECT_GT(hit->normal.y, 0.999f);
+    }
+}
+
 TEST_F(PhysicsTest, ARayNamesTheChildColliderOfABodyItHits) {
     GameObject& bike = object("Bike", {0, 0, -5});
     box(bike, {1, 1, 1});

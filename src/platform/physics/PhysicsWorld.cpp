@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/HookGuard.h"
 #include "platform/core/Log.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/PhysicsRecords.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 namespace moto {
@@ -916,6 +918,47 @@ struct ClosestHit final : btCollisionWorld::RayResultCallback {
     }
 };
 
+/// Bullet's ray test against convex shapes is iterative and misses the faces of large boxes by
+/// centimetres, which makes a wheel's suspension ray bounce; a box hit is measured again exactly
+/// (slabs in the box's own frame). Returns false when the ray starts inside or misses the box.
+bool exactBoxHit(const BoxCollider& box, const glm::vec3& origin, const glm::vec3& dir, float reach,
+                 float& distance, glm::vec3& normal) {
+    const Transform& t = box.transform();
+    const glm::quat q = t.rotation();
+    const glm::vec3 scale = t.lossyScale();
+    const glm::vec3 half = 0.5f * box.size() * glm::abs(scale);
+    const glm::vec3 centre = t.position() + q * (box.center() * scale);
+    const glm::quat inv = glm::inverse(q);
+    const glm::vec3 o = inv * (origin - centre);
+    const glm::vec3 d = inv * dir;
+    float enter = -std::numeric_limits<float>::infinity();
+    float leave = std::numeric_limits<float>::infinity();
+    int axis = -1;
+    float side = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-9f) {
+            if (std::abs(o[i]) > half[i]) return false;
+            continue;
+        }
+        float t1 = (-half[i] - o[i]) / d[i];
+        float t2 = (half[i] - o[i]) / d[i];
+        const float faceSign = t1 < t2 ? -1.0f : 1.0f;
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > enter) {
+            enter = t1;
+            axis = i;
+            side = faceSign;
+        }
+        leave = std::min(leave, t2);
+    }
+    if (axis < 0 || enter < 0.0f || enter > leave || enter > reach) return false;
+    glm::vec3 local(0.0f);
+    local[axis] = side;
+    distance = enter;
+    normal = q * local;
+    return true;
+}
+
 }  // namespace
 
 std::optional<RaycastHit> PhysicsWorld::raycast(const RayQuery& query) {
@@ -947,8 +990,16 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const RayQuery& query) {
     hit.collider = cb.hit->collider;
     hit.rigidBody = cb.hit->body ? cb.hit->body->body : nullptr;
     hit.distance = cb.m_closestHitFraction * reach;
-    hit.point = query.origin + dir * hit.distance;
     hit.normal = glm::normalize(toGlm(cb.normal));
+    if (const auto* box = dynamic_cast<const BoxCollider*>(hit.collider)) {
+        float exact = 0.0f;
+        glm::vec3 exactNormal(0.0f);
+        if (exactBoxHit(*box, query.origin, dir, reach, exact, exactNormal)) {
+            hit.distance = exact;
+            hit.normal = exactNormal;
+        }
+    }
+    hit.point = query.origin + dir * hit.distance;
     return hit;
 }
 
