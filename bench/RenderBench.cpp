@@ -5,8 +5,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/input/Input.h"
+#include "platform/audio/AudioTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTypes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +23,8 @@ const std::string kAssets = std::string(MOTO_SOURCE_DIR) + "/assets";
 
 void BM_DemoFrame(benchmark::State& state) {
     registerRenderTypes(Registry::global());
+    registerUiTypes(Registry::global());  // the demo has an interface panel
+    registerAudioTypes(Registry::global());
     Engine engine(kAssets);
     Input input(engine);
     WindowSpec spec;
@@ -31,6 +36,8 @@ void BM_DemoFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    UiSystem ui(engine);
+    backend->renderer().addOverlay(ui, 0);
     if (SceneLoadResult loaded = engine.scenes().loadNow(kAssets + "/scenes/demo.json"); !loaded.ok) {
         state.SkipWithError(loaded.error.c_str());
         return;
@@ -44,6 +51,7 @@ void BM_DemoFrame(benchmark::State& state) {
     const RenderStats stats = backend->renderer().stats();
     state.counters["drawCalls"] = stats.drawCalls;
     state.counters["triangles"] = stats.triangles;
+    backend->renderer().removeOverlay(ui);
     engine.shutdown();
 }
 
