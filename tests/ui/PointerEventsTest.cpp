@@ -38,6 +38,30 @@ TEST_F(PointerEvents, TwoFingersPressTwoButtonsAndLiftingOneReleasesOnlyItsButto
     EXPECT_THAT(journal, ElementsAre("up Gas 3", "click Gas 3"));
 }
 
+TEST_F(PointerEvents, PointersTakenByALayerAboveReachNothingAndEndPressesWithoutAClick) {
+    target("Button", {0, 0}, {300, 300});
+    input.queueTouch(1, screen({0, 0}), TouchPhase::Began);
+    frame();
+    EXPECT_THAT(journal, ElementsAre("down Button 1"));
+    journal.clear();
+    input.capturePointers();  // an overlay opened over the interface
+    input.queueTouch(1, screen({0, 0}), TouchPhase::Ended);
+    input.queueTouch(2, screen({0, 0}), TouchPhase::Began);
+    input.queueMouseButton(0, true);
+    input.queueMouseMove(screen({0, 0}));
+    frame();
+    EXPECT_THAT(journal, ElementsAre("up Button 1"));
+    EXPECT_FALSE(events.isPressed(2));
+    EXPECT_FALSE(events.isPressed(PointerEvent::kMouse));
+    // The overlay has gone; the finger that pressed on it lifts: still no click below.
+    journal.clear();
+    frame();
+    input.queueTouch(2, screen({0, 0}), TouchPhase::Ended);
+    input.queueMouseButton(0, false);
+    frame();
+    EXPECT_TRUE(journal.empty());
+}
+
 TEST_F(PointerEvents, UpGoesToThePressedElementAndAClickNeedsTheFingerStillOnIt) {
     target("A", {-200, 0}, {100, 100});
     target("B", {200, 0}, {100, 100});

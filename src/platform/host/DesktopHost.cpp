@@ -121,9 +121,12 @@ void DesktopHost::closeOverlay() {
 
 void DesktopHost::update(Engine& engine) {
     now_ = engine.time().unscaledTime();
+    // A press on the overlay is the overlay's, also the one that closes it.
+    Input* input = engine.service<Input>();
+    if (input && overlay_.showing()) input->capturePointers();
     apply(overlay_.update(now_));
 
-    if (const Input* input = engine.service<Input>(); input && overlay_.showing()) {
+    if (input && overlay_.showing()) {
         if (const std::optional<glm::vec2> press = pressThisFrame(*input)) {
             const glm::vec2 screen(static_cast<float>(engine.screen().width()),
                                    static_cast<float>(engine.screen().height()));

@@ -142,4 +142,8 @@ void Input::frameBegin(Engine&) {
     updateStandInTilt();
 }
 
+void Input::frameEnd(Engine&) {
+    pointersCaptured_ = false;
+}
+
 }  // namespace moto

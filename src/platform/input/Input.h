@@ -92,7 +92,13 @@ public:
     /// A gamepad's sideways axis, -1 (left) .. 1 (right), for the tilt stand-in; 0 when released.
     void setTiltAxis(float axis);
 
+    /// A layer drawn above the interface (the host's overlays) takes this frame's pointers: the
+    /// interface starts no presses and ends those in progress without a click.
+    void capturePointers() { pointersCaptured_ = true; }
+    bool pointersCaptured() const { return pointersCaptured_; }
+
     void frameBegin(Engine& engine) override;
+    void frameEnd(Engine& engine) override;
 
     static std::string canonicalKey(std::string_view name);
 
@@ -133,6 +139,7 @@ private:
     std::string typed_;
     bool textInputActive_ = false;
     PlatformKind platform_ = PlatformKind::Desktop;
+    bool pointersCaptured_ = false;
 };
 
 }  // namespace moto

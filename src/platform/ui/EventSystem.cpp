@@ -138,10 +138,17 @@ void EventSystem::readTouches() {
     Input* input = engine_.service<Input>();
     if (!input) return;
     const std::vector<Touch> touches = input->touches();  // handlers may queue more
+    const bool captured = input->pointersCaptured();
     std::set<int> present;
     for (const Touch& t : touches) {
         present.insert(t.fingerId);
         if (synthetic_.count(t.fingerId)) continue;
+        if (captured) {
+            if (isPressed(t.fingerId)) pointerUp(t.fingerId, t.position, true);
+            ignored_.insert(t.fingerId);
+            continue;
+        }
+        if (ignored_.count(t.fingerId)) continue;
         switch (t.phase) {
             case TouchPhase::Began:
                 pointerDown(t.fingerId, t.position);
@@ -168,6 +175,11 @@ void EventSystem::readTouches() {
         if (id != PointerEvent::kMouse && !synthetic_.count(id) && !present.count(id)) lost.push_back(id);
     }
     for (int id : lost) pointerUp(id, presses_[id].position, true);
+    std::erase_if(ignored_, [&](int id) {
+        const auto t =
+            std::find_if(touches.begin(), touches.end(), [id](const Touch& x) { return x.fingerId == id; });
+        return t == touches.end() || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled;
+    });
     // Our own pointers are forgotten once released and gone from the input's touches.
     std::erase_if(synthetic_, [&](int id) {
         const bool held =
@@ -180,6 +192,10 @@ void EventSystem::readMouse() {
     Input* input = engine_.service<Input>();
     if (!input) return;
     const glm::vec2 p = input->mousePosition();
+    if (input->pointersCaptured()) {
+        if (isPressed(PointerEvent::kMouse)) pointerUp(PointerEvent::kMouse, p, true);
+        return;
+    }
     const bool down = input->mouseButtonDown(0), up = input->mouseButtonUp(0), held = input->mouseButton(0);
     if (down && up && held) {
         // Released and pressed again within one frame.

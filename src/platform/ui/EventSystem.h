@@ -76,6 +76,8 @@ private:
     std::map<int, Press> presses_;
     std::vector<std::pair<Handle<GameObject>, int>> holds_;
     std::set<int> synthetic_;  // ids of our own pointers, mirrored as touches into Input
+    // Fingers that came down while a layer above took the pointers; theirs until they lift.
+    std::set<int> ignored_;
     int nextSyntheticId_ = 1000;
     Handle<Selectable> selected_;
 };
