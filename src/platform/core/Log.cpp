@@ -76,6 +76,7 @@ void Log::removeListener(int id) {
 
 LogCapture::LogCapture()
     : id_(Log::addListener([this](LogLevel level, std::string_view text) {
+          std::lock_guard lock(mutex_);
           lines_.push_back({level, std::string(text)});
       })) {}
 
@@ -84,16 +85,19 @@ LogCapture::~LogCapture() {
 }
 
 int LogCapture::count(LogLevel level) const {
+    std::lock_guard lock(mutex_);
     return static_cast<int>(
         std::count_if(lines_.begin(), lines_.end(), [level](const Line& l) { return l.level == level; }));
 }
 
 bool LogCapture::contains(std::string_view text) const {
+    std::lock_guard lock(mutex_);
     return std::any_of(lines_.begin(), lines_.end(),
                        [text](const Line& l) { return l.text.find(text) != std::string::npos; });
 }
 
 std::string LogCapture::all() const {
+    std::lock_guard lock(mutex_);
     std::string out;
     for (const Line& l : lines_) out += l.text + "\n";
     return out;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -66,6 +67,7 @@ private:
         LogLevel level;
         std::string text;
     };
+    mutable std::mutex mutex_;  // lines may be logged from other threads (the host's)
     std::vector<Line> lines_;
     int id_;
 };
