@@ -2,10 +2,10 @@
 // Needs a display: run it under Xvfb (xvfb-run -s "-screen 0 1280x720x24" ./bench_render).
 #include "Figures.h"
 #include "platform/app/DesktopBackend.h"
+#include "platform/audio/AudioTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/input/Input.h"
-#include "platform/audio/AudioTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/UiSystem.h"
@@ -27,11 +27,11 @@ void BM_DemoFrame(benchmark::State& state) {
     registerAudioTypes(Registry::global());
     Engine engine(kAssets);
     Input input(engine);
-    WindowSpec spec;
-    spec.title = "render bench";
-    spec.vsync = false;
+    WindowSpec window;
+    window.title = "render bench";
+    window.vsync = false;
     std::string error;
-    auto backend = DesktopBackend::create(engine, spec, error);
+    auto backend = DesktopBackend::create(engine, window, error);
     if (!backend) {
         state.SkipWithError(error.c_str());
         return;

@@ -14,12 +14,12 @@ namespace moto::test {
 namespace {
 
 VoiceSpec specOf(const char* name, bool loop) {
-    VoiceSpec spec;
-    spec.sound = std::make_shared<const SoundData>(*GeneratedSounds::make(name));
-    spec.clip = name;
-    spec.loop = loop;
-    spec.source = "Test";
-    return spec;
+    VoiceSpec request;
+    request.sound = std::make_shared<const SoundData>(*GeneratedSounds::make(name));
+    request.clip = name;
+    request.loop = loop;
+    request.source = "Test";
+    return request;
 }
 
 TEST(SdlAudioDevice, PlaysABuiltInSoundOnTheDummyDriver) {

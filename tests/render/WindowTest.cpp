@@ -58,13 +58,13 @@ protected:
         registerAudioTypes(Registry::global());
         engine = std::make_unique<Engine>(kAssets);
         input = std::make_unique<Input>(*engine);
-        WindowSpec spec;
-        spec.title = "render test";
-        spec.width = 640;
-        spec.height = 360;
-        spec.vsync = false;
+        WindowSpec window;
+        window.title = "render test";
+        window.width = 640;
+        window.height = 360;
+        window.vsync = false;
         std::string error;
-        backend = DesktopBackend::create(*engine, spec, error);
+        backend = DesktopBackend::create(*engine, window, error);
         ASSERT_NE(backend, nullptr) << error;
         ASSERT_EQ(engine->screen().width(), 640);
         ASSERT_EQ(engine->screen().height(), 360);
@@ -315,13 +315,13 @@ TEST_F(WindowTest, WindowEventsReachInputWithTheOriginAtTheBottomLeft) {
 
 TEST_F(WindowTest, TheSameShadersRunOnOpenGlEs) {
     backend.reset();
-    WindowSpec spec;
-    spec.width = 320;
-    spec.height = 200;
-    spec.vsync = false;
-    spec.openGlEs = true;
+    WindowSpec window;
+    window.width = 320;
+    window.height = 200;
+    window.vsync = false;
+    window.openGlEs = true;
     std::string error;
-    backend = DesktopBackend::create(*engine, spec, error);
+    backend = DesktopBackend::create(*engine, window, error);
     ASSERT_NE(backend, nullptr) << error;
     int profile = 0;
     SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile);

@@ -193,7 +193,7 @@ DesktopBackend::DesktopBackend(std::unique_ptr<Impl> impl) : impl_(std::move(imp
 
 DesktopBackend::~DesktopBackend() = default;
 
-std::unique_ptr<DesktopBackend> DesktopBackend::create(Engine& engine, const WindowSpec& spec,
+std::unique_ptr<DesktopBackend> DesktopBackend::create(Engine& engine, const WindowSpec& settings,
                                                        std::string& error) {
     const std::string advice = "; run with --headless to play without a window";
     auto impl = std::make_unique<Impl>(engine);
@@ -210,14 +210,14 @@ std::unique_ptr<DesktopBackend> DesktopBackend::create(Engine& engine, const Win
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     };
-    askFor(spec.openGlEs);
+    askFor(settings.openGlEs);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (spec.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    if (spec.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    impl->window = SDL_CreateWindow(spec.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    std::max(spec.width, 1), std::max(spec.height, 1), flags);
+    if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    impl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    std::max(settings.width, 1), std::max(settings.height, 1), flags);
     if (!impl->window) {
         error = std::string("cannot open a window (") + SDL_GetError() + ")" + advice;
         return nullptr;
@@ -226,7 +226,7 @@ std::unique_ptr<DesktopBackend> DesktopBackend::create(Engine& engine, const Win
     if (!impl->context) {
         // Some drivers offer only one of the two; the shaders are written for both.
         const std::string firstError = SDL_GetError();
-        askFor(!spec.openGlEs);
+        askFor(!settings.openGlEs);
         impl->context = SDL_GL_CreateContext(impl->window);
         if (!impl->context) {
             error = "cannot get OpenGL 3.3 or OpenGL ES 3.0 (" + firstError + "; " + SDL_GetError() + ")" +
@@ -235,7 +235,7 @@ std::unique_ptr<DesktopBackend> DesktopBackend::create(Engine& engine, const Win
         }
     }
     SDL_GL_MakeCurrent(impl->window, impl->context);
-    if (SDL_GL_SetSwapInterval(spec.vsync ? 1 : 0) != 0 && spec.vsync) {
+    if (SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0) != 0 && settings.vsync) {
         Log::warn("vsync is not available: ", SDL_GetError());
     }
     impl->updateScreen(true);

@@ -28,7 +28,8 @@ struct WindowSpec {
 class DesktopBackend final : public AppBackend {
 public:
     /// Opens the window; null and a message (suggesting --headless) when it cannot.
-    static std::unique_ptr<DesktopBackend> create(Engine& engine, const WindowSpec& spec, std::string& error);
+    static std::unique_ptr<DesktopBackend> create(Engine& engine, const WindowSpec& settings,
+                                                  std::string& error);
     ~DesktopBackend() override;
     DesktopBackend(const DesktopBackend&) = delete;
     DesktopBackend& operator=(const DesktopBackend&) = delete;

@@ -32,7 +32,7 @@ public:
 
     virtual std::string_view name() const = 0;
     /// Starts a voice; 0 when it cannot (every channel busy, no sound).
-    virtual VoiceId play(const VoiceSpec& spec) = 0;
+    virtual VoiceId play(const VoiceSpec& request) = 0;
     /// Stopping a voice that has ended, or 0, does nothing.
     virtual void stop(VoiceId voice) = 0;
     virtual void stopAll() = 0;

@@ -65,15 +65,15 @@ VoiceId AudioSource::start(AudioSystem& audio, const AudioClip& which, float vol
                            bool oneShot) {
     auto sound = audio.sound(which);
     if (!sound) return 0;
-    VoiceSpec spec;
-    spec.sound = std::move(sound);
-    spec.clip = which.name();
-    spec.volume = effectiveVolume(volumeScale);
-    spec.pitch = pitch_;
-    spec.loop = looping;
-    spec.oneShot = oneShot;
-    spec.source = gameObject().path();
-    return audio.device().play(spec);
+    VoiceSpec request;
+    request.sound = std::move(sound);
+    request.clip = which.name();
+    request.volume = effectiveVolume(volumeScale);
+    request.pitch = pitch_;
+    request.loop = looping;
+    request.oneShot = oneShot;
+    request.source = gameObject().path();
+    return audio.device().play(request);
 }
 
 void AudioSource::play() {

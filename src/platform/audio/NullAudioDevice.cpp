@@ -3,10 +3,10 @@
 
 namespace moto {
 
-VoiceId NullAudioDevice::play(const VoiceSpec& spec) {
-    if (!spec.sound) return 0;
+VoiceId NullAudioDevice::play(const VoiceSpec& request) {
+    if (!request.sound) return 0;
     const VoiceId id = nextId_++;
-    voices_.emplace(id, Voice{spec, static_cast<double>(spec.sound->seconds())});
+    voices_.emplace(id, Voice{request, static_cast<double>(request.sound->seconds())});
     return id;
 }
 
@@ -23,19 +23,20 @@ bool NullAudioDevice::isPlaying(VoiceId voice) const {
 }
 
 void NullAudioDevice::setVolume(VoiceId voice, float volume) {
-    if (auto it = voices_.find(voice); it != voices_.end()) it->second.spec.volume = volume;
+    if (auto it = voices_.find(voice); it != voices_.end()) it->second.request.volume = volume;
 }
 
 void NullAudioDevice::setPitch(VoiceId voice, float pitch) {
-    if (auto it = voices_.find(voice); it != voices_.end()) it->second.spec.pitch = pitch;
+    if (auto it = voices_.find(voice); it != voices_.end()) it->second.request.pitch = pitch;
 }
 
 void NullAudioDevice::update(float realSeconds) {
     if (!(realSeconds > 0.0f)) return;
     for (auto it = voices_.begin(); it != voices_.end();) {
         Voice& v = it->second;
-        if (!v.spec.loop) v.remaining -= static_cast<double>(realSeconds) * static_cast<double>(v.spec.pitch);
-        it = !v.spec.loop && v.remaining <= 0.0 ? voices_.erase(it) : std::next(it);
+        if (!v.request.loop)
+            v.remaining -= static_cast<double>(realSeconds) * static_cast<double>(v.request.pitch);
+        it = !v.request.loop && v.remaining <= 0.0 ? voices_.erase(it) : std::next(it);
     }
 }
 

@@ -10,7 +10,7 @@ namespace moto {
 class NullAudioDevice : public AudioDevice {
 public:
     std::string_view name() const override { return "null"; }
-    VoiceId play(const VoiceSpec& spec) override;
+    VoiceId play(const VoiceSpec& request) override;
     void stop(VoiceId voice) override;
     void stopAll() override;
     bool isPlaying(VoiceId voice) const override;
@@ -21,7 +21,7 @@ public:
 
 protected:
     struct Voice {
-        VoiceSpec spec;
+        VoiceSpec request;
         double remaining;  // seconds of the sound still to play at pitch 1
     };
     const std::map<VoiceId, Voice>& voices() const { return voices_; }

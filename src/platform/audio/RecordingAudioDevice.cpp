@@ -5,17 +5,17 @@
 
 namespace moto {
 
-AudioEvent RecordingAudioDevice::eventOf(AudioEvent::Kind kind, VoiceId voice, const VoiceSpec& spec,
+AudioEvent RecordingAudioDevice::eventOf(AudioEvent::Kind kind, VoiceId voice, const VoiceSpec& request,
                                          double time) {
     AudioEvent e;
     e.kind = kind;
     e.voice = voice;
-    e.clip = spec.clip;
-    e.volume = spec.volume;
-    e.pitch = spec.pitch;
-    e.loop = spec.loop;
-    e.oneShot = spec.oneShot;
-    e.source = spec.source;
+    e.clip = request.clip;
+    e.volume = request.volume;
+    e.pitch = request.pitch;
+    e.loop = request.loop;
+    e.oneShot = request.oneShot;
+    e.source = request.source;
     e.time = time;
     return e;
 }
@@ -25,21 +25,21 @@ void RecordingAudioDevice::record(AudioEvent event) {
     events_.push_back(std::move(event));
 }
 
-VoiceId RecordingAudioDevice::play(const VoiceSpec& spec) {
-    const VoiceId id = NullAudioDevice::play(spec);
-    if (id) record(eventOf(AudioEvent::Kind::Play, id, spec, time_));
+VoiceId RecordingAudioDevice::play(const VoiceSpec& request) {
+    const VoiceId id = NullAudioDevice::play(request);
+    if (id) record(eventOf(AudioEvent::Kind::Play, id, request, time_));
     return id;
 }
 
 void RecordingAudioDevice::stop(VoiceId voice) {
     if (auto it = voices().find(voice); it != voices().end()) {
-        record(eventOf(AudioEvent::Kind::Stop, voice, it->second.spec, time_));
+        record(eventOf(AudioEvent::Kind::Stop, voice, it->second.request, time_));
     }
     NullAudioDevice::stop(voice);
 }
 
 void RecordingAudioDevice::stopAll() {
-    for (const auto& [id, v] : voices()) record(eventOf(AudioEvent::Kind::Stop, id, v.spec, time_));
+    for (const auto& [id, v] : voices()) record(eventOf(AudioEvent::Kind::Stop, id, v.request, time_));
     NullAudioDevice::stopAll();
 }
 
@@ -58,7 +58,7 @@ std::vector<AudioEvent> RecordingAudioDevice::plays(std::string_view clip) const
 
 std::vector<AudioEvent> RecordingAudioDevice::playing() const {
     std::vector<AudioEvent> out;
-    for (const auto& [id, v] : voices()) out.push_back(eventOf(AudioEvent::Kind::Play, id, v.spec, time_));
+    for (const auto& [id, v] : voices()) out.push_back(eventOf(AudioEvent::Kind::Play, id, v.request, time_));
     return out;
 }
 

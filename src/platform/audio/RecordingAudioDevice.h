@@ -31,7 +31,7 @@ public:
     static constexpr std::size_t kMaxEvents = 100000;
 
     std::string_view name() const override { return "recording"; }
-    VoiceId play(const VoiceSpec& spec) override;
+    VoiceId play(const VoiceSpec& request) override;
     /// Records a stop only for a voice that was still playing.
     void stop(VoiceId voice) override;
     void stopAll() override;
@@ -48,7 +48,7 @@ public:
     void clear() { events_.clear(); }
 
 private:
-    static AudioEvent eventOf(AudioEvent::Kind kind, VoiceId voice, const VoiceSpec& spec, double time);
+    static AudioEvent eventOf(AudioEvent::Kind kind, VoiceId voice, const VoiceSpec& request, double time);
     void record(AudioEvent event);
 
     std::vector<AudioEvent> events_;

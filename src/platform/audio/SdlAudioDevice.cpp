@@ -108,24 +108,24 @@ std::string_view SdlAudioDevice::name() const {
     return "sdl";
 }
 
-VoiceId SdlAudioDevice::play(const VoiceSpec& spec) {
-    if (!spec.sound || spec.sound->frames() == 0) return 0;
+VoiceId SdlAudioDevice::play(const VoiceSpec& request) {
+    if (!request.sound || request.sound->frames() == 0) return 0;
     const int channel = Mix_GroupAvailable(-1);
     if (channel < 0) {
         if (!impl_->warnedFull)
-            Log::warn("audio: all ", kChannels, " channels are busy; \"", spec.clip, "\" is skipped");
+            Log::warn("audio: all ", kChannels, " channels are busy; \"", request.clip, "\" is skipped");
         impl_->warnedFull = true;
         return 0;
     }
-    auto voice = std::make_unique<SdlVoice>(spec.sound, spec.loop, spec.pitch);
+    auto voice = std::make_unique<SdlVoice>(request.sound, request.loop, request.pitch);
     voice->channel = channel;
     if (!Mix_RegisterEffect(channel, renderVoice, nullptr, voice.get())) {
-        Log::error("audio: cannot play \"", spec.clip, "\": ", Mix_GetError());
+        Log::error("audio: cannot play \"", request.clip, "\": ", Mix_GetError());
         return 0;
     }
-    Mix_Volume(channel, mixVolume(spec.volume));
+    Mix_Volume(channel, mixVolume(request.volume));
     if (Mix_PlayChannel(channel, impl_->carrier, -1) < 0) {
-        Log::error("audio: cannot play \"", spec.clip, "\": ", Mix_GetError());
+        Log::error("audio: cannot play \"", request.clip, "\": ", Mix_GetError());
         Mix_UnregisterAllEffects(channel);
         return 0;
     }

@@ -20,7 +20,7 @@ public:
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
     std::string_view name() const override;
-    VoiceId play(const VoiceSpec& spec) override;
+    VoiceId play(const VoiceSpec& request) override;
     void stop(VoiceId voice) override;
     void stopAll() override;
     bool isPlaying(VoiceId voice) const override;

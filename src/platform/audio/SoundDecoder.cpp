@@ -60,16 +60,16 @@ std::optional<SoundData> decodeWav(std::string_view bytes, std::string name, std
         error = SDL_GetError();
         return std::nullopt;
     }
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+    if (!SDL_LoadWAV_RW(rw, 1, &format, &buffer, &length)) {
         error = std::string("not a WAV file SDL can read: ") + SDL_GetError();
         return std::nullopt;
     }
     SoundData out;
     out.name = std::move(name);
-    const bool ok = convert(buffer, length, spec.format, spec.channels, spec.freq, out, error);
+    const bool ok = convert(buffer, length, format.format, format.channels, format.freq, out, error);
     SDL_FreeWAV(buffer);
     if (!ok) return std::nullopt;
     return out;

@@ -88,11 +88,11 @@ private:
         const std::size_t eq = item.find('=');
         if (item.empty()) return;
         const std::string_view key = item.substr(0, eq);
-        const ParamSpec* spec = nullptr;
+        const ParamSpec* param = nullptr;
         for (const ParamSpec& s : specs) {
-            if (key == s.key) spec = &s;
+            if (key == s.key) param = &s;
         }
-        if (!spec) {
+        if (!param) {
             std::string known;
             for (const ParamSpec& s : specs) known += std::string(known.empty() ? "" : ", ") + s.key;
             Log::error("mesh \"", name, "\": unknown parameter \"", key, "\" (this mesh takes ", known, ")");
@@ -103,14 +103,14 @@ private:
         const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
         const bool parsed =
             !text.empty() && ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(v);
-        const bool whole = !spec->integer || std::floor(v) == v;
-        if (!parsed || !whole || v < spec->min || v > spec->max) {
-            Log::error("mesh \"", name, "\": ", spec->key, " must be ",
-                       spec->integer ? "a whole number" : "a number", " from ", spec->min, " to ", spec->max,
-                       "; using ", spec->fallback);
+        const bool whole = !param->integer || std::floor(v) == v;
+        if (!parsed || !whole || v < param->min || v > param->max) {
+            Log::error("mesh \"", name, "\": ", param->key, " must be ",
+                       param->integer ? "a whole number" : "a number", " from ", param->min, " to ",
+                       param->max, "; using ", param->fallback);
             return;
         }
-        values_[spec->key] = v;
+        values_[param->key] = v;
     }
 
     std::map<std::string, float, std::less<>> values_;
