@@ -6,6 +6,7 @@ The scene is data; this script is where its layout is kept readable. Run it afte
 """
 import json
 import pathlib
+import re
 
 MIDDLE_CENTER = 4
 UPPER_CENTER = 1
@@ -84,6 +85,14 @@ def toggle_row(prefix, title, on_name, off_name, operation, y):
     ])
 
 
+def backdrop():
+    """The renderer demo's lit track, sky and cameras, shown behind the menu."""
+    demo = pathlib.Path(__file__).resolve().parents[2] / "assets" / "scenes" / "demo.json"
+    text = re.sub(r"^\s*//.*$", "", demo.read_text(encoding="utf-8"), flags=re.M)
+    keep = {"Materials", "Sun", "Main Camera", "UI Camera", "Ground", "Track"}
+    return [o for o in json.loads(text)["objects"] if o["name"] in keep]
+
+
 def main():
     main_menu = panel("MainMenu_Panel", "摩托特技  MOTO STUNT", [
         coins("Coins"),
@@ -149,8 +158,10 @@ def main():
     panels = [main_menu, quit_panel, settings, controls, levels, bikes, watch, reward, privacy, free,
               sound_panel, loading]
     names = [p["name"] for p in panels]
+    # A light veil over the 3D backdrop keeps the texts readable.
     canvas = {"name": "Canvas", "layer": "UI", "components": [{"Canvas": {}}],
-              "children": [node("Background", [stretch(), {"Image": {"color": NAVY}}]), *panels]}
+              "children": [node("Background", [stretch(), {"Image": {"color": [0.05, 0.08, 0.15, 0.35]}}]),
+                           *panels]}
 
     def at(*parts):
         return "/".join(("Canvas",) + parts)
@@ -196,8 +207,7 @@ def main():
         # The music player starts before the menu controller, which applies the music setting to it.
         {"name": "Music", "components": [{"AudioSource": {"clip": "music", "loop": True, "playOnAwake": True}},
                                          {"MusicController": {"Audio_Source": "Music"}}]},
-        {"name": "Main Camera", "tag": "MainCamera",
-         "components": [{"Camera": {"clearFlags": "SolidColor", "backgroundColor": NAVY}}]},
+        *backdrop(),
         canvas,
         # The AdMob manager starts before the menu shows its banner (it is normally kept from the
         # start-up scenes, where it starts long before).
