@@ -71,6 +71,11 @@ void AndroidTool::callHost(const char* method, const std::vector<std::string>& a
     host->call(method, args);
 }
 
+void AndroidTool::request(const char* logLine, const char* method) {
+    Log::info(logLine);
+    callHost(method);
+}
+
 void AndroidTool::CallAdEvent(AndroidToolEnum type, AdCallBack callBack) {
     actions[static_cast<int>(type)] = std::move(callBack);
     Ad1Func(static_cast<int>(type));
@@ -150,48 +155,39 @@ void AndroidTool::UpdateVersion(GameObject* kefu, GameObject* moregame) {
 }
 
 void AndroidTool::Ad3Func() {
-    Log::info("按钮插屏广告");
-    callHost(gameVideo3);
+    request("按钮插屏广告", gameVideo3);
 }
 
 void AndroidTool::KeFu() {
-    Log::info("联系客服");
-    callHost(gameVideo4);
+    request("联系客服", gameVideo4);
 }
 
 void AndroidTool::MoreGame() {
-    Log::info("更多精彩");
-    callHost(gameVideo5);
+    request("更多精彩", gameVideo5);
 }
 
 void AndroidTool::QuitGame() {
-    Log::info("退出游戏");
-    callHost(Quit);
+    request("退出游戏", Quit);
 }
 
 void AndroidTool::YinSiButton() {
-    Log::info("隐私政策");
-    callHost(YinSi);
+    request("隐私政策", YinSi);
 }
 
 void AndroidTool::ExitCallBack() {
-    Log::info("退出广告");
-    callHost(gameVideo6);
+    request("退出广告", gameVideo6);
 }
 
 void AndroidTool::TimerAD() {
-    Log::info("计时广告");
-    callHost(gameVideo7);
+    request("计时广告", gameVideo7);
 }
 
 void AndroidTool::DeleteAllAD() {
-    Log::info("删除广告");
-    callHost(gameVideo8);
+    request("删除广告", gameVideo8);
 }
 
 void AndroidTool::IniVersion() {
-    Log::info("选择版本");
-    callHost(Version);
+    request("选择版本", Version);
 }
 
 void AndroidTool::registerType(Registry& registry) {

@@ -77,6 +77,8 @@ public:
 private:
     static Handle<AndroidTool> single_;
     void callHost(const char* method, const std::vector<std::string>& args = {});
+    /// A host request without further logic: its log line, then the host method.
+    void request(const char* logLine, const char* method);
 };
 
 }  // namespace moto

@@ -41,6 +41,15 @@ void MenuManager::show(const Handle<GameObject>& object, bool visible) {
     if (GameObject* o = object.get()) o->setActive(visible);
 }
 
+void MenuManager::showIndicators(bool on, const Handle<GameObject>& on1, const Handle<GameObject>& on2,
+                                 const Handle<GameObject>& off1, const Handle<GameObject>& off2) {
+    // The off indicators go first, as the settings' start-up check does.
+    show(off1, !on);
+    show(off2, !on);
+    show(on1, on);
+    show(on2, on);
+}
+
 void MenuManager::setStatus(status s) {
     CurrentStatus = s;
     UpdateUI();
@@ -259,10 +268,7 @@ void MenuManager::ShareIt_button() {
 }
 
 void MenuManager::sound(bool on) {
-    show(soundOn, on);
-    show(soundOn2, on);
-    show(soundOff, !on);
-    show(soundOff2, !on);
+    showIndicators(on, soundOn, soundOn2, soundOff, soundOff2);
     if (on) {
         SoundOn();
         PlayButtonSound();
@@ -281,10 +287,7 @@ void MenuManager::music(bool on) {
             player->MusicOff();
         }
     }
-    show(musicOn, on);
-    show(musicOn2, on);
-    show(musicOff, !on);
-    show(musicOff2, !on);
+    showIndicators(on, musicOn, musicOn2, musicOff, musicOff2);
     PlayButtonSound();
 }
 
@@ -300,20 +303,14 @@ void MenuManager::SoundOff() {
 
 void MenuManager::CheckMusicSound() {
     const bool soundOnStored = prefs().getInt(keys::sound) == 1;
-    show(soundOff, !soundOnStored);
-    show(soundOff2, !soundOnStored);
-    show(soundOn, soundOnStored);
-    show(soundOn2, soundOnStored);
+    showIndicators(soundOnStored, soundOn, soundOn2, soundOff, soundOff2);
     if (soundOnStored) {
         SoundOn();
     } else {
         SoundOff();
     }
     const bool musicOnStored = prefs().getInt(keys::music) == 1;
-    show(musicOff, !musicOnStored);
-    show(musicOff2, !musicOnStored);
-    show(musicOn, musicOnStored);
-    show(musicOn2, musicOnStored);
+    showIndicators(musicOnStored, musicOn, musicOn2, musicOff, musicOff2);
     if (MusicController* player = MusicController::instance.get()) {
         if (musicOnStored) {
             player->MusicOn();

@@ -128,6 +128,8 @@ public:
 private:
     void setStatus(status s);
     static void show(const Handle<GameObject>& object, bool visible);
+    static void showIndicators(bool on, const Handle<GameObject>& on1, const Handle<GameObject>& on2,
+                               const Handle<GameObject>& off1, const Handle<GameObject>& off2);
 };
 
 }  // namespace moto

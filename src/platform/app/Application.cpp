@@ -120,10 +120,10 @@ public:
     std::string hold(GameObject& target) override { return events_.hold(target); }
     std::string release(GameObject& target) override { return events_.release(target); }
     std::string screenshot(const std::string& file) override {
-        if (!screenshot_) return "screenshot needs a window: run without --headless";
-        return screenshot_(file);
+        if (!takeScreenshot) return "screenshot needs a window: run without --headless";
+        return takeScreenshot(file);
     }
-    std::function<std::string(const std::string&)> screenshot_;
+    std::function<std::string(const std::string&)> takeScreenshot;
 
 private:
     EventSystem& events_;
@@ -223,7 +223,7 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
         Renderer& renderer = window->renderer();
         renderer.addOverlay(ui, 0);
         if (OverlayPass* hostOverlay = host.channel()->overlayPass()) renderer.addOverlay(*hostOverlay, 1000);
-        uiDriver.screenshot_ = [&renderer](const std::string& file) -> std::string {
+        uiDriver.takeScreenshot = [&renderer](const std::string& file) -> std::string {
             return renderer.screenshot(file) ? "" : "the screenshot " + file + " could not be written";
         };
     }

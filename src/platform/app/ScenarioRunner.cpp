@@ -76,8 +76,6 @@ void ScenarioRunner::frame() {
     } else {
         engine_.tick(dt_);
     }
-    for (const std::string& key : releaseNextFrame_) input_.queueKey(key, false);
-    releaseNextFrame_.clear();
 }
 
 void ScenarioRunner::waitSeconds(double seconds) {
@@ -343,8 +341,7 @@ std::string ScenarioRunner::expectHostCall(const ScenarioStep& s) {
     host_->clearCalls();
     std::string seen;
     for (const HostCall& c : calls) {
-        if (c.method == method &&
-            (!withArg || (!c.args.empty() && ScenarioScript::rest({0, {}, {}, c.args}, 0) == arg))) {
+        if (c.method == method && (!withArg || (!c.args.empty() && ScenarioScript::join(c.args) == arg))) {
             return {};
         }
         seen += (seen.empty() ? "" : ", ") + c.method;
@@ -361,7 +358,7 @@ std::string ScenarioRunner::dump(const std::string& what) const {
         for (const GameObject* root : engine_.roots()) dumpTree(*root, 1, out);
     } else if (host_) {
         for (const HostCall& c : host_->calls())
-            out << c.method << " " << ScenarioScript::rest({0, {}, {}, c.args}, 0) << "\n";
+            out << c.method << " " << ScenarioScript::join(c.args) << "\n";
     } else {
         out << "(no host layer in this build)\n";
     }

@@ -81,7 +81,6 @@ private:
     ScenarioUi* ui_ = nullptr;
     ScenarioHost* host_ = nullptr;
     std::function<void(float)> frameStep_;
-    std::vector<std::string> releaseNextFrame_;
 };
 
 }  // namespace moto

@@ -136,8 +136,12 @@ bool ScenarioScript::isComparison(const std::string& op) {
 }
 
 std::string ScenarioScript::rest(const ScenarioStep& step, std::size_t from) {
+    return join(step.args, from);
+}
+
+std::string ScenarioScript::join(const std::vector<std::string>& words, std::size_t from) {
     std::string out;
-    for (std::size_t i = from; i < step.args.size(); ++i) out += (i > from ? " " : "") + step.args[i];
+    for (std::size_t i = from; i < words.size(); ++i) out += (i > from ? " " : "") + words[i];
     return out;
 }
 

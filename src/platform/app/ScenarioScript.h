@@ -26,6 +26,7 @@ public:
 
     /// The words from index `from` joined by single spaces (the free text at the end of a step).
     static std::string rest(const ScenarioStep& step, std::size_t from);
+    static std::string join(const std::vector<std::string>& words, std::size_t from = 0);
     static bool isComparison(const std::string& op);
 
 private:

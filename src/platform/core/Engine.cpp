@@ -540,20 +540,23 @@ void Engine::removeModule(EngineModule& module) {
 }
 
 void Engine::runStarts() {
-    for (std::size_t i = 0; i < pendingStart_.size();) {
-        Component* c = pendingStart_[i];
-        if (c->destroying_ || c->gameObject_->destroying_) {
-            ++i;
-            continue;
-        }
-        if (c->enabled_ && c->gameObject_->activeInHierarchy_) {
-            pendingStart_.erase(pendingStart_.begin() + static_cast<std::ptrdiff_t>(i));
+    // In rounds, so components created by a started hook start in the same pass, without erasing
+    // from the middle of the list one by one (a scene load starts thousands at once).
+    std::vector<Component*> waiting;
+    while (!pendingStart_.empty()) {
+        std::vector<Component*> round = std::move(pendingStart_);
+        pendingStart_.clear();
+        for (Component* c : round) {
+            if (c->destroying_ || c->gameObject_->destroying_ || !c->enabled_ ||
+                !c->gameObject_->activeInHierarchy_) {
+                waiting.push_back(c);
+                continue;
+            }
             c->started_ = true;
             runGuarded(*c, "started hook", [c] { c->onStarted(); });
-        } else {
-            ++i;
         }
     }
+    pendingStart_ = std::move(waiting);
 }
 
 bool Engine::shouldStep(const Component& c) const {

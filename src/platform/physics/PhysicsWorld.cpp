@@ -894,30 +894,6 @@ void PhysicsWorld::physicsStep(Engine&, float step) {
 
 namespace {
 
-struct ClosestHit final : btCollisionWorld::RayResultCallback {
-    bool hitTriggers = true;
-    std::uint32_t layerMask = kDefaultRaycastLayers;
-    ColliderRecord* hit = nullptr;
-    btVector3 normal{0, 1, 0};
-
-    bool needsCollision(btBroadphaseProxy*) const override { return true; }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-        const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderRecord* r = colliderAt(result.m_collisionObject, child);
-        if (!r || (r->trigger && !hitTriggers)) return m_closestHitFraction;
-        const int layer = r->object->layer();
-        if (layer < 0 || layer > 31 || !(layerMask & (1u << layer))) return m_closestHitFraction;
-        m_closestHitFraction = result.m_hitFraction;
-        m_collisionObject = result.m_collisionObject;
-        hit = r;
-        normal = normalInWorldSpace
-                     ? result.m_hitNormalLocal
-                     : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        return result.m_hitFraction;
-    }
-};
-
 /// Bullet's ray test against convex shapes is iterative and misses the faces of large boxes by
 /// centimetres, which makes a wheel's suspension ray bounce; a box hit is measured again exactly
 /// (slabs in the box's own frame). Returns false when the ray starts inside or misses the box.
@@ -959,6 +935,45 @@ bool exactBoxHit(const BoxCollider& box, const glm::vec3& origin, const glm::vec
     return true;
 }
 
+struct ClosestHit final : btCollisionWorld::RayResultCallback {
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f, 0.0f, -1.0f};
+    float reach = 0.0f;
+    bool hitTriggers = true;
+    std::uint32_t layerMask = kDefaultRaycastLayers;
+    ColliderRecord* hit = nullptr;
+    btVector3 normal{0, 1, 0};
+
+    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderRecord* r = colliderAt(result.m_collisionObject, child);
+        if (!r || (r->trigger && !hitTriggers)) return m_closestHitFraction;
+        const int layer = r->object->layer();
+        if (layer < 0 || layer > 31 || !(layerMask & (1u << layer))) return m_closestHitFraction;
+        btScalar fraction = result.m_hitFraction;
+        btVector3 n = normalInWorldSpace ? result.m_hitNormalLocal
+                                         : result.m_collisionObject->getWorldTransform().getBasis() *
+                                               result.m_hitNormalLocal;
+        // Boxes are measured exactly before they compete for the nearest hit.
+        if (const auto* box = dynamic_cast<const BoxCollider*>(r->collider)) {
+            float exact = 0.0f;
+            glm::vec3 exactNormal(0.0f);
+            if (exactBoxHit(*box, origin, direction, reach, exact, exactNormal)) {
+                fraction = exact / reach;
+                n = toBt(exactNormal);
+            }
+        }
+        if (hit && fraction >= m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = fraction;
+        m_collisionObject = result.m_collisionObject;
+        hit = r;
+        normal = n;
+        return fraction;
+    }
+};
+
 }  // namespace
 
 std::optional<RaycastHit> PhysicsWorld::raycast(const RayQuery& query) {
@@ -982,6 +997,9 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const RayQuery& query) {
     const btVector3 from = toBt(query.origin);
     const btVector3 to = toBt(query.origin + dir * reach);
     ClosestHit cb;
+    cb.origin = query.origin;
+    cb.direction = dir;
+    cb.reach = reach;
     cb.hitTriggers = query.hitTriggers;
     cb.layerMask = query.layerMask;
     w.world.rayTest(from, to, cb);
@@ -991,14 +1009,6 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const RayQuery& query) {
     hit.rigidBody = cb.hit->body ? cb.hit->body->body : nullptr;
     hit.distance = cb.m_closestHitFraction * reach;
     hit.normal = glm::normalize(toGlm(cb.normal));
-    if (const auto* box = dynamic_cast<const BoxCollider*>(hit.collider)) {
-        float exact = 0.0f;
-        glm::vec3 exactNormal(0.0f);
-        if (exactBoxHit(*box, query.origin, dir, reach, exact, exactNormal)) {
-            hit.distance = exact;
-            hit.normal = exactNormal;
-        }
-    }
     hit.point = query.origin + dir * hit.distance;
     return hit;
 }
