@@ -3,6 +3,7 @@
 
 #include "ads/AdsTypes.h"
 #include "frontend/FrontendTypes.h"
+#include "gameplay/GameplayTypes.h"
 #include "platform/core/Registry.h"
 #include "riding/RidingTypes.h"
 
@@ -11,6 +12,7 @@ namespace moto {
 void registerGameTypes(Registry& registry) {
     registerAdsTypes(registry);
     registerFrontendTypes(registry);
+    registerGameplayTypes(registry);
     registerRidingTypes(registry);
 }
 

@@ -5,9 +5,12 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
 #include "riding/ButtonUI.h"
+#include "riding/ChangePlayerInGamePlayTest.h"
 #include "riding/CameraScript.h"
 #include "riding/Controls.h"
 #include "riding/GameControl.h"
+#include "riding/HideShowPlayer.h"
+#include "riding/InVisibleGround.h"
 #include "riding/InputEvents.h"
 #include "riding/MyTouch.h"
 #include "riding/MyTouchManage.h"
@@ -64,6 +67,9 @@ void registerRidingTypes(Registry& registry) {
         .field("onMobileOnly", &GameControl::onMobileOnly)
         .field("infoUI", &GameControl::infoUI)
         .op("info", &GameControl::info);
+    ChangePlayerInGamePlayTest::registerType(registry);
+    HideShowPlayer::registerType(registry);
+    InVisibleGround::registerType(registry);
 }
 
 }  // namespace moto
