@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <sstream>
 
 namespace moto {
@@ -17,13 +19,27 @@ TEST(ScenarioScript, AMalformedLineIsRefusedWithItsLineNumber) {
         const char* line;
         const char* why;
     };
-    for (auto [line, why] :
-         {Case{"wait soon", "seconds"}, Case{"wait -1", "seconds"}, Case{"frames 1.5", "count"},
-          Case{"key hold W", "down, up or press"}, Case{"tap", "argument"},
-          Case{"expect field A b ~ 1", "comparison"}, Case{"expect active A maybe", "true or false"},
-          Case{"expect colour A red", "unknown expectation"}, Case{"jump 3", "unknown step"},
-          Case{"set-pref int TotalCash lots", "integer"}, Case{"set-pref bool x 1", "int, float"},
-          Case{"expect text A \"open", "not closed"}, Case{"dump everything", "prefs, scene"}}) {
+    for (auto [line, why] : {Case{"wait soon", "seconds"},
+                             Case{"wait -1", "seconds"},
+                             Case{"frames 1.5", "count"},
+                             Case{"key hold W", "down, up or press"},
+                             Case{"tap", "argument"},
+                             Case{"expect field A b =~ 1", "comparison"},
+                             Case{"expect active A maybe", "true or false"},
+                             Case{"expect field A b ~", "a comparison and a value"},
+                             Case{"expect field A b ~ fast", "a vector"},
+                             Case{"expect field A b ~ 1 -0.1", "tolerance \"-0.1\""},
+                             Case{"expect field A b ~ 1 wide", "tolerance"},
+                             Case{"expect field A b ~ [1, 2", "not closed"},
+                             Case{"expect field A b ~ 1 0.1 0.2", "at most one"},
+                             Case{"expect field A b ~ 1, 2, 3", "tolerance"},
+                             Case{"set A b", "a field and a value"},
+                             Case{"expect colour A red", "unknown expectation"},
+                             Case{"jump 3", "unknown step"},
+                             Case{"set-pref int TotalCash lots", "integer"},
+                             Case{"set-pref bool x 1", "int, float"},
+                             Case{"expect text A \"open", "not closed"},
+                             Case{"dump everything", "prefs, scene"}}) {
         SCOPED_TRACE(line);
         std::string error;
         const std::string text = std::string("# a comment\n\nframes 1\n") + line + "\n";
@@ -42,9 +58,12 @@ TEST(ScenarioScript, QuotedWordsKeepTheirSpaces) {
 
 // A label that counts frames and back-key presses, like a small game component.
 struct Label : Component {
+    static int made;
     std::string text = "0";
     int backPresses = 0;
     int wPresses = 0;
+    glm::vec3 aim{0.0f};
+    Handle<GameObject> target;
     void onFrameStep() override {
         Input* input = Input::current();
         if (input->backKeyDown()) ++backPresses;
@@ -52,19 +71,33 @@ struct Label : Component {
     }
     void SetText(const std::string& t) { text = t; }
 };
+int Label::made = 0;
+
+// A type with a class-wide field and no instance in the scene.
+struct Tally : Component {
+    static float total;
+};
+float Tally::total = 0.0f;
 
 class ScenarioRunnerTest : public testing::Test {
-protected:
+public:
     ScenarioRunnerTest() : input(engine), runner(engine, input, store, 0.02f) {
         Registry::global()
             .add<Label>("Label")
             .field("text", &Label::text)
             .field("backPresses", &Label::backPresses)
             .field("wPresses", &Label::wPresses)
+            .field("aim", &Label::aim)
+            .field("target", &Label::target)
+            .field("made", &Label::made)
             .op("SetText", &Label::SetText);
+        Registry::global().add<Tally>("Tally").field("total", &Tally::total);
+        Label::made = 0;
+        Tally::total = 0.0f;
         label = engine.createObject("Title").addComponent<Label>();
         engine.createObject("Twin");
         engine.createObject("Twin");
+        other = &engine.createObject("Other");
     }
 
     ScenarioResult run(const std::string& text) {
@@ -81,6 +114,7 @@ protected:
     PreferenceStore store;
     ScenarioRunner runner;
     Label* label = nullptr;
+    GameObject* other = nullptr;
     std::ostringstream out;
     std::ostringstream err;
 };
@@ -121,6 +155,97 @@ TEST_F(ScenarioRunnerTest, AFailedStepStopsTheRunAndSaysWhatWasSeen) {
         EXPECT_NE(err.str().find(says), std::string::npos) << err.str();
     }
     EXPECT_EQ(engine.time().frameCount(), 0u);  // the first script's "frames 1" never ran
+}
+
+TEST_F(ScenarioRunnerTest, SetWritesTheFieldThatExpectThenReads) {
+    struct Case {
+        const char* script;
+        std::function<bool(ScenarioRunnerTest&)> holds;
+    };
+    const Case cases[] = {
+        {"set @Label backPresses 7\nexpect field Title Label.backPresses = 7\n",
+         [](auto& t) { return t.label->backPresses == 7; }},
+        {"set Title text \"two  words\"\nexpect text Title \"two  words\"\n",
+         [](auto& t) { return t.label->text == "two  words"; }},
+        {"set @Label made 3\nexpect field Title Label.made = 3\n", [](auto&) { return Label::made == 3; }},
+        {"set @Tally total 2.5\nexpect field @Tally total ~ 2.5\n",
+         [](auto&) { return Tally::total == 2.5f; }},
+        {"set @Label gameObject.position.x 4\nexpect field Title position ~ [4, 0, 0]\n",
+         [](auto& t) { return t.label->gameObject().transform().position() == glm::vec3(4, 0, 0); }},
+        {"set @Label gameObject.position [1, 2, 3]\nset Title position.y -2\n"
+         "expect field @Label gameObject.position = (1, -2, 3)\n",
+         [](auto& t) { return t.label->gameObject().transform().position() == glm::vec3(1, -2, 3); }},
+        {"set @Label aim 1,2,3\nset Title Label.aim.z 5\nexpect field @Label aim.z = 5\n",
+         [](auto& t) { return t.label->aim == glm::vec3(1, 2, 5); }},
+        {"set @Label gameObject.rotation [0, 90, 0]\nexpect field Title eulerAngles.y ~ 90\n",
+         [](auto& t) { return std::abs(t.label->gameObject().transform().eulerAngles().y - 90.0f) < 1e-3f; }},
+        {"set @Label gameObject.active false\nexpect active Title false\nexpect field Title active = false\n",
+         [](auto& t) { return !t.label->gameObject().activeSelf(); }},
+        {"set @Label gameObject.name Header\nexpect field @Label gameObject.name = Header\n",
+         [](auto& t) { return t.label->gameObject().name() == "Header"; }},
+        {"set @Label target Other\nexpect field @Label target = Other\n",
+         [](auto& t) { return t.label->target.get() == t.other; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        label->gameObject().setName("Title");
+        label->gameObject().setActive(true);
+        EXPECT_EQ(run(c.script), ScenarioResult::Passed) << err.str();
+        EXPECT_TRUE(c.holds(*this));
+    }
+}
+
+TEST_F(ScenarioRunnerTest, ApproximateComparesEachPartWithinTheTolerance) {
+    struct Case {
+        const char* line;
+        bool passes;
+    };
+    for (auto [line, passes] :
+         {Case{"Title position ~ [1, 2, 3.005]", true}, Case{"Title position ~ [1, 2, 3.02]", false},
+          Case{"Title position ~ [1, 2, 3.02] 0.05", true}, Case{"Title position ~ [1.02, 2, 3] 0.05", true},
+          Case{"Title position ~ (0.9, 2, 3) 0.05", false}, Case{"Title position.z ~ 3.2 0.1", false},
+          Case{"Title position.z ~ 3.2 0.25", true}, Case{"@Label backPresses ~ 1 1", true},
+          Case{"@Label backPresses ~ 1 0.5", false}}) {
+        SCOPED_TRACE(line);
+        label->gameObject().transform().setPosition({1, 2, 3});
+        EXPECT_EQ(run(std::string("expect field ") + line + "\n"),
+                  passes ? ScenarioResult::Passed : ScenarioResult::Failed)
+            << err.str();
+        if (!passes) {
+            EXPECT_NE(err.str().find("not within"), std::string::npos) << err.str();
+        }
+    }
+}
+
+TEST_F(ScenarioRunnerTest, ASetOrCompareThatCannotBeDoneSaysWhy) {
+    struct Case {
+        const char* script;
+        const char* says;
+    };
+    for (auto [script, says] : {
+             Case{"set Title Label.speed 1\n", "no field \"speed\" on Label"},
+             Case{"set Title speed 1\n", "no field \"speed\" on Title"},
+             Case{"set @Label gameObject 1\n", "needs a field after it"},
+             Case{"set Title activeInHierarchy false\n", "read-only"},
+             Case{"set @Label backPresses 2.5\n", "is an integer; \"2.5\" is not one"},
+             Case{"set @Label aim [1, 2]\n", "[x, y, z]"},
+             Case{"set @Label gameObject.active maybe\n", "true or false"},
+             Case{"set @Label target Twin\n", "2 objects are named \"Twin\""},
+             Case{"set Title position.w 1\n", "only a vector's .x"},
+             Case{"set @Nothing total 1\n", "no component type \"Nothing\""},
+             Case{"expect field Title position.q = 1\n", "\"q\" is not a part"},
+             Case{"expect field Title position = [0, 0]\n", "compare with 3 numbers"},
+             Case{"expect field @Label text ~ 1\n", "compares numbers and vectors"},
+             Case{"expect field @Label aim ~ 1\n", "compare with 3 number(s)"},
+             Case{"expect field Title position.x ~ 0.5 0.1\n", "saw 0, not within 0.1 of 0.5"},
+         }) {
+        SCOPED_TRACE(script);
+        EXPECT_EQ(run(script), ScenarioResult::Failed);
+        EXPECT_NE(err.str().find(says), std::string::npos) << err.str();
+    }
+    EXPECT_EQ(label->backPresses, 0);
+    EXPECT_EQ(label->aim, glm::vec3(0.0f));
+    EXPECT_FALSE(label->target);
 }
 
 TEST_F(ScenarioRunnerTest, WaitLetsRealTimePassWhileTheGameIsPaused) {

@@ -6,7 +6,10 @@
 #include "platform/input/Input.h"
 #include "platform/store/PreferenceStore.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <ostream>
 #include <sstream>
@@ -54,6 +57,79 @@ std::string prefText(const PrefValue& v) {
         return out.str();
     }
     return "\"" + std::get<std::string>(v) + "\"";
+}
+
+std::size_t dimension(Value::Kind kind) {
+    switch (kind) {
+        case Value::Kind::Int:
+        case Value::Kind::Float:
+            return 1;
+        case Value::Kind::Vec2:
+            return 2;
+        case Value::Kind::Vec3:
+            return 3;
+        case Value::Kind::Vec4:
+        case Value::Kind::Quat:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
+/// The index of ".x" ... ".w" in a vector of that kind, or -1.
+int axisOf(const std::string& part, Value::Kind kind) {
+    static const std::string axes = "xyzw";
+    const std::size_t i = part.size() == 1 ? axes.find(part) : std::string::npos;
+    return kind != Value::Kind::Int && kind != Value::Kind::Float && i < dimension(kind) ? static_cast<int>(i)
+                                                                                         : -1;
+}
+
+/// A number's or a vector's parts; empty for anything else.
+std::vector<double> numbersOf(const Value& v) {
+    if (v.kind() == Value::Kind::Int) return {static_cast<double>(v.asInt())};
+    if (v.kind() == Value::Kind::Float) return {v.asFloat()};
+    std::vector<double> out;
+    for (std::size_t i = 0; i < dimension(v.kind()); ++i) out.push_back(v.asVec4()[static_cast<int>(i)]);
+    return out;
+}
+
+/// Part by part within the tolerance (negative: the tolerance of `=`). A quaternion and its
+/// negation are the same rotation.
+bool matches(Value::Kind kind, const std::vector<double>& got, const std::vector<double>& want,
+             double tolerance) {
+    const auto within = [&](double sign) {
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            const double w = sign * want[i];
+            // The field holds a float; its rounding must not fail a value written at the limit.
+            const double slack = 1e-6 * std::max(1.0, std::abs(w));
+            if (tolerance < 0 ? !numbersMatch(got[i], "=", w) : std::abs(got[i] - w) > tolerance + slack)
+                return false;
+        }
+        return true;
+    };
+    return within(1.0) || (kind == Value::Kind::Quat && within(-1.0));
+}
+
+Value fieldValue(const FieldInfo& field, Object* receiver) {
+    if (receiver) return field.get(*receiver);
+    Object classWide;  // class-wide fields ignore their receiver
+    return field.get(classWide);
+}
+
+/// The field's value with its vector part or list count taken.
+Value partOf(Value value, const std::vector<std::string>& parts, std::string& error) {
+    for (const std::string& p : parts) {
+        if (p == "count" && value.kind() == Value::Kind::List) {
+            value = Value(static_cast<int>(value.asList().size()));
+        } else if (const int axis = axisOf(p, value.kind()); axis >= 0) {
+            value = Value(value.asVec4()[axis]);
+        } else {
+            error = "\"" + p + "\" is not a part of " + value.toString() + " (" +
+                    Value::kindName(value.kind()) + ")";
+            return {};
+        }
+    }
+    return value;
 }
 
 void dumpTree(const GameObject& o, int depth, std::ostringstream& out) {
@@ -197,6 +273,7 @@ std::string ScenarioRunner::runStep(const ScenarioStep& s, std::ostream& out) {
         if (a[0] == "string") store_.setString(a[1], value);
         return {};
     }
+    if (v == "set") return setField(s);
     if (v == "dump") {
         out << dump(a[0]);
         return {};
@@ -243,79 +320,228 @@ std::string ScenarioRunner::expectPref(const ScenarioStep& s) {
     return std::get<std::string>(*seen) == want ? "" : "saw " + prefText(*seen);
 }
 
-std::string ScenarioRunner::expectField(const ScenarioStep& s) {
+std::string ScenarioRunner::findField(const std::string& target, const std::string& name,
+                                      FieldPath& out) const {
+    const std::vector<std::string> parts = split(name, '.');
+    if (parts.empty() || name.ends_with('.') || std::find(parts.begin(), parts.end(), "") != parts.end())
+        return "\"" + name + "\" is not a field name";
     std::string error;
-    Object* target = resolveTarget(s.args[1], error);
-    if (!target) return error;
-    const std::vector<std::string> parts = split(s.args[2], '.');
+    Object* o = resolveTarget(target, error);
+    if (!o) {
+        // A class-wide field needs no instance: a ride can check a flag the menu reads.
+        if (const TypeInfo* type =
+                target.starts_with("@") ? Registry::global().find(target.substr(1)) : nullptr) {
+            if (const FieldInfo* f = type->field(parts[0]); f && f->isStatic) {
+                out = {nullptr, f, {parts.begin() + 1, parts.end()}};
+                return {};
+            }
+        }
+        return error;
+    }
+    return findFieldOn(*o, target, parts, 0, out);
+}
+
+std::string ScenarioRunner::findFieldOn(Object& target, const std::string& where,
+                                        const std::vector<std::string>& parts, std::size_t from,
+                                        FieldPath& out) const {
+    const Registry& reg = Registry::global();
+    const auto tail = [&](std::size_t next) {
+        return std::vector<std::string>(parts.begin() + static_cast<std::ptrdiff_t>(next), parts.end());
+    };
+    if (parts[from] == "gameObject" && from + 1 == parts.size())
+        return "gameObject needs a field after it, like gameObject.position";
+    if (auto* c = dynamic_cast<Component*>(&target)) {
+        if (parts[from] == "gameObject") return findFieldOn(c->gameObject(), where, parts, from + 1, out);
+        const FieldInfo* f = c->type() ? c->type()->field(parts[from]) : nullptr;
+        if (!f) return "no field \"" + parts[from] + "\" on " + c->typeName() + " (" + where + ")";
+        out = {c, f, tail(from + 1)};
+        return {};
+    }
+    auto& go = static_cast<GameObject&>(target);
+    if (parts[from] == "gameObject") ++from;
+    if (const TypeInfo* type = from + 1 < parts.size() ? reg.find(parts[from]) : nullptr) {
+        for (const auto& comp : go.components()) {
+            if (!comp->type() || !comp->type()->isA(*type)) continue;
+            const FieldInfo* f = type->field(parts[from + 1]);
+            if (!f) return "no field \"" + parts[from + 1] + "\" on " + parts[from] + " (" + where + ")";
+            out = {comp.get(), f, tail(from + 2)};
+            return {};
+        }
+        return where + " has no " + parts[from];
+    }
+    const std::string& name = parts[from];
+    const TypeInfo* objectType = reg.typeOf<GameObject>();
+    Object* receiver = &go;
+    const FieldInfo* f = objectType ? objectType->field(name) : nullptr;
+    for (std::size_t i = 0; !f && i < go.components().size(); ++i) {
+        Component* comp = go.components()[i].get();
+        if (comp->type() && (f = comp->type()->field(name))) receiver = comp;
+    }
+    if (!f && objectType) {
+        // The names testers reach for, after the object's own and its components' fields.
+        const std::string_view alias = name == "active"          ? "activeSelf"
+                                       : name == "rotation"      ? "eulerAngles"
+                                       : name == "localRotation" ? "localEulerAngles"
+                                                                 : "";
+        if (!alias.empty() && (f = objectType->field(alias))) receiver = &go;
+    }
+    if (!f) return "no field \"" + name + "\" on " + where + " or its components";
+    out = {receiver, f, tail(from + 1)};
+    return {};
+}
+
+Value ScenarioRunner::parseValue(const std::string& text, Value::Kind kind, std::string& error) const {
+    const std::string what =
+        std::string("the field is ") + Value::kindName(kind) + "; \"" + text + "\" is not ";
+    switch (kind) {
+        case Value::Kind::Bool:
+            if (text == "true" || text == "false") return Value(text == "true");
+            error = what + "true or false";
+            return {};
+        case Value::Kind::Int: {
+            char* end = nullptr;
+            errno = 0;
+            const long long v = std::strtoll(text.c_str(), &end, 10);
+            if (!text.empty() && *end == '\0' && errno == 0 && v >= INT32_MIN && v <= INT32_MAX)
+                return Value(static_cast<int>(v));
+            error = what + "one";
+            return {};
+        }
+        case Value::Kind::Float:
+            if (auto n = number(text)) return Value(*n);
+            error = what + "one";
+            return {};
+        case Value::Kind::String:
+            return Value(text);
+        case Value::Kind::Vec2:
+        case Value::Kind::Vec3:
+        case Value::Kind::Vec4:
+        case Value::Kind::Quat: {
+            const auto n = ScenarioScript::numbers(text);
+            const std::size_t size = dimension(kind);
+            // A rotation takes Euler degrees as well as a quaternion; the field's codec tells them apart.
+            if (n && (n->size() == size || (kind == Value::Kind::Quat && n->size() == 3))) {
+                std::vector<Value> list;
+                for (double d : *n) list.emplace_back(d);
+                return Value(std::move(list));
+            }
+            error =
+                what + (kind == Value::Kind::Vec2   ? "[x, y]"
+                        : kind == Value::Kind::Vec3 ? "[x, y, z]"
+                        : kind == Value::Kind::Vec4 ? "[x, y, z, w]"
+                                                    : "Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
+            return {};
+        }
+        case Value::Kind::Object: {
+            if (text == "none") return Value::object(nullptr);
+            std::string why;
+            if (Object* o = resolveTarget(text, why)) return Value::object(o);
+            error = "the field is an object reference; " + why;
+            return {};
+        }
+        default:
+            error = std::string("the field is ") + Value::kindName(kind) + ", which scenarios cannot write";
+            return {};
+    }
+}
+
+std::string ScenarioRunner::expectField(const ScenarioStep& s) {
+    FieldPath path;
+    if (std::string e = findField(s.args[1], s.args[2], path); !e.empty()) return e;
+    std::string error;
+    const Value value = partOf(fieldValue(*path.field, path.receiver), path.parts, error);
+    if (!error.empty()) return error;
     const std::string& op = s.args[3];
     const std::string want = ScenarioScript::rest(s, 4);
-    const Registry& reg = Registry::global();
-
-    Object* receiver = nullptr;
-    const FieldInfo* field = nullptr;
-    std::size_t used = 1;
-    if (auto* c = dynamic_cast<Component*>(target)) {
-        receiver = c;
-        field = c->type() ? c->type()->field(parts[0]) : nullptr;
-    } else if (auto* go = dynamic_cast<GameObject*>(target)) {
-        if (const TypeInfo* type = parts.size() >= 2 ? reg.find(parts[0]) : nullptr) {
-            for (const auto& comp : go->components()) {
-                if (comp->type() && comp->type()->isA(*type)) {
-                    receiver = comp.get();
-                    field = type->field(parts[1]);
-                    used = 2;
-                    break;
-                }
-            }
-            if (!receiver) return s.args[1] + " has no " + parts[0];
-        } else {
-            field = reg.typeOf<GameObject>()->field(parts[0]);
-            receiver = go;
-            for (std::size_t i = 0; !field && i < go->components().size(); ++i) {
-                Component* comp = go->components()[i].get();
-                if (comp->type() && (field = comp->type()->field(parts[0]))) receiver = comp;
-            }
-        }
-    }
-    if (!field) return "no field \"" + s.args[2] + "\" on " + s.args[1];
-    Value value = field->get(*receiver);
-    for (; used < parts.size(); ++used) {
-        const std::string& p = parts[used];
-        static const std::string axes = "xyzw";
-        if (p == "count" && value.kind() == Value::Kind::List) {
-            value = Value(static_cast<int>(value.asList().size()));
-        } else if (p.size() == 1 && axes.find(p) != std::string::npos &&
-                   (value.kind() == Value::Kind::Vec2 || value.kind() == Value::Kind::Vec3 ||
-                    value.kind() == Value::Kind::Vec4 || value.kind() == Value::Kind::Quat)) {
-            value = Value(value.asVec4()[static_cast<int>(axes.find(p))]);
-        } else {
-            return "\"" + p + "\" is not a part of " + value.toString();
-        }
-    }
     const std::string seen = "saw " + value.toString();
+    const std::vector<double> got = numbersOf(value);
+
+    if (op == "~") {
+        const std::optional<ScenarioApproximate> near = ScenarioScript::approximate(s, error);
+        if (!near) return error;
+        if (got.empty())
+            return std::string("~ compares numbers and vectors; the field is ") +
+                   Value::kindName(value.kind());
+        if (got.size() != near->value.size())
+            return std::string("the field is ") + Value::kindName(value.kind()) + "; compare with " +
+                   std::to_string(got.size()) + " number(s)";
+        if (matches(value.kind(), got, near->value, near->tolerance)) return {};
+        std::ostringstream text;
+        text << seen << ", not within " << near->tolerance << " of ";
+        for (std::size_t i = 0; i < near->value.size(); ++i)
+            text << (i ? ", " : near->value.size() > 1 ? "[" : "") << near->value[i];
+        text << (near->value.size() > 1 ? "]" : "");
+        return text.str();
+    }
     switch (value.kind()) {
-        case Value::Kind::Bool:
-            if (want != "true" && want != "false")
-                return "the field is a boolean; compare with true or false";
+        case Value::Kind::Bool: {
+            const Value b = parseValue(want, Value::Kind::Bool, error);
+            if (!error.empty()) return error;
             if (op != "=" && op != "!=") return "a boolean compares only with = or !=";
-            return ordered(value.asBool(), op, want == "true") ? "" : seen;
+            return ordered(value.asBool(), op, b.asBool()) ? "" : seen;
+        }
         case Value::Kind::Int:
         case Value::Kind::Float: {
-            auto n = number(want);
+            const auto n = number(want);
             if (!n) return "the field is a number; \"" + want + "\" is not one";
-            const double got =
-                value.kind() == Value::Kind::Int ? static_cast<double>(value.asInt()) : value.asFloat();
-            return numbersMatch(got, op, *n) ? "" : seen;
+            return numbersMatch(got[0], op, *n) ? "" : seen;
         }
         case Value::Kind::String:
             return ordered(value.asString(), op, want) ? "" : seen;
+        case Value::Kind::Vec2:
+        case Value::Kind::Vec3:
+        case Value::Kind::Vec4:
+        case Value::Kind::Quat: {
+            if (op != "=" && op != "!=") return "a vector compares only with =, != or ~";
+            const auto n = ScenarioScript::numbers(want);
+            if (!n || n->size() != got.size())
+                return std::string("the field is ") + Value::kindName(value.kind()) + "; compare with " +
+                       std::to_string(got.size()) + " numbers like " + value.toString();
+            return matches(value.kind(), got, *n, -1.0) == (op == "=") ? "" : seen;
+        }
         default: {
-            std::string got = value.toString();
             if (op != "=" && op != "!=") return "this field compares only with = or !=";
-            return ordered(got, op, want) ? "" : seen;
+            return ordered(value.toString(), op, want) ? "" : seen;
         }
     }
+}
+
+std::string ScenarioRunner::setField(const ScenarioStep& s) {
+    FieldPath path;
+    if (std::string e = findField(s.args[0], s.args[1], path); !e.empty()) return e;
+    const std::string cannot = "cannot set " + s.args[1] + " on " + s.args[0] + ": ";
+    const std::string text = ScenarioScript::rest(s, 2);
+    std::string error;
+    Value value;
+    if (path.parts.empty()) {
+        value = parseValue(text, path.field->kind, error);
+    } else {
+        // One part of a vector: the rest of it stays as it is.
+        const Value whole = fieldValue(*path.field, path.receiver);
+        const int axis = path.parts.size() == 1 ? axisOf(path.parts[0], whole.kind()) : -1;
+        if (whole.kind() == Value::Kind::Quat && axis >= 0) {
+            error = "one part of a rotation cannot be set; set it whole, as Euler degrees [x, y, z]";
+        } else if (axis < 0) {
+            error = "only a vector's .x, .y, .z or .w can be set on its own, not a part of " +
+                    whole.toString() + " (" + Value::kindName(whole.kind()) + ")";
+        } else {
+            const Value n = parseValue(text, Value::Kind::Float, error);
+            glm::vec4 v = whole.asVec4();
+            v[axis] = n.asFloat();
+            value = whole.kind() == Value::Kind::Vec2   ? Value(glm::vec2(v))
+                    : whole.kind() == Value::Kind::Vec3 ? Value(glm::vec3(v))
+                                                        : Value(v);
+        }
+    }
+    if (error.empty()) {
+        if (path.receiver) {
+            error = path.field->set(*path.receiver, value);
+        } else {
+            Object classWide;  // class-wide fields ignore their receiver
+            error = path.field->set(classWide, value);
+        }
+    }
+    return error.empty() ? "" : cannot + error;
 }
 
 std::string ScenarioRunner::expectText(const ScenarioStep& s) {

@@ -12,6 +12,7 @@
 namespace moto {
 
 class Engine;
+struct FieldInfo;
 class GameObject;
 class Input;
 class Object;
@@ -63,9 +64,24 @@ public:
     Object* resolveTarget(const std::string& target, std::string& error) const;
 
 private:
+    /// A registered field reached by name from a target, and the vector part or list count after it.
+    struct FieldPath {
+        Object* receiver = nullptr;  ///< null for a class-wide field of a type with no instance loaded
+        const FieldInfo* field = nullptr;
+        std::vector<std::string> parts;
+    };
+
     std::string runStep(const ScenarioStep& step, std::ostream& out);
     std::string expect(const ScenarioStep& step);
     std::string expectField(const ScenarioStep& step);
+    std::string setField(const ScenarioStep& step);
+    /// Each returns an error text, empty when the field was found.
+    std::string findField(const std::string& target, const std::string& name, FieldPath& out) const;
+    std::string findFieldOn(Object& target, const std::string& where, const std::vector<std::string>& parts,
+                            std::size_t from, FieldPath& out) const;
+    /// A scenario's text as a value of the field's kind: numbers, true/false, text, vectors,
+    /// rotations (Euler degrees or a quaternion), object targets or none.
+    Value parseValue(const std::string& text, Value::Kind kind, std::string& error) const;
     std::string expectPref(const ScenarioStep& step);
     std::string expectText(const ScenarioStep& step);
     std::string expectHostCall(const ScenarioStep& step);

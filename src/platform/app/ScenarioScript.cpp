@@ -91,6 +91,8 @@ std::string check(const ScenarioStep& s) {
         return {};
     }
     if (v == "call") return count(2, 1000);
+    // The value's type is the field's, known only once the scene is loaded.
+    if (v == "set") return a.size() >= 3 ? "" : "set needs a target, a field and a value";
     if (v == "host") return count(1, 1000);
     if (v == "set-pref") {
         if (a.size() < 3) return "set-pref needs a type, a key and a value";
@@ -116,8 +118,12 @@ std::string check(const ScenarioStep& s) {
         }
         if (what == "field") {
             if (a.size() < 5) return "expect field needs a target, a field, a comparison and a value";
+            if (a[3] == "~") {
+                std::string why;
+                return ScenarioScript::approximate(s, why) ? "" : why;
+            }
             if (!ScenarioScript::isComparison(a[3]))
-                return "unknown comparison \"" + a[3] + "\" (= != < <= > >=)";
+                return "unknown comparison \"" + a[3] + "\" (= != < <= > >= ~)";
             return {};
         }
         if (what == "scene") return a.size() == 2 ? "" : "expect scene needs a scene name";
@@ -133,6 +139,72 @@ std::string check(const ScenarioStep& s) {
 bool ScenarioScript::isComparison(const std::string& op) {
     static const std::set<std::string> ops = {"=", "!=", "<", "<=", ">", ">="};
     return ops.count(op) > 0;
+}
+
+std::optional<std::vector<double>> ScenarioScript::numbers(const std::string& text) {
+    std::string inner = text;
+    const auto trim = [](std::string& t) {
+        const auto first = t.find_first_not_of(" \t");
+        t = first == std::string::npos ? "" : t.substr(first, t.find_last_not_of(" \t") - first + 1);
+    };
+    trim(inner);
+    if (!inner.empty() && (inner.front() == '[' || inner.front() == '(')) {
+        const char close = inner.front() == '[' ? ']' : ')';
+        if (inner.size() < 2 || inner.back() != close) return std::nullopt;
+        inner = inner.substr(1, inner.size() - 2);
+    }
+    // Commas separate the parts when there are any, so "1, 2" is two parts, not three.
+    const char sep = inner.find(',') != std::string::npos ? ',' : ' ';
+    std::vector<double> out;
+    std::stringstream in(inner);
+    for (std::string part; std::getline(in, part, sep);) {
+        trim(part);
+        if (part.empty() && sep == ' ') continue;
+        if (!isNumber(part)) return std::nullopt;
+        out.push_back(std::strtod(part.c_str(), nullptr));
+    }
+    if (out.empty()) return std::nullopt;
+    return out;
+}
+
+std::optional<ScenarioApproximate> ScenarioScript::approximate(const ScenarioStep& step, std::string& error) {
+    const std::vector<std::string>& a = step.args;  // field TARGET NAME ~ VALUE... [TOL]
+    if (a.size() < 5) {
+        error = "~ needs a value";
+        return std::nullopt;
+    }
+    std::size_t end = 5;  // one past the value's last word
+    if (a[4].starts_with("[") || a[4].starts_with("(")) {
+        const char close = a[4].front() == '[' ? ']' : ')';
+        end = 4;
+        while (end < a.size() && !a[end].ends_with(close)) ++end;
+        if (end == a.size()) {
+            error = "the vector after ~ is not closed";
+            return std::nullopt;
+        }
+        ++end;
+    }
+    std::string text;
+    for (std::size_t i = 4; i < end; ++i) text += (i > 4 ? " " : "") + a[i];
+    std::optional<std::vector<double>> value = numbers(text);
+    if (!value) {
+        error = "~ needs a number or a vector in brackets like [1, 2, 3], not \"" + text + "\"";
+        return std::nullopt;
+    }
+    if (end + 1 < a.size()) {
+        error = "~ takes a value and at most one tolerance";
+        return std::nullopt;
+    }
+    ScenarioApproximate out;
+    out.value = std::move(*value);
+    if (end < a.size()) {
+        if (!isNumber(a[end]) || std::strtod(a[end].c_str(), nullptr) < 0) {
+            error = "the tolerance \"" + a[end] + "\" is not a number (0 or more)";
+            return std::nullopt;
+        }
+        out.tolerance = std::strtod(a[end].c_str(), nullptr);
+    }
+    return out;
 }
 
 std::string ScenarioScript::rest(const ScenarioStep& step, std::size_t from) {

@@ -14,6 +14,12 @@ struct ScenarioStep {
     std::vector<std::string> args;  ///< the words after the verb (quoted words keep their spaces)
 };
 
+/// The value and tolerance of "expect field TARGET NAME ~ VALUE [TOL]".
+struct ScenarioApproximate {
+    std::vector<double> value;  ///< one number, or a vector's parts
+    double tolerance = 0.01;
+};
+
 class ScenarioScript {
 public:
     /// Parses a script; on a malformed line returns nothing and sets `error` to "file:line: why".
@@ -28,6 +34,12 @@ public:
     static std::string rest(const ScenarioStep& step, std::size_t from);
     static std::string join(const std::vector<std::string>& words, std::size_t from = 0);
     static bool isComparison(const std::string& op);
+    /// One number or a vector as scenarios write it: "2.5", "[1, 2, 3]", "(1, 2, 3)", "1,2,3" or
+    /// "1 2 3"; nothing when any part is not a number.
+    static std::optional<std::vector<double>> numbers(const std::string& text);
+    /// The value and tolerance after "~"; a vector of more than one word needs its brackets, so the
+    /// tolerance cannot be mistaken for its last part. On a malformed step sets `error`.
+    static std::optional<ScenarioApproximate> approximate(const ScenarioStep& step, std::string& error);
 
 private:
     std::string label_;
