@@ -1,0 +1,186 @@
+// The ride scene headless: its load, a minute on track 1 with the gas held, and a steady frame's
+// heap allocations (counted by the replaced global operator new of this program).
+#include "Figures.h"
+#include "ads/AdsTypes.h"
+#include "frontend/FrontendTypes.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/GameplayTypes.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/AudioTypes.h"
+#include "platform/audio/NullAudioDevice.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/host/Host.h"
+#include "platform/host/HostTypes.h"
+#include "platform/host/RecordingHost.h"
+#include "platform/input/Input.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTypes.h"
+#include "platform/vehicles/MotorbikeController.h"
+#include "platform/vehicles/VehicleTypes.h"
+#include "riding/RidingTypes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+
+namespace {
+
+std::atomic<long long> gAllocations{0};
+
+}  // namespace
+
+// The replacements pair malloc with free themselves; GCC sees only the inlined free and warns.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace moto {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kRideSeconds = 60.0f;
+
+void registerEverything() {
+    Registry& r = Registry::global();
+    registerAudioTypes(r);
+    registerHostTypes(r);
+    registerPhysicsTypes(r);
+    registerRenderTypes(r);
+    registerUiTypes(r);
+    registerVehicleTypes(r);
+    registerAdsTypes(r);
+    registerFrontendTypes(r);
+    registerGameplayTypes(r);
+    registerRidingTypes(r);
+}
+
+/// The game's headless set of services around one engine, on a store in memory.
+struct Game {
+    Game() : engine(std::string(MOTO_SOURCE_DIR) + "/assets"), input(engine), physics(engine), ui(engine), events(engine) {
+        registerEverything();
+        audio = std::make_unique<AudioSystem>(engine, std::make_unique<NullAudioDevice>());
+        host = std::make_unique<Host>(engine, std::make_unique<RecordingHost>());
+        PreferenceStore::setShared(&store);
+        store.setInt("sound", 1);
+        store.setInt("levelNumber", 1);
+        store.setInt("BikeNumber", 0);
+        store.setString("control", "buttons");
+        engine.scenes().readBuildList();
+    }
+    ~Game() {
+        engine.shutdown();
+        PreferenceStore::setShared(nullptr);
+    }
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    bool load() { return engine.scenes().loadNow("GamePlay").ok && GameManager::_instance.get() != nullptr; }
+    bool holdGas() {
+        GameObject* gas = engine.find("GasInput");
+        return gas && events.hold(*gas).empty();
+    }
+
+    PreferenceStore store;
+    Engine engine;
+    Input input;
+    PhysicsWorld physics;
+    UiSystem ui;
+    EventSystem events;
+    std::unique_ptr<AudioSystem> audio;
+    std::unique_ptr<Host> host;
+};
+
+void BM_GameplayLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        Game game;
+        if (!game.load()) {
+            state.SkipWithError("the GamePlay scene did not load");
+            break;
+        }
+        game.engine.tick(kFrame);  // the created and started hooks of every bike and track
+    }
+}
+BENCHMARK(BM_GameplayLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_GameplayRideMinute(benchmark::State& state) {
+    Game game;
+    if (!game.load()) {
+        state.SkipWithError("the GamePlay scene did not load");
+        return;
+    }
+    game.engine.tick(kFrame);
+    game.holdGas();
+    const int frames = static_cast<int>(kRideSeconds / kFrame);
+    for (auto _ : state) {
+        for (int i = 0; i < frames; ++i) game.engine.tick(kFrame);
+    }
+    benchmark::DoNotOptimize(GameManager::_instance->HiddenTimer);
+}
+BENCHMARK(BM_GameplayRideMinute)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_GameplaySteadyFrameAllocations(benchmark::State& state) {
+    Game game;
+    if (!game.load()) {
+        state.SkipWithError("the GamePlay scene did not load");
+        return;
+    }
+    game.engine.tick(kFrame);
+    game.holdGas();
+    for (int i = 0; i < 120; ++i) game.engine.tick(kFrame);  // past the start and its one-time work
+    constexpr int kFrames = 300;
+    long long allocations = 0;
+    for (auto _ : state) {
+        const long long before = gAllocations.load();
+        for (int i = 0; i < kFrames; ++i) game.engine.tick(kFrame);
+        allocations = gAllocations.load() - before;
+    }
+    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / kFrames;
+}
+BENCHMARK(BM_GameplaySteadyFrameAllocations)->Iterations(1);
+
+const bool figures = [] {
+    bench::figure("gameplay_load_ms", "ms",
+                  [](const bench::Results& r) { return r.nanos("BM_GameplayLoad/iterations:5") / 1e6; });
+    bench::figure("gameplay_ride_realtime_factor", "ratio", [](const bench::Results& r) {
+        const double nanos = r.nanos("BM_GameplayRideMinute/iterations:1");
+        return nanos > 0.0 ? kRideSeconds / (nanos * 1e-9) : 0.0;
+    });
+    bench::figure("gameplay_frame_allocations", "allocations", [](const bench::Results& r) {
+        return r.counter("BM_GameplaySteadyFrameAllocations/iterations:1", "allocations_per_frame");
+    });
+    return true;
+}();
+
+}  // namespace
+}  // namespace moto
