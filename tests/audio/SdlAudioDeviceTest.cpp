@@ -1,13 +1,17 @@
-// The desktop device on SDL's "dummy" driver: it opens, plays a built-in sound to its end, loops and stops.
+// The desktop device on SDL's "dummy" driver (opens, plays to the end, loops, stops) and on an ALSA
+// device that is not there (one warning, nothing of ALSA's on stderr).
 #include "platform/audio/GeneratedSounds.h"
 #include "platform/audio/SdlAudioDevice.h"
 #include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace moto::test {
@@ -67,6 +71,61 @@ TEST(SdlAudioDevice, EveryChannelBusyIsAWarningNotAFailure) {
     EXPECT_EQ(log.count(LogLevel::Warn), 1);
     device->stopAll();
     EXPECT_NE(device->play(hum), 0u);
+}
+
+/// What the process writes to file descriptor 2 while it lives, C libraries included.
+class StderrCapture {
+public:
+    StderrCapture() {
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        file_ = std::tmpfile();
+        if (saved_ >= 0 && file_) ::dup2(::fileno(file_), 2);
+    }
+    ~StderrCapture() {
+        restore();
+        if (file_) std::fclose(file_);
+    }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+
+    std::string text() {
+        restore();
+        if (!file_) return "";
+        std::rewind(file_);
+        std::string out;
+        for (int c = std::fgetc(file_); c != EOF; c = std::fgetc(file_)) out += static_cast<char>(c);
+        return out;
+    }
+
+private:
+    void restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    int saved_ = -1;
+    std::FILE* file_ = nullptr;
+};
+
+TEST(SdlAudioDevice, NoSoundDeviceIsOneWarningAndNoAlsaLinesOnStderr) {
+    // A PCM name no ALSA configuration has fails the same on every machine, with or without a card.
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("AUDIODEV", "moto_no_such_pcm", 1);
+    LogCapture log;
+    StderrCapture err;
+    std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::open();
+    const std::string written = err.text();
+    if (log.contains("not available")) GTEST_SKIP() << "SDL has no ALSA driver here: " << log.all();
+
+    EXPECT_EQ(device, nullptr);
+    EXPECT_EQ(log.count(LogLevel::Warn), 1) << log.all();
+    EXPECT_EQ(log.count(LogLevel::Error), 0) << log.all();
+    EXPECT_TRUE(log.contains("sound is off")) << log.all();
+    EXPECT_TRUE(log.contains("moto_no_such_pcm")) << "ALSA's detail belongs in the debug log: " << log.all();
+    EXPECT_EQ(written.find("ALSA lib"), std::string::npos) << written;
 }
 
 }  // namespace

@@ -196,6 +196,23 @@ DesktopBackend::~DesktopBackend() = default;
 std::unique_ptr<DesktopBackend> DesktopBackend::create(Engine& engine, const WindowSpec& settings,
                                                        std::string& error) {
     const std::string advice = "; run with --headless to play without a window";
+    const std::string noDisplayAdvice =
+        "; run with --headless to play without a window, or under xvfb-run for a virtual display";
+    // Without a display SDL falls back to its off-screen driver: a window nobody sees. That one
+    // (and the dummy driver) only when SDL_VIDEODRIVER asks for it by name, as a console without
+    // X or Wayland asks for kmsdrm.
+    const char* askedDriver = SDL_getenv("SDL_VIDEODRIVER");
+    const bool driverAsked = askedDriver && *askedDriver;
+    const auto envOrNothing = [](const char* name) {
+        const char* value = SDL_getenv(name);
+        return value && *value ? std::string(value) : std::string();
+    };
+    const std::string x11Display = envOrNothing("DISPLAY");
+    const std::string waylandDisplay = envOrNothing("WAYLAND_DISPLAY");
+    if (!driverAsked && x11Display.empty() && waylandDisplay.empty()) {
+        error = "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)" + noDisplayAdvice;
+        return nullptr;
+    }
     auto impl = std::make_unique<Impl>(engine);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the application handles Ctrl+C itself
     if (SDL_InitSubSystem(kSubsystems) != 0) {
@@ -203,6 +220,12 @@ std::unique_ptr<DesktopBackend> DesktopBackend::create(Engine& engine, const Win
         return nullptr;
     }
     impl->videoStarted = true;
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!driverAsked && (driver == "offscreen" || driver == "dummy")) {
+        error = "no display answers (DISPLAY=\"" + x11Display + "\", WAYLAND_DISPLAY=\"" + waylandDisplay +
+                "\")" + noDisplayAdvice;
+        return nullptr;
+    }
 
     const auto askFor = [](bool es) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,

@@ -7,9 +7,12 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <atomic>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,6 +39,20 @@ void renderVoice(int /*channel*/, void* stream, int bytes, void* data) {
     voice.reader.render(static_cast<std::int16_t*>(stream), frames,
                         voice.pitch.load(std::memory_order_relaxed));
     if (voice.reader.finished()) voice.finished.store(true, std::memory_order_release);
+}
+
+// ALSA's default handler writes each step of a failed open to stderr (eight lines when there is
+// no sound card); SDL then reports the failure itself, so ALSA's detail goes to the debug log.
+// SDL links this same libasound, so the handler covers its ALSA driver and stays for the whole
+// run: later reports from the mixer's thread go to the log too.
+void alsaToLog(const char* file, int line, const char* function, int err, const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    Log::debug("audio: ALSA ", file, ":", line, " (", function, ") ", text, err ? ": " : "",
+               err ? snd_strerror(err) : "");
 }
 
 int mixVolume(float volume) {
@@ -65,15 +82,17 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open() {
         Log::error("audio: the SDL audio device is already open");
         return nullptr;
     }
+    snd_lib_error_set_handler(alsaToLog);
+    // A machine without sound is not an error: one line says so and the game runs silent.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::error("audio: cannot start SDL audio: ", SDL_GetError(), "; sound is off for this run");
+        Log::warn("audio: no sound driver starts (", SDL_GetError(), "); sound is off for this run");
         deviceOpen = false;
         return nullptr;
     }
     // No changes allowed: SDL converts to this format, which is what the voices render.
     if (Mix_OpenAudioDevice(SoundData::kSampleRate, AUDIO_S16SYS, 2, static_cast<int>(kCarrierFrames),
                             nullptr, 0) != 0) {
-        Log::error("audio: cannot open the audio output: ", Mix_GetError(), "; sound is off for this run");
+        Log::warn("audio: no sound device (", Mix_GetError(), "); sound is off for this run");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         deviceOpen = false;
         return nullptr;

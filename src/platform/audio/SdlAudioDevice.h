@@ -13,7 +13,9 @@ public:
     static constexpr int kChannels = 32;
 
     /// Opens SDL's audio output (stereo, 16-bit, 44.1 kHz; SDL_AUDIODRIVER picks the driver).
-    /// Null, after one error line, when it cannot; the caller then uses a NullAudioDevice.
+    /// Null, after one log line, when it cannot: a warning that sound is off when there is no
+    /// sound device or driver (ALSA's own lines go to the debug log), an error otherwise. The
+    /// caller then uses a NullAudioDevice.
     static std::unique_ptr<SdlAudioDevice> open();
     ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
