@@ -2,6 +2,8 @@
 #include "platform/app/Application.h"
 
 #include "platform/adsdk/DesktopAdSdk.h"
+#include "platform/anim/AnimTypes.h"
+#include "platform/anim/AnimationSystem.h"
 #include "platform/app/AppBackend.h"
 #include "platform/app/AppOptions.h"
 #include "platform/app/DesktopBackend.h"
@@ -130,6 +132,7 @@ private:
 };
 
 void registerPlatformTypes(Registry& registry) {
+    registerAnimTypes(registry);
     registerAudioTypes(registry);
     registerHostTypes(registry);
     registerPhysicsTypes(registry);
@@ -161,6 +164,7 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
     UiSystem ui(engine);
     EventSystem events(engine);
     UiDriver uiDriver(events);
+    AnimationSystem animation(engine);
     // Banners show as labelled placeholders, headless too, so scenarios can see them.
     DesktopAdSdk adSdk;
     AdSdk::setCurrent(&adSdk);

@@ -1,0 +1,148 @@
+// The animator component: parameters, the playing state of its controller, clip events and IK goals.
+#pragma once
+
+#include "platform/anim/AnimatorController.h"
+#include "platform/core/Component.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace moto {
+
+/// The limbs a humanoid rig places by inverse kinematics.
+enum class IKGoal { LeftHand, RightHand, LeftFoot, RightFoot };
+
+/// Plays a controller asset (docs/animation.md) on its object and the objects below it. The
+/// animation system evaluates it once a frame, in the animation step: the playing state's clip
+/// advances by the frame's game time (real time with `unscaledTime`) × `speed` × the state's
+/// speed, its tracks are applied, its events fire, then the first transition whose conditions
+/// hold is taken. Then every enabled component on this object gets its IK pass hook.
+///
+/// Disabling the animator (or its object) freezes the pose where it is; enabling it again starts
+/// over from the entry state with the parameters at their defaults.
+class Animator final : public Component {
+public:
+    /// Reads the game clock without the time scale: for interfaces that move while paused.
+    bool unscaledTime = false;
+
+    /// The controller's path under the assets folder without ".json" ("anim/CompletePanel").
+    /// It is read at once (and once per process); a missing or broken file is one error line
+    /// and leaves the animator idle.
+    const std::string& controller() const { return controllerName_; }
+    void setController(const std::string& name);
+    /// Null while idle.
+    const AnimatorController* controllerAsset() const { return controller_.get(); }
+
+    float speed() const { return speed_; }
+    /// Negative or not finite: one warning line, and 0.
+    void setSpeed(float speed);
+
+    // ---- parameters ----
+    // A name the controller does not declare is created when set or read; the first time, one
+    // warning line says so. Reading it before a set gives 0 / false.
+    void setFloat(std::string_view name, float value);
+    float getFloat(std::string_view name);
+    void setBool(std::string_view name, bool value);
+    bool getBool(std::string_view name);
+    bool hasParameter(std::string_view name) const;
+
+    // ---- the state graph ----
+    /// The playing state (the entry state until the first transition); empty while idle.
+    std::string_view currentState() const;
+    /// Seconds the current state has played (× the speeds).
+    double stateTime() const { return stateTime_; }
+    /// The state's time over its clip's length; loops count on (2.5 is halfway through the third pass).
+    float normalizedTime() const;
+    /// Jumps to the state now; it plays from time 0 at the next evaluation. An unknown state is
+    /// one error line.
+    void play(std::string_view state);
+
+    // ---- IK goals, read by the rig's solver after the IK pass hooks ----
+    // Positions and rotations are in world space; weights are clamped to 0..1. They are kept
+    // until changed.
+    void setIKPosition(IKGoal goal, const glm::vec3& position);
+    void setIKRotation(IKGoal goal, const glm::quat& rotation);
+    void setIKPositionWeight(IKGoal goal, float weight);
+    void setIKRotationWeight(IKGoal goal, float weight);
+    glm::vec3 ikPosition(IKGoal goal) const { return goalOf(goal).position; }
+    glm::quat ikRotation(IKGoal goal) const { return goalOf(goal).rotation; }
+    float ikPositionWeight(IKGoal goal) const { return goalOf(goal).positionWeight; }
+    float ikRotationWeight(IKGoal goal) const { return goalOf(goal).rotationWeight; }
+
+    // ---- called by the animation system ----
+    /// One frame of `deltaTime` seconds (before the speeds); false while idle (no controller).
+    bool evaluate(float deltaTime);
+    /// Runs onIKPass(layer) of every enabled component on this object, this one included.
+    void runIKPass(int layer);
+    /// Looks up the clips' target objects again (after game code rebuilt the objects below).
+    void rebind();
+
+    void onEnabled() override;
+    void onDisabled() override;
+
+private:
+    struct Parameter {
+        std::string name;
+        ParameterKind kind = ParameterKind::Float;
+        float value = 0.0f;
+        bool declared = false;  // by the controller
+        bool setByCode = false;
+        bool warned = false;
+    };
+    /// The resolved target of one track.
+    struct Binding {
+        Handle<GameObject> object;
+        Handle<Component> part;  // the Graphic or CanvasGroup of the colour and alpha tracks
+        bool missing = false;
+    };
+    struct Goal {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        float positionWeight = 0.0f;
+        float rotationWeight = 0.0f;
+    };
+
+    Parameter& parameter(std::string_view name, ParameterKind kind, bool forWrite);
+    void setupForController();
+    void resetToEntry();
+    void enterState(int state);
+    /// Moves the state on by `step` seconds: applies the pose, then fires the events passed.
+    /// False when an event changed the state or switched the animator off.
+    bool advance(float step);
+    int pendingTransition() const;
+    bool conditionHolds(const TransitionCondition& c) const;
+    void applyPose(int clip, float clipTime);
+    void bindClip(int clip);
+    /// Fires the events whose time lies in (from, to] of the state's time, loop passes included.
+    bool fireEvents(int clip, double from, double to);
+    /// False when the animator should stop this pass (switched off, destroyed, state changed).
+    bool fire(int clip, std::size_t event);
+    std::string where() const;
+    const Goal& goalOf(IKGoal goal) const { return goals_[static_cast<std::size_t>(goal)]; }
+    Goal& goalOf(IKGoal goal) { return goals_[static_cast<std::size_t>(goal)]; }
+
+    std::string controllerName_;
+    std::shared_ptr<const AnimatorController> controller_;
+    float speed_ = 1.0f;
+    std::vector<Parameter> parameters_;  // the controller's first, in its order
+    int state_ = -1;                     // -1 while idle
+    double stateTime_ = 0.0;
+    bool fresh_ = true;         // events at time 0 of the state have not fired yet
+    std::uint64_t serial_ = 0;  // counts state changes, so a pass notices one made by an event
+    // Per clip: where its tracks' bindings and its events' switches start in the flat lists.
+    std::vector<std::size_t> trackOffset_;
+    std::vector<std::size_t> eventOffset_;
+    std::vector<std::uint8_t> clipBound_;
+    std::vector<Binding> bindings_;
+    std::vector<std::uint8_t> eventMuted_;  // an event that failed once stays silent
+    std::array<Goal, 4> goals_{};
+};
+
+}  // namespace moto
