@@ -4,6 +4,7 @@
 #include "gameplay/CheckPoint.h"
 #include "gameplay/CompFailSet.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/HandleCompleteAnim.h"
 #include "gameplay/LevelComplete.h"
 
 namespace moto {
@@ -11,6 +12,7 @@ namespace moto {
 void registerGameplayTypes(Registry& registry) {
     GameManager::registerType(registry);
     LevelComplete::registerType(registry);
+    HandleCompleteAnim::registerType(registry);
     CompFailSet::registerType(registry);
     CheckPoint::registerType(registry);
 }

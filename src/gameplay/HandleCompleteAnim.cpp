@@ -4,6 +4,7 @@
 #include "gameplay/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneReferences.h"
 #include "platform/ui/Text.h"

@@ -1,6 +1,7 @@
 // The completion panel: the ride time counted up at two seconds a frame, and its time display.
 #include "gameplay/HandleCompleteAnim.h"
 #include "gameplay/RideFixture.h"
+#include "platform/anim/Animator.h"
 #include "platform/ui/Text.h"
 
 namespace moto::test {
@@ -34,6 +35,10 @@ TEST_F(CompletePanel, TheCountUpReachesTheRideTimeAtTwoSecondsAFrame) {
         }
         EXPECT_EQ(taken, expectedFrames);
         EXPECT_EQ(count.CounterText->text, shows);
+        EXPECT_FALSE(count.animtr->getBool("timerEnd"));  // the frame after the count reaches the time
+        frame();
+        EXPECT_EQ(count.animtr->getBool("timerEnd"), rideTime > 0.0f);
+        EXPECT_EQ(count.animtr->currentState(), rideTime > 0.0f ? "Settled" : "Waiting");
     }
 }
 

@@ -7,6 +7,8 @@
 #include "frontend/MenuManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameplayTypes.h"
+#include "platform/anim/AnimTypes.h"
+#include "platform/anim/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/audio/RecordingAudioDevice.h"
@@ -37,8 +39,12 @@ namespace moto::test {
 class RideFixture : public testing::Test {
 protected:
     RideFixture()
-        : engine(std::string(MOTO_SOURCE_DIR) + "/tests/gameplay/fixtures"), input(engine), physics(engine) {
+        : engine(std::string(MOTO_SOURCE_DIR) + "/tests/gameplay/fixtures"),
+          input(engine),
+          physics(engine),
+          animation(engine) {
         Registry& r = Registry::global();
+        registerAnimTypes(r);
         registerAudioTypes(r);
         registerPhysicsTypes(r);
         registerRenderTypes(r);
@@ -100,6 +106,7 @@ protected:
     Engine engine;
     Input input;
     PhysicsWorld physics;
+    AnimationSystem animation;
     RecordingAudioDevice* recorder = nullptr;
     std::unique_ptr<AudioSystem> audio;
     std::unique_ptr<Host> host;
