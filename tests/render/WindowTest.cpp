@@ -1,11 +1,12 @@
 // The renderer in a real window under Xvfb: what each camera draws, the demo scene's screenshot,
-// overlays, missing textures, the colour grade, and the window's events reaching Input.
+// overlays, missing textures, the colour grade, the window's events reaching Input, opening URLs.
 #include "platform/app/DesktopBackend.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
+#include "platform/core/UrlOpener.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ImageFile.h"
@@ -484,6 +485,12 @@ TEST_F(WindowTest, EachGradeSettingChangesThePicture) {
         EXPECT_TRUE(near(f.at({0, 0}), c.corner, 3)) << show(f.at({0, 0}));
         EXPECT_EQ(log.count(LogLevel::Warn), c.warns ? 1 : 0) << log.all();
     }
+}
+
+TEST_F(WindowTest, TheWindowOpensUrlsOnlyWhileItIsOpen) {
+    EXPECT_NE(UrlOpener::current(), nullptr) << "the window installed no URL backend";
+    backend.reset();
+    EXPECT_EQ(UrlOpener::current(), nullptr) << "the closed window's URL backend is still installed";
 }
 
 TEST(DesktopBackend, AWindowThatCannotOpenSuggestsHeadless) {
