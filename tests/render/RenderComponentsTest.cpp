@@ -1,4 +1,5 @@
-// The render components without a renderer: own material copies, the sky, particles, the demo scene.
+// The render components without a renderer: own material copies, the sky, particles, the grade's
+// settings, the demo scene.
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -8,6 +9,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/PostProcessing.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Renderer.h"
@@ -113,6 +115,19 @@ TEST_F(RenderComponents, ParticlesFollowTheGameClock) {
     fx->setPreset("confetti");
     EXPECT_EQ(log.count(LogLevel::Error), 1);
     EXPECT_EQ(fx->preset(), "fireworks");
+}
+
+TEST_F(RenderComponents, TheGradeKeepsItsSettingsAndSwitchesHeadless) {
+    ASSERT_TRUE(engine.scenes().loadNow(std::string(MOTO_TEST_DIR) + "/fixtures/graded.json").ok);
+    PostProcessing* grade = engine.findObjectOfType<PostProcessing>(true);
+    ASSERT_NE(grade, nullptr);
+    EXPECT_FALSE(grade->enabled());
+    EXPECT_EQ(grade->saturation, 0.0f);
+    EXPECT_EQ(grade->contrast, 1.0f);
+    grade->setEnabled(!grade->enabled());
+    frames(2);
+    EXPECT_TRUE(grade->isActiveAndEnabled());
+    EXPECT_EQ(engine.findObjectOfType<PostProcessing>(), grade);
 }
 
 TEST_F(RenderComponents, TheDemoSceneRunsHeadless) {

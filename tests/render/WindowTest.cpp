@@ -1,16 +1,18 @@
 // The renderer in a real window under Xvfb: what each camera draws, the demo scene's screenshot,
-// overlays, missing textures, and the window's events reaching Input.
+// overlays, missing textures, the colour grade, the window's events reaching Input, opening URLs.
 #include "platform/app/DesktopBackend.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
+#include "platform/core/UrlOpener.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ImageFile.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/PostProcessing.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/UiTypes.h"
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <set>
 
 namespace moto::test {
@@ -47,6 +50,26 @@ struct Frame {
 bool near(Rgb a, Rgb b, int tolerance = 12) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
            std::abs(a.b - b.b) <= tolerance;
+}
+
+/// Empty when the pictures have the same size and every channel is within `tolerance`; else where not.
+std::string differences(const Frame& a, const Frame& b, int tolerance) {
+    if (a.width != b.width || a.height != b.height) return "the sizes differ";
+    int count = 0;
+    std::string first;
+    for (std::size_t i = 0; i < a.rgba.size(); ++i) {
+        if (std::abs(a.rgba[i] - b.rgba[i]) <= tolerance) continue;
+        if (count++ == 0) {
+            const std::size_t px = i / 4;
+            first = " first at x " + std::to_string(px % static_cast<std::size_t>(a.width)) + ", row " +
+                    std::to_string(px / static_cast<std::size_t>(a.width)) + " from the top";
+        }
+    }
+    return count ? std::to_string(count) + " channels differ;" + first : "";
+}
+
+std::string show(Rgb c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
 }
 
 class WindowTest : public testing::Test {
@@ -337,6 +360,137 @@ TEST_F(WindowTest, TheSameShadersRunOnOpenGlEs) {
     EXPECT_TRUE(near(f.at({160, 100}), {255, 0, 0}, 2));
     const Rgb sky = f.at({5, 195});
     EXPECT_GT(sky.b, sky.r) << "the sky should be drawn above the box";
+
+    PostProcessing* grade = cam.addComponent<PostProcessing>();
+    grade->saturation = 0.0f;
+    grade->contrast = 1.0f;
+    grade->vignette = 0.0f;
+    EXPECT_TRUE(near(capture().at({160, 100}), {54, 54, 54}, 3)) << "the grade does not run on OpenGL ES";
+}
+
+/// Flips the scene's grade the way a settings button does.
+void toggleGrade(Engine& engine) {
+    PostProcessing* grade = engine.findObjectOfType<PostProcessing>(true);
+    ASSERT_NE(grade, nullptr);
+    grade->setEnabled(!grade->enabled());
+}
+
+TEST_F(WindowTest, TheGradeColoursTheSceneButNotTheInterface) {
+    const SceneLoadResult loaded =
+        engine->scenes().loadNow(std::string(MOTO_TEST_DIR) + "/fixtures/graded.json");
+    ASSERT_TRUE(loaded.ok) << loaded.error;
+    QuadPass overlay;
+    overlay.rect = {40, 30, 120, 60};
+    overlay.color = {0, 0, 1, 1};
+    backend->renderer().addOverlay(overlay);
+    frames(1);
+    const Camera* world = Camera::main();
+    ASSERT_NE(world, nullptr);
+    const glm::vec2 scenery(world->worldToScreenPoint({-1.5f, 0, 0}));
+    const glm::vec2 panel(world->worldToScreenPoint({1.5f, 0, 0}));
+    const glm::vec2 inOverlay(100, 60);
+
+    const Frame plain = capture();
+    const RenderStats plainStats = backend->renderer().stats();
+    toggleGrade(*engine);
+    const Frame graded = capture();
+    const RenderStats gradedStats = backend->renderer().stats();
+    toggleGrade(*engine);
+    const Frame plainAgain = capture();
+    backend->renderer().removeOverlay(overlay);
+
+    EXPECT_TRUE(near(plain.at(scenery), {255, 0, 0}, 2)) << show(plain.at(scenery));
+    // Saturation 0 leaves the red's luminance: 0.2126 of full.
+    EXPECT_TRUE(near(graded.at(scenery), {54, 54, 54}, 3)) << show(graded.at(scenery));
+    EXPECT_TRUE(near(graded.at(panel), {255, 0, 0}, 2)) << "the interface camera was graded";
+    EXPECT_TRUE(near(graded.at(inOverlay), {0, 0, 255}, 2)) << "the overlay was graded";
+    EXPECT_EQ(gradedStats.drawCalls, plainStats.drawCalls + 1) << "the grade is one full-screen draw";
+    EXPECT_EQ(differences(plain, plainAgain, 0), "") << "switching the grade off did not restore the frame";
+    EXPECT_EQ(backend->renderer().stats().drawCalls, plainStats.drawCalls);
+}
+
+TEST_F(WindowTest, ANeutralGradeKeepsEveryPixelAfterTheWindowIsResized) {
+    GameObject& cam = engine->createObject("Camera");
+    cam.transform().setPosition({0, 1, 5});
+    cam.addComponent<Camera>();  // the sky: a picture with a gradient to compare
+    PostProcessing* grade = cam.addComponent<PostProcessing>();
+    grade->saturation = grade->contrast = grade->exposure = 1.0f;
+    grade->vignette = 0.0f;
+    GameObject& box = engine->createObject("Box");
+    box.transform().setPosition({-1.5f, 0.5f, 0});
+    box.addComponent<MeshRenderer>()->setMesh("box");
+    flatMaterial(box, {1, 0, 0, 1});
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    for (glm::ivec2 size : {glm::ivec2(640, 360), glm::ivec2(320, 200), glm::ivec2(800, 450)}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        SDL_SetWindowSize(window, size.x, size.y);
+        for (int i = 0; i < 200 && engine->screen().width() != size.x; ++i) {
+            SDL_Delay(5);
+            frames(1);
+        }
+        ASSERT_EQ(engine->screen().width(), size.x);
+        ASSERT_EQ(engine->screen().height(), size.y);
+        grade->setEnabled(true);
+        const Frame graded = capture();
+        grade->setEnabled(false);
+        const Frame plain = capture();
+        EXPECT_EQ(differences(graded, plain, 1), "");
+        // The box is left of the centre, so a mirrored or shifted picture is caught too.
+        EXPECT_TRUE(near(graded.at(engine->findObjectOfType<Camera>()->worldToScreenPoint({-1.5f, 0.5f, 0})),
+                         {255, 0, 0}, 2));
+    }
+}
+
+TEST_F(WindowTest, EachGradeSettingChangesThePicture) {
+    GameObject& cam = engine->createObject("Camera");
+    Camera* camera = cam.addComponent<Camera>();
+    camera->clearFlags = CameraClear::SolidColor;
+    camera->backgroundColor = {0.6f, 0.4f, 0.2f, 1.0f};  // 153, 102, 51
+    PostProcessing* grade = cam.addComponent<PostProcessing>();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        float exposure, saturation, contrast, vignette;
+        glm::vec3 tint;
+        Rgb centre, corner;
+        bool warns;
+    };
+    const Rgb asDrawn(153, 102, 51);
+    const glm::vec3 white(1.0f);
+    for (const Case& c : {
+             Case{"neutral", 1, 1, 1, 0, white, asDrawn, asDrawn, false},
+             Case{"half the exposure", 0.5f, 1, 1, 0, white, {77, 51, 26}, {77, 51, 26}, false},
+             Case{"no saturation", 1, 0, 1, 0, white, {109, 109, 109}, {109, 109, 109}, false},
+             Case{"double contrast", 1, 1, 2, 0, white, {179, 77, 0}, {179, 77, 0}, false},
+             Case{"tint", 1, 1, 1, 0, {0.5f, 1, 2}, {77, 102, 102}, {77, 102, 102}, false},
+             Case{"full vignette", 1, 1, 1, 1, white, asDrawn, {0, 0, 0}, false},
+             // Out of range: drawn as the nearest allowed value, with one warning.
+             Case{"negative saturation", 1, -3, 1, 0, white, {109, 109, 109}, {109, 109, 109}, true},
+             Case{"not a number", nan, 1, 1, 0, white, asDrawn, asDrawn, true},
+         }) {
+        SCOPED_TRACE(c.what);
+        // A new component each time, as the warning is given once per component.
+        engine->destroy(*grade);
+        frames(1);
+        grade = cam.addComponent<PostProcessing>();
+        grade->exposure = c.exposure;
+        grade->saturation = c.saturation;
+        grade->contrast = c.contrast;
+        grade->vignette = c.vignette;
+        grade->tint = glm::vec4(c.tint, 1.0f);
+        LogCapture log;
+        const Frame f = capture();
+        capture();
+        EXPECT_TRUE(near(f.at({320, 180}), c.centre, 2)) << show(f.at({320, 180}));
+        EXPECT_TRUE(near(f.at({0, 0}), c.corner, 3)) << show(f.at({0, 0}));
+        EXPECT_EQ(log.count(LogLevel::Warn), c.warns ? 1 : 0) << log.all();
+    }
+}
+
+TEST_F(WindowTest, TheWindowOpensUrlsOnlyWhileItIsOpen) {
+    EXPECT_NE(UrlOpener::current(), nullptr) << "the window installed no URL backend";
+    backend.reset();
+    EXPECT_EQ(UrlOpener::current(), nullptr) << "the closed window's URL backend is still installed";
 }
 
 TEST(DesktopBackend, AWindowThatCannotOpenSuggestsHeadless) {

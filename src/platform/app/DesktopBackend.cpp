@@ -1,6 +1,7 @@
 // The SDL2 window and GL context, event translation into Input, the frame clock and presenting.
 #include "platform/app/DesktopBackend.h"
 
+#include "platform/app/SdlUrlOpener.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -38,11 +39,13 @@ struct DesktopBackend::Impl {
     bool textInput = false;
     Uint64 frameStart = 0;
     std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers;
+    SdlUrlOpener urlOpener;
 
     explicit Impl(Engine& e) : engine(e) {}
 
     ~Impl() {
         renderer.reset();  // its GL objects go while the context is still there
+        if (UrlOpener::current() == &urlOpener) UrlOpener::setCurrent(nullptr);
         if (accelerometer) SDL_SensorClose(accelerometer);
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
@@ -277,6 +280,7 @@ std::unique_ptr<DesktopBackend> DesktopBackend::create(Engine& engine, const Win
         }
     }
     impl->frameStart = SDL_GetPerformanceCounter();
+    UrlOpener::setCurrent(&impl->urlOpener);
     return std::unique_ptr<DesktopBackend>(new DesktopBackend(std::move(impl)));
 }
 

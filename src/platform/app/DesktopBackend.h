@@ -25,6 +25,7 @@ struct WindowSpec {
 
 /// Owns the window, its GL context and the Renderer it installs in the engine. F11 and Alt+Enter
 /// toggle fullscreen. While the window is minimised frameDelta() is 0, so the game clock stands.
+/// While it lives, UrlOpener::open hands addresses to the desktop's opener.
 class DesktopBackend final : public AppBackend {
 public:
     /// Opens the window; null and a message (suggesting --headless) when it cannot.

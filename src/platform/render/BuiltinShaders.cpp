@@ -1,4 +1,4 @@
-// GLSL for lit and unlit surfaces, the sky, particles and the overlay.
+// GLSL for lit and unlit surfaces, the sky, particles, the overlay and the colour grade.
 #include "platform/render/BuiltinShaders.h"
 
 namespace moto::shaders {
@@ -128,6 +128,36 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
     fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+const char* const kGradeVertex = R"(
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// The picture has the window's size, so each pixel reads its own texel: no filtering, no offset.
+const char* const kGradeFragment = R"(
+uniform sampler2D uScene;
+uniform vec2 uSize;
+uniform float uExposure;
+uniform float uSaturation;
+uniform float uContrast;
+uniform float uVignette;
+uniform vec3 uTint;
+out vec4 fragColor;
+void main() {
+    vec3 c = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb * uExposure;
+    float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
+    c = mix(vec3(luma), c, uSaturation);
+    c = (c - 0.5) * uContrast + 0.5;
+    c *= uTint;
+    // 0 at the centre, 1 in the corners; the middle of the picture stays untouched.
+    float d = length(gl_FragCoord.xy / uSize - 0.5) * 1.41421356;
+    c *= 1.0 - uVignette * smoothstep(0.35, 1.0, d);
+    fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
 )";
 

@@ -8,6 +8,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/PostProcessing.h"
 #include "platform/render/SkyRotator.h"
 #include "platform/render/Skybox.h"
 
@@ -59,6 +60,13 @@ void registerRenderTypes(Registry& registry) {
         .field("ambientColor", &Light::ambientColor);
 
     registry.add<Skybox>("Skybox").field("material", &Skybox::material);
+
+    registry.add<PostProcessing>("PostProcessing")
+        .field("saturation", &PostProcessing::saturation)
+        .field("contrast", &PostProcessing::contrast)
+        .field("exposure", &PostProcessing::exposure)
+        .field("vignette", &PostProcessing::vignette)
+        .field("tint", &PostProcessing::tint);
 
     registry.add<SkyRotator>("SkyRotator").field("degreesPerSecond", &SkyRotator::degreesPerSecond);
 

@@ -5,8 +5,8 @@ namespace moto {
 
 class Registry;
 
-/// Camera, MeshRenderer, Material, Light, Skybox, SkyRotator and ParticleEffect with their fields
-/// and operations; also adds the procedural mesh generators to MeshLibrary::shared().
+/// Camera, MeshRenderer, Material, Light, Skybox, SkyRotator, ParticleEffect and PostProcessing with their
+/// fields and operations; also adds the procedural mesh generators to MeshLibrary::shared().
 void registerRenderTypes(Registry& registry);
 
 }  // namespace moto

@@ -1,4 +1,4 @@
-// Drawing one frame: cameras in depth order with sky, meshes and particles, then the overlays.
+// Drawing one frame: cameras in depth order with sky, meshes and particles, the grade, then the overlays.
 #include "platform/render/Renderer.h"
 
 #include "platform/core/Engine.h"
@@ -15,6 +15,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OverlayBatcher.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/PostProcessPass.h"
+#include "platform/render/PostProcessing.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/TextureStore.h"
 
@@ -76,6 +78,7 @@ struct Renderer::Impl {
     std::unique_ptr<TextureStore> textures;
     std::unique_ptr<MeshCache> meshes;
     std::unique_ptr<OverlayBatcher> canvas;
+    std::unique_ptr<PostProcessPass> post;
     unsigned emptyVao = 0;
     unsigned particleVao = 0;
     unsigned particleVbo = 0;
@@ -85,6 +88,7 @@ struct Renderer::Impl {
     std::vector<Camera*> cameras;
     std::vector<Light*> lights;
     std::vector<ParticleEffect*> effects;
+    std::vector<PostProcessing*> grades;
     struct Overlay {
         OverlayPass* pass;
         int order;
@@ -98,6 +102,7 @@ struct Renderer::Impl {
     explicit Impl(Engine& e) : engine(e) {}
 
     ~Impl() {
+        post.reset();
         canvas.reset();
         meshes.reset();
         textures.reset();
@@ -116,6 +121,8 @@ struct Renderer::Impl {
         build(particles, "particle", shaders::kParticleVertex, shaders::kParticleFragment);
         build(overlay, "overlay", shaders::kOverlayVertex, shaders::kOverlayFragment);
         if (!error.empty()) return false;
+        post = PostProcessPass::create(es, error);
+        if (!post) return false;
         textures = std::make_unique<TextureStore>(engine.assetsDir());
         meshes = std::make_unique<MeshCache>();
         canvas = std::make_unique<OverlayBatcher>(*textures, *overlay);
@@ -338,6 +345,13 @@ struct Renderer::Impl {
         ++building.cameras;
     }
 
+    PostProcessing* activeGrade() const {
+        for (PostProcessing* g : grades) {
+            if (g->isActiveAndEnabled()) return g;
+        }
+        return nullptr;
+    }
+
     void drawOverlays(glm::ivec2 screen) {
         canvas->begin(screen);
         std::vector<Overlay> sorted = overlays;
@@ -367,14 +381,27 @@ struct Renderer::Impl {
         std::stable_sort(order.begin(), order.end(),
                          [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
         const int uiLayer = GameObject::layerFromName("UI");
+        const int uiOnly = 1 << uiLayer;
+        PostProcessing* grade = activeGrade();
+        bool grading = grade && post->begin(size);
+        auto endGrade = [&] {
+            if (!grading) return;
+            post->finish(*grade);
+            grading = false;
+            count(1);
+        };
         bool overlaysDrawn = false;
         for (Camera* c : order) {
+            // A camera of the interface alone draws its own colours, like the overlays.
+            if (c->cullingMask == uiOnly) endGrade();
             drawCamera(*c);
             if (!overlaysDrawn && c->drawsLayer(uiLayer)) {
+                endGrade();
                 drawOverlays(size);
                 overlaysDrawn = true;
             }
         }
+        endGrade();
         if (!overlaysDrawn) drawOverlays(size);
         stats = building;
 
@@ -415,6 +442,9 @@ std::unique_ptr<Renderer> Renderer::create(Engine& engine, std::string& error) {
         if (c->enabled()) r->add(*c);
     }
     for (ParticleEffect* c : engine.findObjectsOfType<ParticleEffect>()) {
+        if (c->enabled()) r->add(*c);
+    }
+    for (PostProcessing* c : engine.findObjectsOfType<PostProcessing>()) {
         if (c->enabled()) r->add(*c);
     }
     Log::info("renderer: ", version, " (", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), ")");
@@ -510,6 +540,12 @@ void Renderer::add(ParticleEffect& effect) {
 }
 void Renderer::remove(ParticleEffect& effect) {
     removeAll(impl_->effects, &effect);
+}
+void Renderer::add(PostProcessing& grade) {
+    addOnce(impl_->grades, &grade);
+}
+void Renderer::remove(PostProcessing& grade) {
+    removeAll(impl_->grades, &grade);
 }
 
 }  // namespace moto

@@ -17,6 +17,7 @@ class Engine;
 class Light;
 class MeshRenderer;
 class ParticleEffect;
+class PostProcessing;
 
 /// What the last frame cost.
 struct RenderStats {
@@ -29,7 +30,9 @@ struct RenderStats {
 /// the render components simply find no service. Components register with it while they are
 /// enabled on an active object. Overlays (the interface, the desktop host's pages) are OverlayPass
 /// objects added here; they are drawn right after the first camera whose culling mask holds the
-/// "UI" layer, or after every camera when none does.
+/// "UI" layer, or after every camera when none does. While a PostProcessing component is enabled the
+/// cameras draw into an offscreen picture that is graded onto the window before the overlays, or
+/// before a camera that draws only the "UI" layer, whichever comes first; what follows is ungraded.
 class Renderer final : public EngineModule {
 public:
     /// Needs a current OpenGL 3.3 core or OpenGL ES 3.0 context. Installs itself as the engine's
@@ -66,6 +69,8 @@ public:
     void remove(Light& light);
     void add(ParticleEffect& effect);
     void remove(ParticleEffect& effect);
+    void add(PostProcessing& grade);
+    void remove(PostProcessing& grade);
 
 private:
     struct Impl;

@@ -1,0 +1,47 @@
+// The offscreen picture the cameras draw into while a grade is on, and its grading onto the window
+// (internal to the renderer).
+#pragma once
+
+#include "platform/core/Object.h"
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <string>
+
+namespace moto {
+
+class GlProgram;
+class PostProcessing;
+
+class PostProcessPass {
+public:
+    /// Builds the grading program for the context; null and the compiler's log when it fails.
+    static std::unique_ptr<PostProcessPass> create(bool es, std::string& error);
+    ~PostProcessPass();
+    PostProcessPass(const PostProcessPass&) = delete;
+    PostProcessPass& operator=(const PostProcessPass&) = delete;
+
+    /// Binds the offscreen picture, cleared to black, at the window's size (made again when the
+    /// size changed); false, with one error line per renderer, when the driver refuses that size.
+    bool begin(glm::ivec2 size);
+    /// Grades the picture onto the window's framebuffer, which is bound afterwards. Settings out of
+    /// range are drawn as the nearest allowed value, with one warning per component.
+    void finish(const PostProcessing& grade);
+
+private:
+    explicit PostProcessPass(std::unique_ptr<GlProgram> program);
+    void release();
+
+    std::unique_ptr<GlProgram> program_;
+    unsigned vao_ = 0;
+    unsigned framebuffer_ = 0;
+    unsigned color_ = 0;
+    unsigned depth_ = 0;
+    glm::ivec2 size_{0, 0};
+    glm::ivec2 refused_{0, 0};
+    bool reportedRefusal_ = false;
+    ObjectId warnedFor_;  // the last component told that a setting is out of range
+};
+
+}  // namespace moto
