@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneReferences.h"
+#include "platform/core/UrlOpener.h"
 #include "platform/input/Input.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
@@ -321,7 +322,7 @@ void GameManager::OffNos() {
 }
 
 void GameManager::RateUs_button() {
-    Log::info("open url: market://details?id=", ApplicationId);
+    UrlOpener::open("market://details?id=" + ApplicationId);
     PlayButtonSound();
 }
 

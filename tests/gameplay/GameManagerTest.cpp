@@ -1,8 +1,10 @@
 // The gameplay controller on the fixture ride: pause, exits, timer, fades, settings and references.
 #include "gameplay/RideFixture.h"
 #include "platform/core/Log.h"
+#include "platform/core/RecordingUrlOpener.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/PostProcessing.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/vehicles/MotorbikeController.h"
 
@@ -203,6 +205,22 @@ TEST_F(GameManagerTest, NitroStepsStayWithinZeroAndOne) {
     EXPECT_NEAR(blur.alpha, 0.9f, 1e-5f);
     for (int i = 0; i < 15; ++i) game().OffNos();
     EXPECT_FLOAT_EQ(blur.alpha, 0.0f);
+}
+
+TEST_F(GameManagerTest, RateUsOpensTheStorePageAndTheGradeSwitchFlipsTheColourGrade) {
+    RecordingUrlOpener opener;
+    start();
+    game().RateUs_button();
+    ASSERT_EQ(opener.opened.size(), 1u);
+    EXPECT_EQ(opener.opened.front(), "market://details?id=" + GameManager::ApplicationId);
+
+    auto* grade = engine.findObjectOfType<PostProcessing>(true);
+    ASSERT_NE(grade, nullptr);
+    EXPECT_FALSE(grade->enabled());
+    game().TestOnButtonPostProcessing();
+    EXPECT_TRUE(grade->enabled());
+    game().TestOnButtonPostProcessing();
+    EXPECT_FALSE(grade->enabled());
 }
 
 TEST_F(GameManagerTest, AMissingSceneReferenceIsOneLineNamingItAndNoCrash) {
