@@ -72,6 +72,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class ContactTracker;
 
     bool isTrigger_ = false;
     glm::vec3 center_{0.0f};

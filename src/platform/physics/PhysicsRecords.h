@@ -1,12 +1,14 @@
 // Inside the physics layer only: the Bullet objects kept for each registered body and collider.
 #pragma once
 
+#include "platform/core/GameObject.h"
 #include "platform/geometry/MeshData.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -14,12 +16,18 @@
 namespace moto {
 
 class Collider;
-class GameObject;
 class RigidBody;
 struct BodyRecord;
 
 /// What the user pointer of a Bullet collision object points to, told by its user index.
 enum RecordKind : int { kBodyRecord = 1, kColliderRecord = 2 };
+
+// Broadphase groups: which kinds of collision object may pair at all.
+inline constexpr int kStaticGroup = 1;  // static colliders and static trigger volumes
+inline constexpr int kBodyGroup = 2;    // the solid shape of a dynamic or kinematic body
+inline constexpr int kRiderGroup = 4;   // trigger colliders that ride on a body
+inline constexpr int kStaticMask = kBodyGroup | kRiderGroup;
+inline constexpr int kBodyMask = kStaticGroup | kBodyGroup | kRiderGroup;
 
 struct ColliderRecord {
     Collider* collider = nullptr;
@@ -77,6 +85,27 @@ inline btQuaternion toBt(const glm::quat& q) {
 }
 inline glm::quat toGlm(const btQuaternion& q) {
     return {q.w(), q.x(), q.y(), q.z()};
+}
+
+inline bool finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+/// An object's world pose without its scale, as Bullet places bodies.
+inline btTransform poseOf(const GameObject& o) {
+    return btTransform(toBt(o.transform().rotation()), toBt(o.transform().position()));
+}
+
+/// The collider record behind a collision object; a compound body names its child by index.
+inline ColliderRecord* colliderAt(const btCollisionObject* o, int childIndex) {
+    if (o->getUserIndex() == kColliderRecord) return static_cast<ColliderRecord*>(o->getUserPointer());
+    if (o->getUserIndex() != kBodyRecord) return nullptr;
+    auto* b = static_cast<BodyRecord*>(o->getUserPointer());
+    if (b->compound) {
+        return childIndex >= 0 && childIndex < static_cast<int>(b->solids.size()) ? b->solids[childIndex]
+                                                                                  : nullptr;
+    }
+    return b->solids.empty() ? nullptr : b->solids[0];
 }
 
 }  // namespace moto

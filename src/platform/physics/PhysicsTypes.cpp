@@ -4,6 +4,9 @@
 #include "platform/core/Registry.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/ConeTwistJoint.h"
+#include "platform/physics/FixedJoint.h"
+#include "platform/physics/HingeJoint.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
@@ -59,6 +62,28 @@ void registerPhysicsTypes(Registry& registry) {
         .base<Collider>()
         .property("convex", &MeshCollider::convex, &MeshCollider::setConvex)
         .property("mesh", &MeshCollider::meshName, &MeshCollider::setMeshName);
+
+    registry.add<Joint>("Joint")
+        .computed<Handle<RigidBody>>(
+            "connectedBody", [](Joint& j) { return Handle<RigidBody>(j.connectedBody()); },
+            [](Joint& j, const Handle<RigidBody>& b) { j.setConnectedBody(b.get()); })
+        .property("anchor", &Joint::anchor, &Joint::setAnchor)
+        .property("axis", &Joint::axis, &Joint::setAxis)
+        .property("secondaryAxis", &Joint::secondaryAxis, &Joint::setSecondaryAxis)
+        .property("enableCollision", &Joint::enableCollision, &Joint::setEnableCollision)
+        .computed<bool>("isActing", [](Joint& j) { return j.isActing(); });
+    registry.add<FixedJoint>("FixedJoint").base<Joint>();
+    registry.add<HingeJoint>("HingeJoint")
+        .base<Joint>()
+        .property("useLimits", &HingeJoint::useLimits, &HingeJoint::setUseLimits)
+        .property("minAngle", &HingeJoint::minAngle, &HingeJoint::setMinAngle)
+        .property("maxAngle", &HingeJoint::maxAngle, &HingeJoint::setMaxAngle)
+        .computed<float>("angle", [](HingeJoint& h) { return h.angle(); });
+    registry.add<ConeTwistJoint>("ConeTwistJoint")
+        .base<Joint>()
+        .property("swing1", &ConeTwistJoint::swing1, &ConeTwistJoint::setSwing1)
+        .property("swing2", &ConeTwistJoint::swing2, &ConeTwistJoint::setSwing2)
+        .property("twist", &ConeTwistJoint::twist, &ConeTwistJoint::setTwist);
 }
 
 }  // namespace moto

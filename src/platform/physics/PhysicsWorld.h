@@ -1,5 +1,5 @@
-// The physics world: steps rigid bodies once per engine physics step, reports contacts and triggers, casts
-// rays.
+// The physics world: steps rigid bodies and joints once per engine physics step, reports contacts and
+// triggers, casts rays.
 #pragma once
 
 #include "platform/core/EngineModule.h"
@@ -15,6 +15,8 @@ namespace moto {
 
 class Collider;
 class Engine;
+class HingeJoint;
+class Joint;
 class RigidBody;
 
 /// The first thing a ray met. The pointers are valid until objects are destroyed; keep a Handle
@@ -66,16 +68,27 @@ public:
     /// Brings bodies in line with objects that game code has moved; steps and ray casts do it first.
     void syncTransforms();
 
+    /// Keeps two bodies from colliding with each other (a rider and the bike he sits on), or lets
+    /// them again. It holds while both exist, also across switching them off and on.
+    void ignoreCollision(RigidBody& a, RigidBody& b, bool ignore = true);
+    bool collisionIgnored(const RigidBody& a, const RigidBody& b) const;
+
     /// Registered bodies and colliders (enabled, on active objects).
     int bodyCount() const;
     int colliderCount() const;
+    /// Joints whose constraint is built and acting (one of their bodies is dynamic).
+    int actingJointCount() const;
+    bool jointActing(const Joint& joint) const;
+    /// The turn of a hinge's body about its axis, degrees; 0 while it is not acting.
+    float hingeAngle(const HingeJoint& joint) const;
 
-    /// One fixed step: sync moved objects, step the simulation once by `step`, write the bodies'
-    /// poses back, then send trigger and contact events.
+    /// One fixed step: sync moved objects and joints, step the simulation once by `step`, write the
+    /// bodies' poses back, then send trigger and contact events.
     void physicsStep(Engine& engine, float step) override;
 
 private:
     friend class Collider;
+    friend class Joint;
     friend class RigidBody;
     struct Impl;
 
@@ -85,6 +98,9 @@ private:
     void addBody(RigidBody& body);
     void removeBody(RigidBody& body);
     void bodyChanged(RigidBody& body);
+    void addJoint(Joint& joint);
+    void removeJoint(Joint& joint);
+    void jointChanged(Joint& joint);
 
     Engine& engine_;
     std::unique_ptr<Impl> impl_;

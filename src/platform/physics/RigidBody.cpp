@@ -10,14 +10,6 @@
 #include <cmath>
 
 namespace moto {
-namespace {
-
-bool finite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-}  // namespace
-
 RigidBody::~RigidBody() {
     if (world_) world_->removeBody(*this);
 }

@@ -96,6 +96,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class BodyTable;
 
     bool checkVector(const char* what, const glm::vec3& v) const;
 
