@@ -214,6 +214,55 @@ TEST_F(AnimatorTest, TheIKPassFollowsTheFramesEventsOnEnabledComponents) {
     EXPECT_EQ(a.ikPositionWeight(IKGoal::LeftHand), 0.0f) << "goals are separate";
 }
 
+/// Degrees about the object's own z, from -180 to 180.
+float roll(GameObject& o) {
+    const float z = Transform::toEuler(o.transform().localRotation()).z;
+    return z > 180.0f ? z - 360.0f : z;
+}
+
+TEST_F(AnimatorTest, ABlendMixesItsNeighbouringPointsByItsParameter) {
+    ASSERT_TRUE(load("figure"));
+    struct Case {
+        float right, chestRoll;
+    };
+    for (auto [right, expected] :
+         {Case{-3.0f, 20.0f}, Case{-1.0f, 20.0f}, Case{-0.5f, 10.0f}, Case{0.0f, 0.0f}, Case{0.25f, -5.0f},
+          Case{1.0f, -20.0f}, Case{7.0f, -20.0f}}) {
+        SCOPED_TRACE(testing::Message() << "right " << right);
+        animator("Figure").setFloat("right", right);
+        engine.tick(0.02f);
+        EXPECT_NEAR(roll(object("Figure/Chest")), expected, 0.05f);
+    }
+}
+
+TEST_F(AnimatorTest, AFadeMixesTheOldStateIntoTheNewOverItsDuration) {
+    ASSERT_TRUE(load("figure"));
+    Animator& a = animator("Figure");
+    GameObject& shoulder = object("Figure/Chest/Shoulder");
+    a.setFloat("right", 1.0f);
+    engine.tick(0.125f);
+    a.setBool("wave", true);
+    engine.tick(0.125f);  // the transition is taken at the end of this frame
+    EXPECT_EQ(a.currentState(), "Waving");
+    EXPECT_NEAR(roll(shoulder), 0.0f, 0.05f) << "the fade starts from the old pose";
+    engine.tick(0.125f);
+    EXPECT_FALSE(object("Figure/Chest/Shoulder/Badge").activeSelf()) << "a switch turns past half way";
+    engine.tick(0.125f);
+    EXPECT_NEAR(roll(shoulder), 40.0f, 0.05f) << "half way through the fade, from the bind pose";
+    EXPECT_TRUE(object("Figure/Chest/Shoulder/Badge").activeSelf());
+    EXPECT_NEAR(roll(object("Figure/Chest")), -10.0f, 0.05f)
+        << "what only the old state drives fades to rest";
+    engine.tick(0.25f);
+    EXPECT_NEAR(roll(shoulder), 80.0f, 0.05f);
+    EXPECT_NEAR(roll(object("Figure/Chest")), 0.0f, 0.05f);
+    // Back without a duration: at once, and the shoulder no clip of the blend drives rests in its bind pose.
+    a.setBool("wave", false);
+    engine.tick(0.125f);
+    engine.tick(0.125f);
+    EXPECT_EQ(a.currentState(), "Ride");
+    EXPECT_NEAR(roll(shoulder), 0.0f, 0.05f);
+}
+
 TEST_F(AnimatorTest, UnknownParametersWarnOncePerName) {
     ASSERT_TRUE(load("panel"));
     Animator& a = animator();

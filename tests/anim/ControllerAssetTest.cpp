@@ -39,6 +39,10 @@ TEST_F(ControllerAssetTest, MistakesAreReportedWithTheirPlace) {
         return "{" + s + "}";
     };
     const std::string states = R"("states": {"S": {}}, "entry": "S")";
+    auto withBlend = [](const std::string& blend) {
+        return R"({"parameters": {"x": 0, "flag": false}, "clips": {"A": {}}, "states": {"B": {"blend": )" +
+               blend + R"(}}, "entry": "B"})";
+    };
     struct Case {
         std::string text;
         std::string expected;
@@ -69,6 +73,18 @@ TEST_F(ControllerAssetTest, MistakesAreReportedWithTheirPlace) {
          "transitions[0].when[0].bool: \"speed\" is not a bool parameter"},
         {"{" + states + R"(, "transitions": [{"from": "any", "to": "S"}]})",
          "transitions[0]: a transition from any state needs a condition or an exit time"},
+        {"{" + states + R"(, "transitions": [{"from": "S", "to": "S", "exitTime": 1, "duration": -0.5}]})",
+         "transitions[0].duration: must not be negative"},
+        {withBlend(R"({"by": "lean", "points": [[0, "A"]]})"), "states.B.blend.by: no parameter \"lean\""},
+        {withBlend(R"({"by": "flag", "points": [[0, "A"]]})"), "states.B.blend.by: \"flag\" is not a float"},
+        {withBlend(R"({"by": "x", "points": [[0, "A"], [0, "A"]]})"),
+         "states.B.blend.points[1]: the values must rise"},
+        {withBlend(R"({"by": "x", "points": [[0, {"by": "x", "points": [[1, "Z"]]}]]})"),
+         "states.B.blend.points[0] blend.points[0] clip: no clip \"Z\""},
+        {withBlend(R"({"by": "x", "points": []})"), "states.B.blend.points: must be a list"},
+        {R"({"clips": {"A": {}}, "states": {"B": {"clip": "A", "blend": {"by": "x", "points": [[0, "A"]]}}},
+            "entry": "B"})",
+         "states.B: a state plays a \"clip\" or a \"blend\", not both"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

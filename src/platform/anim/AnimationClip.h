@@ -33,6 +33,9 @@ struct ClipTrack {
     ClipProperty property = ClipProperty::Position;
     /// Sorted by time; at least one.
     std::vector<ClipKey> keys;
+    /// Index of its path and property among the controller's channels; clips that drive the
+    /// same property of the same object share the channel, so their poses can be mixed.
+    int channel = -1;
 };
 
 /// Calls `operation` on the animator's object (its first component that has it) when the clip's

@@ -52,7 +52,7 @@ void AnimationSystem::animate(Engine& engine) {
     }
     for (const Handle<Animator>& h : evaluated_) {
         Animator* a = h.get();
-        if (a && a->isActiveAndEnabled() && !a->gameObject().isDestroying()) a->runIKPass(0);
+        if (a && a->ikPass && a->isActiveAndEnabled() && !a->gameObject().isDestroying()) a->runIKPass(0);
     }
 }
 

@@ -14,8 +14,8 @@ class Engine;
 /// Made by the application (window and headless alike). In the animation step of each frame it
 /// evaluates every enabled animator on an active object, in the order they were enabled, each
 /// by the frame's game time (real time for those with `unscaledTime`); then it runs the IK pass
-/// (layer 0) on the objects of the animators that evaluated. So at a time scale of 0 clips stand
-/// still and no events fire, but transitions still follow the parameters.
+/// (layer 0) of the animators that evaluated and ask for it (`ikPass`). So at a time scale of 0
+/// clips stand still and no events fire, but transitions still follow the parameters.
 class AnimationSystem final : public EngineModule {
 public:
     /// Installs itself as the engine's AnimationSystem service and frame module, and takes in the

@@ -3,6 +3,7 @@
 
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/ControllerLibrary.h"
+#include "platform/anim/Skeleton.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HookGuard.h"
@@ -122,19 +123,18 @@ void Animator::setupForController() {
         parameters_.push_back(std::move(p));
     }
     const std::size_t clips = controller_ ? controller_->clips.size() : 0;
-    trackOffset_.assign(clips, 0);
     eventOffset_.assign(clips, 0);
-    std::size_t tracks = 0;
     std::size_t events = 0;
     for (std::size_t i = 0; i < clips; ++i) {
-        trackOffset_[i] = tracks;
         eventOffset_[i] = events;
-        tracks += controller_->clips[i].tracks.size();
         events += controller_->clips[i].events.size();
     }
-    bindings_.assign(tracks, Binding{});
+    channels_.assign(controller_ ? controller_->channels.size() : 0, Channel{});
     clipBound_.assign(clips, 0);
     eventMuted_.assign(events, 0);
+    // Room for the clips of a deep blend and a fade, so playing one allocates nothing.
+    contributions_.clear();
+    contributions_.reserve(std::max<std::size_t>(8, 2 * clips));
     if (controller_) {
         enterState(controller_->entry);
     } else {
@@ -146,7 +146,7 @@ void Animator::setupForController() {
 
 void Animator::rebind() {
     std::fill(clipBound_.begin(), clipBound_.end(), 0);
-    std::fill(bindings_.begin(), bindings_.end(), Binding{});
+    std::fill(channels_.begin(), channels_.end(), Channel{});
 }
 
 // ---- parameters ----
@@ -207,9 +207,9 @@ std::string_view Animator::currentState() const {
 }
 
 float Animator::normalizedTime() const {
-    const AnimationClip* clip = controller_ ? controller_->clipOf(state_) : nullptr;
-    if (!clip || clip->length <= 0.0f) return stateTime_ > 0.0 || !fresh_ ? 1.0f : 0.0f;
-    return static_cast<float>(stateTime_ / clip->length);
+    const float length = controller_ ? controller_->stateLength(state_) : 0.0f;
+    if (length <= 0.0f) return stateTime_ > 0.0 || !fresh_ ? 1.0f : 0.0f;
+    return static_cast<float>(stateTime_ / length);
 }
 
 void Animator::play(std::string_view state) {
@@ -234,17 +234,38 @@ void Animator::enterState(int state) {
     state_ = state;
     stateTime_ = 0.0;
     fresh_ = true;
+    previous_ = -1;
     ++serial_;
+}
+
+void Animator::fadeTo(int state, float duration) {
+    const int from = state_;
+    const double fromTime = stateTime_;
+    enterState(state);
+    if (duration > 0.0f && from >= 0) {
+        previous_ = from;
+        previousTime_ = fromTime;
+        fadeTime_ = 0.0f;
+        fadeDuration_ = duration;
+    }
 }
 
 bool Animator::evaluate(float deltaTime) {
     if (!controller_) return false;
     // Events may change the controller or destroy this animator; both are noticed after each one.
     const std::shared_ptr<const AnimatorController> keep = controller_;
-    const float stateSpeed = controller_->states[static_cast<std::size_t>(state_)].speed;
-    if (!advance(std::max(deltaTime, 0.0f) * speed_ * stateSpeed)) return true;
-    if (const int next = pendingTransition(); next >= 0) {
-        enterState(next);
+    // Bones no clip moves this frame, and those the solver turned the last one, rest in the bind pose.
+    if (Skeleton* s = skeleton()) s->holdBindPose();
+    const float step = std::max(deltaTime, 0.0f) * speed_;
+    if (previous_ >= 0) {
+        previousTime_ += step * controller_->states[static_cast<std::size_t>(previous_)].speed;
+        fadeTime_ += step;
+        if (fadeTime_ >= fadeDuration_) previous_ = -1;
+    }
+    if (!advance(step * controller_->states[static_cast<std::size_t>(state_)].speed)) return true;
+    if (const int t = pendingTransition(); t >= 0) {
+        const StateTransition& transition = controller_->transitions[static_cast<std::size_t>(t)];
+        fadeTo(transition.to, transition.duration);
         advance(0.0f);
     }
     return true;
@@ -254,14 +275,13 @@ bool Animator::advance(float step) {
     const double from = fresh_ ? -1.0 : stateTime_;
     stateTime_ += step;
     fresh_ = false;
-    const int clip = controller_->states[static_cast<std::size_t>(state_)].clip;
-    if (clip < 0) return true;
-    const AnimationClip& c = controller_->clips[static_cast<std::size_t>(clip)];
     const std::uint64_t serial = serial_;
     const Handle<Animator> self(this);
-    applyPose(clip, c.clipTime(stateTime_));
+    applyPose();
     // A track that switched this object off has reset the animator.
     if (!self || serial_ != serial || !isActiveAndEnabled()) return false;
+    const int clip = controller_->states[static_cast<std::size_t>(state_)].clip;
+    if (clip < 0) return true;
     return fireEvents(clip, from, stateTime_);
 }
 
@@ -281,7 +301,8 @@ bool Animator::conditionHolds(const TransitionCondition& c) const {
 }
 
 int Animator::pendingTransition() const {
-    for (const StateTransition& t : controller_->transitions) {
+    for (std::size_t i = 0; i < controller_->transitions.size(); ++i) {
+        const StateTransition& t = controller_->transitions[i];
         if (t.from == AnimatorController::kAnyState) {
             if (t.to == state_) continue;
         } else if (t.from != state_) {
@@ -290,7 +311,7 @@ int Animator::pendingTransition() const {
         if (t.exitTime >= 0.0f && normalizedTime() + 1e-6f < t.exitTime) continue;
         if (std::all_of(t.conditions.begin(), t.conditions.end(),
                         [this](const TransitionCondition& c) { return conditionHolds(c); })) {
-            return t.to;
+            return static_cast<int>(i);
         }
     }
     return -1;
@@ -300,78 +321,215 @@ int Animator::pendingTransition() const {
 
 void Animator::bindClip(int clip) {
     const AnimationClip& c = controller_->clips[static_cast<std::size_t>(clip)];
-    const std::size_t offset = trackOffset_[static_cast<std::size_t>(clip)];
-    for (std::size_t i = 0; i < c.tracks.size(); ++i) {
-        const ClipTrack& track = c.tracks[i];
-        Binding& b = bindings_[offset + i];
-        b = Binding{};
-        GameObject* target = findRelative(gameObject(), track.path);
-        const char* problem = nullptr;
-        if (!target) {
-            problem = "no object there";
-        } else if (track.property == ClipProperty::Color || track.property == ClipProperty::Alpha) {
-            if (auto* g = target->getComponent<Graphic>()) {
-                b.part = Handle<Component>(g);
+    for (const ClipTrack& track : c.tracks) {
+        Channel& ch = channels_[static_cast<std::size_t>(track.channel)];
+        if (!ch.bound) {
+            ch = Channel{};
+            ch.bound = true;
+            if (GameObject* target = findRelative(gameObject(), track.path)) {
+                if (track.property == ClipProperty::Color || track.property == ClipProperty::Alpha) {
+                    if (auto* g = target->getComponent<Graphic>()) ch.part = Handle<Component>(g);
+                } else if (track.property == ClipProperty::GroupAlpha) {
+                    if (auto* g = target->getComponent<CanvasGroup>()) ch.part = Handle<Component>(g);
+                }
+                const bool needsPart = track.property == ClipProperty::Color ||
+                                       track.property == ClipProperty::Alpha ||
+                                       track.property == ClipProperty::GroupAlpha;
+                ch.missing = needsPart && !ch.part;
+                if (!ch.missing) ch.object = Handle<GameObject>(target);
             } else {
-                problem = "the object has no Image, Text or RawImage";
-            }
-        } else if (track.property == ClipProperty::GroupAlpha) {
-            if (auto* g = target->getComponent<CanvasGroup>()) {
-                b.part = Handle<Component>(g);
-            } else {
-                problem = "the object has no CanvasGroup";
+                ch.missing = true;
             }
         }
-        if (problem) {
-            b.missing = true;
-            Log::warn(where(), ": clip \"", c.name, "\": the ", propertyName(track.property), " track of \"",
-                      track.path, "\" is skipped: ", problem);
-            continue;
+        if (!ch.missing) continue;
+        // Each clip names its own missing tracks, once, when it first plays.
+        const char* problem = "no object there";
+        if (findRelative(gameObject(), track.path)) {
+            problem = track.property == ClipProperty::GroupAlpha
+                          ? "the object has no CanvasGroup"
+                          : "the object has no Image, Text or RawImage";
         }
-        b.object = Handle<GameObject>(target);
+        Log::warn(where(), ": clip \"", c.name, "\": the ", propertyName(track.property), " track of \"",
+                  track.path, "\" is skipped: ", problem);
     }
     clipBound_[static_cast<std::size_t>(clip)] = 1;
 }
 
-void Animator::applyPose(int clip, float clipTime) {
+void Animator::gather(int state, double stateTime, float weight) {
+    const AnimatorState& s = controller_->states[static_cast<std::size_t>(state)];
+    if (s.clip >= 0) {
+        const AnimationClip& c = controller_->clips[static_cast<std::size_t>(s.clip)];
+        contributions_.push_back({s.clip, c.clipTime(stateTime), weight});
+    } else if (s.blend >= 0) {
+        gatherBlend(s.blend, stateTime, weight);
+    }
+}
+
+void Animator::gatherBlend(int blend, double stateTime, float weight) {
+    const BlendNode& node = controller_->blends[static_cast<std::size_t>(blend)];
+    const float value = parameters_[static_cast<std::size_t>(node.parameter)].value;
+    const std::vector<BlendPoint>& points = node.points;
+    auto add = [&](const BlendPoint& p, float share) {
+        if (share <= 0.0f) return;
+        if (p.clip >= 0) {
+            const AnimationClip& c = controller_->clips[static_cast<std::size_t>(p.clip)];
+            contributions_.push_back({p.clip, c.clipTime(stateTime), share});
+        } else {
+            gatherBlend(p.blend, stateTime, share);
+        }
+    };
+    if (!(value > points.front().at)) return add(points.front(), weight);  // NaN too
+    if (value >= points.back().at) return add(points.back(), weight);
+    std::size_t i = 0;
+    while (points[i + 1].at <= value) ++i;
+    const float f = (value - points[i].at) / (points[i + 1].at - points[i].at);
+    add(points[i], weight * (1.0f - f));
+    add(points[i + 1], weight * f);
+}
+
+void Animator::applyPose() {
+    contributions_.clear();
+    if (previous_ >= 0) {
+        const float f = std::clamp(fadeTime_ / fadeDuration_, 0.0f, 1.0f);
+        gather(previous_, previousTime_, 1.0f - f);
+        gather(state_, stateTime_, f);
+    } else {
+        gather(state_, stateTime_, 1.0f);
+    }
+    std::erase_if(contributions_, [](const Contribution& c) { return !(c.weight > 0.0f); });
+    if (contributions_.empty()) return;  // a state without a clip leaves the pose as it is
+    if (contributions_.size() == 1) {
+        applyClip(contributions_[0].clip, contributions_[0].time);
+    } else {
+        applyMixed();
+    }
+}
+
+void Animator::write(Channel& ch, ClipProperty property, const glm::vec4& v) {
+    GameObject* o = ch.object.get();
+    if (!o) return;  // destroyed since
+    Transform& t = o->transform();
+    switch (property) {
+        case ClipProperty::Position:
+            // Unchanged values are not written: a moved transform costs physics a sync.
+            if (t.localPosition() != glm::vec3(v)) t.setLocalPosition(glm::vec3(v));
+            break;
+        case ClipProperty::Rotation: {
+            const glm::quat q(v.w, v.x, v.y, v.z);
+            if (t.localRotation() != q) t.setLocalRotation(q);
+            break;
+        }
+        case ClipProperty::Scale:
+            if (t.localScale() != glm::vec3(v)) t.setLocalScale(glm::vec3(v));
+            break;
+        case ClipProperty::Active:
+            o->setActive(v.x >= 0.5f);
+            break;
+        case ClipProperty::Color:
+            if (auto* g = static_cast<Graphic*>(ch.part.get())) g->color = v;
+            break;
+        case ClipProperty::Alpha:
+            if (auto* g = static_cast<Graphic*>(ch.part.get())) g->color.a = v.x;
+            break;
+        case ClipProperty::GroupAlpha:
+            if (auto* g = static_cast<CanvasGroup*>(ch.part.get())) g->alpha = v.x;
+            break;
+    }
+}
+
+void Animator::applyClip(int clip, float clipTime) {
     if (!clipBound_[static_cast<std::size_t>(clip)]) bindClip(clip);
     const AnimationClip& c = controller_->clips[static_cast<std::size_t>(clip)];
-    const std::size_t offset = trackOffset_[static_cast<std::size_t>(clip)];
-    for (std::size_t i = 0; i < c.tracks.size(); ++i) {
-        const Binding& b = bindings_[offset + i];
-        if (b.missing) continue;
-        GameObject* o = b.object.get();
-        if (!o) continue;  // destroyed since
-        const ClipTrack& track = c.tracks[i];
-        const glm::vec4 v = AnimationClip::sample(track, clipTime);
-        Transform& t = o->transform();
-        switch (track.property) {
-            case ClipProperty::Position:
-                // Unchanged values are not written: a moved transform costs physics a sync.
-                if (t.localPosition() != glm::vec3(v)) t.setLocalPosition(glm::vec3(v));
-                break;
-            case ClipProperty::Rotation: {
-                const glm::quat q(v.w, v.x, v.y, v.z);
-                if (t.localRotation() != q) t.setLocalRotation(q);
-                break;
+    for (const ClipTrack& track : c.tracks) {
+        Channel& ch = channels_[static_cast<std::size_t>(track.channel)];
+        if (!ch.missing) write(ch, track.property, AnimationClip::sample(track, clipTime));
+    }
+}
+
+void Animator::applyMixed() {
+    for (const Contribution& k : contributions_) {
+        if (!clipBound_[static_cast<std::size_t>(k.clip)]) bindClip(k.clip);
+        const AnimationClip& c = controller_->clips[static_cast<std::size_t>(k.clip)];
+        for (const ClipTrack& track : c.tracks) {
+            Channel& ch = channels_[static_cast<std::size_t>(track.channel)];
+            if (ch.missing) continue;
+            glm::vec4 v = AnimationClip::sample(track, k.time);
+            if (AnimationClip::isStepped(track.property)) {
+                // A switch takes the value of the clip with the largest share.
+                if (k.weight > ch.bestWeight) {
+                    ch.sum = v;
+                    ch.bestWeight = k.weight;
+                }
+            } else {
+                // Quaternions on one side of the sphere, so their weighted sum is their mean.
+                if (track.property == ClipProperty::Rotation && ch.weight > 0.0f &&
+                    glm::dot(ch.sum, v) < 0.0f)
+                    v = -v;
+                ch.sum += v * k.weight;
             }
-            case ClipProperty::Scale:
-                if (t.localScale() != glm::vec3(v)) t.setLocalScale(glm::vec3(v));
-                break;
-            case ClipProperty::Active:
-                o->setActive(v.x >= 0.5f);
-                break;
-            case ClipProperty::Color:
-                if (auto* g = static_cast<Graphic*>(b.part.get())) g->color = v;
-                break;
-            case ClipProperty::Alpha:
-                if (auto* g = static_cast<Graphic*>(b.part.get())) g->color.a = v.x;
-                break;
-            case ClipProperty::GroupAlpha:
-                if (auto* g = static_cast<CanvasGroup*>(b.part.get())) g->alpha = v.x;
-                break;
+            ch.weight += k.weight;
         }
     }
+    const std::vector<PoseChannel>& defs = controller_->channels;
+    for (std::size_t i = 0; i < channels_.size(); ++i) {
+        Channel& ch = channels_[i];
+        if (!(ch.weight > 0.0f)) continue;
+        const ClipProperty property = defs[i].property;
+        // A property only some of the clips drive keeps the rest of its share where it stands (a
+        // bone in its bind pose), so a fade into a state that moves it starts from there.
+        const float rest = 1.0f - std::min(ch.weight, 1.0f);
+        if (rest > 1e-6f) {
+            glm::vec4 now = read(ch, property);
+            if (AnimationClip::isStepped(property)) {
+                if (rest > ch.bestWeight) ch.sum = now;
+            } else {
+                if (property == ClipProperty::Rotation && glm::dot(ch.sum, now) < 0.0f) now = -now;
+                ch.sum += now * rest;
+                ch.weight += rest;
+            }
+        }
+        glm::vec4 v = ch.sum;
+        if (property == ClipProperty::Rotation) {
+            const float length = glm::length(v);
+            v = length > 1e-6f ? v / length : glm::vec4(0, 0, 0, 1);
+        } else if (!AnimationClip::isStepped(property)) {
+            v /= ch.weight;
+        }
+        ch.sum = glm::vec4(0.0f);
+        ch.weight = 0.0f;
+        ch.bestWeight = 0.0f;
+        write(ch, property, v);
+    }
+}
+
+glm::vec4 Animator::read(const Channel& ch, ClipProperty property) const {
+    const GameObject* o = ch.object.get();
+    if (!o) return glm::vec4(0.0f);
+    const Transform& t = o->transform();
+    switch (property) {
+        case ClipProperty::Position:
+            return glm::vec4(t.localPosition(), 0.0f);
+        case ClipProperty::Rotation: {
+            const glm::quat q = t.localRotation();
+            return {q.x, q.y, q.z, q.w};
+        }
+        case ClipProperty::Scale:
+            return glm::vec4(t.localScale(), 0.0f);
+        case ClipProperty::Active:
+            return glm::vec4(o->activeSelf() ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f);
+        case ClipProperty::Color:
+            if (const auto* g = static_cast<const Graphic*>(ch.part.get())) return g->color;
+            break;
+        case ClipProperty::Alpha:
+            if (const auto* g = static_cast<const Graphic*>(ch.part.get()))
+                return glm::vec4(g->color.a, 0, 0, 0);
+            break;
+        case ClipProperty::GroupAlpha:
+            if (const auto* g = static_cast<const CanvasGroup*>(ch.part.get()))
+                return glm::vec4(g->alpha, 0, 0, 0);
+            break;
+    }
+    return glm::vec4(0.0f);
 }
 
 // ---- events ----
@@ -451,15 +609,37 @@ void Animator::setIKRotationWeight(IKGoal goal, float weight) {
     goalOf(goal).rotationWeight = unitWeight(weight);
 }
 
+void Animator::addIKReceiver(Component& receiver) {
+    std::erase_if(ikReceivers_, [](const Handle<Component>& h) { return !h; });
+    for (const Handle<Component>& h : ikReceivers_) {
+        if (h.get() == &receiver) return;
+    }
+    ikReceivers_.emplace_back(&receiver);
+}
+
+void Animator::removeIKReceiver(Component& receiver) {
+    std::erase_if(ikReceivers_, [&](const Handle<Component>& h) { return !h || h.get() == &receiver; });
+}
+
+Skeleton* Animator::skeleton() const {
+    return gameObject().getComponent<Skeleton>();
+}
+
 void Animator::runIKPass(int layer) {
     const Handle<Animator> self(this);
     GameObject& object = gameObject();
-    // By index: a hook may add components to the object.
-    for (std::size_t i = 0; self && i < object.components().size(); ++i) {
-        Component* c = object.components()[i].get();
-        if (!c->isActiveAndEnabled() || c->gameObject().isDestroying()) continue;
+    auto hook = [layer](Component* c) {
+        if (!c || !c->isActiveAndEnabled() || c->gameObject().isDestroying()) return;
         runGuarded(*c, "IK pass", [c, layer] { c->onIKPass(layer); });
+    };
+    // By index: a hook may add components to the object, or receivers.
+    for (std::size_t i = 0; self && i < object.components().size(); ++i) hook(object.components()[i].get());
+    for (std::size_t i = 0; self && i < ikReceivers_.size(); ++i) {
+        Component* c = ikReceivers_[i].get();
+        if (c && &c->gameObject() != &object) hook(c);
     }
+    if (!self || !isActiveAndEnabled()) return;
+    if (Skeleton* s = skeleton()) s->solve(*this);
 }
 
 // ---- lifecycle ----

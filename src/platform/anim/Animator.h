@@ -16,6 +16,8 @@
 
 namespace moto {
 
+class Skeleton;
+
 /// The limbs a humanoid rig places by inverse kinematics.
 enum class IKGoal { LeftHand, RightHand, LeftFoot, RightFoot };
 
@@ -23,7 +25,10 @@ enum class IKGoal { LeftHand, RightHand, LeftFoot, RightFoot };
 /// animation system evaluates it once a frame, in the animation step: the playing state's clip
 /// advances by the frame's game time (real time with `unscaledTime`) × `speed` × the state's
 /// speed, its tracks are applied, its events fire, then the first transition whose conditions
-/// hold is taken. Then every enabled component on this object gets its IK pass hook.
+/// hold is taken. A state plays one clip or a blend of clips by float parameters, and a
+/// transition with a duration fades the old state's pose into the new one. With `ikPass` set,
+/// every enabled component on this object (and each IK receiver) then gets its IK pass hook, and
+/// a Skeleton on this object moves its limbs to the IK goals.
 ///
 /// Disabling the animator (or its object) freezes the pose where it is; enabling it again starts
 /// over from the entry state with the parameters at their defaults.
@@ -31,6 +36,8 @@ class Animator final : public Component {
 public:
     /// Reads the game clock without the time scale: for interfaces that move while paused.
     bool unscaledTime = false;
+    /// Runs the IK pass after each evaluation: the hooks, then the skeleton's limb solver.
+    bool ikPass = false;
 
     /// The controller's path under the assets folder without ".json" ("anim/CompletePanel").
     /// It is read at once (and once per process); a missing or broken file is one error line
@@ -76,10 +83,18 @@ public:
     float ikPositionWeight(IKGoal goal) const { return goalOf(goal).positionWeight; }
     float ikRotationWeight(IKGoal goal) const { return goalOf(goal).rotationWeight; }
 
+    /// A component elsewhere that gets this animator's IK pass hook too, after the ones on this
+    /// object (the bike's rider animation, for the rider's animator). Kept until removed or gone.
+    void addIKReceiver(Component& receiver);
+    void removeIKReceiver(Component& receiver);
+    /// The Skeleton on this object, if any.
+    Skeleton* skeleton() const;
+
     // ---- called by the animation system ----
     /// One frame of `deltaTime` seconds (before the speeds); false while idle (no controller).
     bool evaluate(float deltaTime);
-    /// Runs onIKPass(layer) of every enabled component on this object, this one included.
+    /// Runs onIKPass(layer) of every enabled component on this object, this one included, then of
+    /// the IK receivers, then the skeleton's solver.
     void runIKPass(int layer);
     /// Looks up the clips' target objects again (after game code rebuilt the objects below).
     void rebind();
@@ -96,11 +111,21 @@ private:
         bool setByCode = false;
         bool warned = false;
     };
-    /// The resolved target of one track.
-    struct Binding {
+    /// The resolved target of one channel, and what the clips of this frame put into it.
+    struct Channel {
         Handle<GameObject> object;
         Handle<Component> part;  // the Graphic or CanvasGroup of the colour and alpha tracks
+        bool bound = false;
         bool missing = false;
+        glm::vec4 sum{0.0f};
+        float weight = 0.0f;
+        float bestWeight = 0.0f;  // of the value a switch takes
+    };
+    /// A clip that adds to this frame's pose, at its own time, with its share.
+    struct Contribution {
+        int clip = -1;
+        float time = 0.0f;
+        float weight = 0.0f;
     };
     struct Goal {
         glm::vec3 position{0.0f};
@@ -113,12 +138,21 @@ private:
     void setupForController();
     void resetToEntry();
     void enterState(int state);
+    /// Enters the state, fading from the current one over `duration` seconds.
+    void fadeTo(int state, float duration);
     /// Moves the state on by `step` seconds: applies the pose, then fires the events passed.
     /// False when an event changed the state or switched the animator off.
     bool advance(float step);
+    /// The index of the first transition that may be taken now; -1 for none.
     int pendingTransition() const;
     bool conditionHolds(const TransitionCondition& c) const;
-    void applyPose(int clip, float clipTime);
+    void gather(int state, double stateTime, float weight);
+    void gatherBlend(int blend, double stateTime, float weight);
+    void applyPose();
+    void applyClip(int clip, float clipTime);
+    void applyMixed();
+    void write(Channel& channel, ClipProperty property, const glm::vec4& v);
+    glm::vec4 read(const Channel& channel, ClipProperty property) const;
     void bindClip(int clip);
     /// Fires the events whose time lies in (from, to] of the state's time, loop passes included.
     bool fireEvents(int clip, double from, double to);
@@ -134,15 +168,20 @@ private:
     std::vector<Parameter> parameters_;  // the controller's first, in its order
     int state_ = -1;                     // -1 while idle
     double stateTime_ = 0.0;
+    int previous_ = -1;  // the state fading out; -1 when none
+    double previousTime_ = 0.0;
+    float fadeTime_ = 0.0f;
+    float fadeDuration_ = 0.0f;
     bool fresh_ = true;         // events at time 0 of the state have not fired yet
     std::uint64_t serial_ = 0;  // counts state changes, so a pass notices one made by an event
-    // Per clip: where its tracks' bindings and its events' switches start in the flat lists.
-    std::vector<std::size_t> trackOffset_;
+    // Per clip: where its events' switches start in the flat list.
     std::vector<std::size_t> eventOffset_;
     std::vector<std::uint8_t> clipBound_;
-    std::vector<Binding> bindings_;
+    std::vector<Channel> channels_;  // by the controller's channel index
+    std::vector<Contribution> contributions_;
     std::vector<std::uint8_t> eventMuted_;  // an event that failed once stays silent
     std::array<Goal, 4> goals_{};
+    std::vector<Handle<Component>> ikReceivers_;
 };
 
 }  // namespace moto

@@ -243,8 +243,9 @@ int stateNamed(const AnimatorController& c, const Json& v, const std::string& pl
 }
 
 StateTransition readTransition(const AnimatorController& c, const Json& j, const std::string& place) {
-    if (!j.is_object()) fail(place, "a transition is {\"from\", \"to\", \"when\", \"exitTime\"}");
-    onlyKeys(j, place, {"from", "to", "when", "exitTime"});
+    if (!j.is_object())
+        fail(place, "a transition is {\"from\", \"to\", \"when\", \"exitTime\", \"duration\"}");
+    onlyKeys(j, place, {"from", "to", "when", "exitTime", "duration"});
     StateTransition t;
     auto from = j.find("from");
     if (from == j.end()) fail(place, "a transition needs \"from\" (a state or \"any\")");
@@ -269,10 +270,86 @@ StateTransition readTransition(const AnimatorController& c, const Json& j, const
             if (t.exitTime < 0.0f) fail(join(place, "exitTime"), "must not be negative");
         }
     }
+    if (auto duration = j.find("duration"); duration != j.end()) {
+        t.duration = number(*duration, join(place, "duration"), "a time in seconds");
+        if (t.duration < 0.0f) fail(join(place, "duration"), "must not be negative");
+    }
     if (t.from == AnimatorController::kAnyState && t.conditions.empty() && t.exitTime < 0.0f) {
         fail(place, "a transition from any state needs a condition or an exit time");
     }
     return t;
+}
+
+// Deeper blends than this are refused: a file cannot make the reader recurse without end.
+constexpr int kMaxBlendDepth = 8;
+
+int clipNamed(const AnimatorController& c, const Json& v, const std::string& place) {
+    const std::string& name = text(v, place);
+    auto found =
+        std::find_if(c.clips.begin(), c.clips.end(), [&](const AnimationClip& k) { return k.name == name; });
+    if (found == c.clips.end()) fail(place, "no clip \"" + name + "\" in \"clips\"");
+    return static_cast<int>(found - c.clips.begin());
+}
+
+int readBlend(AnimatorController& c, const Json& j, const std::string& place, int depth) {
+    const char* shape = "a blend is {\"by\": float parameter, \"points\": [[value, clip or blend], ...]}";
+    if (!j.is_object()) fail(place, shape);
+    if (depth > kMaxBlendDepth) fail(place, "blends nest too deeply");
+    onlyKeys(j, place, {"by", "points"});
+    BlendNode node;
+    auto by = j.find("by");
+    if (by == j.end()) fail(place, shape);
+    const std::string& name = text(*by, join(place, "by"));
+    node.parameter = c.parameterIndex(name);
+    if (node.parameter < 0) fail(join(place, "by"), "no parameter \"" + name + "\" in \"parameters\"");
+    if (c.parameters[static_cast<std::size_t>(node.parameter)].kind != ParameterKind::Float)
+        fail(join(place, "by"), "\"" + name + "\" is not a float parameter");
+    auto points = j.find("points");
+    const std::string pointsPlace = join(place, "points");
+    if (points == j.end() || !points->is_array() || points->empty())
+        fail(pointsPlace, "must be a list of [value, clip or blend], at least one");
+    for (std::size_t i = 0; i < points->size(); ++i) {
+        const Json& p = (*points)[i];
+        const std::string pointPlace = at(pointsPlace, i);
+        if (!p.is_array() || p.size() != 2) fail(pointPlace, "a point is [value, clip name or blend]");
+        BlendPoint point;
+        point.at = number(p[0], pointPlace + " value");
+        if (!node.points.empty() && point.at <= node.points.back().at)
+            fail(pointPlace, "the values must rise from point to point");
+        if (p[1].is_object()) {
+            point.blend = readBlend(c, p[1], pointPlace + " blend", depth + 1);
+        } else {
+            point.clip = clipNamed(c, p[1], pointPlace + " clip");
+        }
+        node.points.push_back(point);
+    }
+    c.blends.push_back(std::move(node));
+    return static_cast<int>(c.blends.size() - 1);
+}
+
+float blendLength(const AnimatorController& c, int blend) {
+    float longest = 0.0f;
+    for (const BlendPoint& p : c.blends[static_cast<std::size_t>(blend)].points) {
+        longest = std::max(longest, p.clip >= 0 ? c.clips[static_cast<std::size_t>(p.clip)].length
+                                                : blendLength(c, p.blend));
+    }
+    return longest;
+}
+
+/// Gives every track the channel of its path and property, making the channels as they come.
+void assignChannels(AnimatorController& c) {
+    for (AnimationClip& clip : c.clips) {
+        for (ClipTrack& track : clip.tracks) {
+            auto it = std::find_if(c.channels.begin(), c.channels.end(), [&](const PoseChannel& ch) {
+                return ch.property == track.property && ch.path == track.path;
+            });
+            if (it == c.channels.end()) {
+                c.channels.push_back({track.path, track.property});
+                it = c.channels.end() - 1;
+            }
+            track.channel = static_cast<int>(it - c.channels.begin());
+        }
+    }
 }
 
 void readDocument(AnimatorController& c, const Json& doc) {
@@ -312,23 +389,27 @@ void readDocument(AnimatorController& c, const Json& doc) {
         const std::string place = join("states", it.key());
         if (it.key().empty()) fail("states", "a state needs a name");
         if (it.key() == "any") fail(place, "\"any\" names every state in transitions; choose another name");
-        if (!it->is_object()) fail(place, "a state is {\"clip\": name, \"speed\": number}");
-        onlyKeys(*it, place, {"clip", "speed"});
+        if (!it->is_object())
+            fail(place, "a state is {\"clip\": name or \"blend\": {...}, \"speed\": number}");
+        onlyKeys(*it, place, {"clip", "blend", "speed"});
         AnimatorState s;
         s.name = it.key();
-        if (auto clip = it->find("clip"); clip != it->end()) {
-            const std::string& name = text(*clip, join(place, "clip"));
-            auto found = std::find_if(c.clips.begin(), c.clips.end(),
-                                      [&](const AnimationClip& k) { return k.name == name; });
-            if (found == c.clips.end()) fail(join(place, "clip"), "no clip \"" + name + "\" in \"clips\"");
-            s.clip = static_cast<int>(found - c.clips.begin());
-        }
+        auto clip = it->find("clip");
+        auto blend = it->find("blend");
+        if (clip != it->end() && blend != it->end())
+            fail(place, "a state plays a \"clip\" or a \"blend\", not both");
+        if (clip != it->end()) s.clip = clipNamed(c, *clip, join(place, "clip"));
+        if (blend != it->end()) s.blend = readBlend(c, *blend, join(place, "blend"), 1);
+        if (s.clip >= 0) s.length = c.clips[static_cast<std::size_t>(s.clip)].length;
+        if (s.blend >= 0) s.length = blendLength(c, s.blend);
         if (auto speed = it->find("speed"); speed != it->end()) {
             s.speed = number(*speed, join(place, "speed"));
             if (s.speed < 0.0f) fail(join(place, "speed"), "must not be negative");
         }
         c.states.push_back(std::move(s));
     }
+
+    assignChannels(c);
 
     auto entry = doc.find("entry");
     if (entry == doc.end()) fail("entry", "the controller needs an \"entry\" state");
@@ -367,6 +448,11 @@ const AnimationClip* AnimatorController::clipOf(int state) const {
     if (state < 0 || state >= static_cast<int>(states.size())) return nullptr;
     const int clip = states[static_cast<std::size_t>(state)].clip;
     return clip < 0 ? nullptr : &clips[static_cast<std::size_t>(clip)];
+}
+
+float AnimatorController::stateLength(int state) const {
+    if (state < 0 || state >= static_cast<int>(states.size())) return 0.0f;
+    return states[static_cast<std::size_t>(state)].length;
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::parse(const std::string& text,

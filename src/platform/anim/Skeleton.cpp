@@ -1,0 +1,112 @@
+// The skeleton's bones by role, holding the bind pose, and the two-bone solve of each limb.
+#include "platform/anim/Skeleton.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/anim/TwoBoneIK.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+
+namespace moto {
+namespace {
+
+constexpr std::array<std::string_view, Skeleton::kBoneCount> kNames = {
+    "hips",     "spine",         "chest",         "head",      "leftUpperArm", "leftLowerArm",
+    "leftHand", "rightUpperArm", "rightLowerArm", "rightHand", "leftUpperLeg", "leftLowerLeg",
+    "leftFoot", "rightUpperLeg", "rightLowerLeg", "rightFoot",
+};
+
+std::size_t slot(HumanBone bone) {
+    return static_cast<std::size_t>(bone);
+}
+
+HumanBone next(HumanBone bone, int steps) {
+    return static_cast<HumanBone>(static_cast<int>(bone) + steps);
+}
+
+}  // namespace
+
+std::string_view Skeleton::boneName(HumanBone bone) {
+    return kNames[slot(bone)];
+}
+
+GameObject* Skeleton::bone(HumanBone bone) const {
+    return bones_[slot(bone)].get();
+}
+
+void Skeleton::setBone(HumanBone bone, GameObject* object) {
+    bones_[slot(bone)] = Handle<GameObject>(object);
+    if (captured_ && object) {
+        bind_[slot(bone)] = {object->transform().localPosition(), object->transform().localRotation()};
+    }
+}
+
+void Skeleton::onCreated() {
+    captureBindPose();
+}
+
+void Skeleton::captureBindPose() {
+    for (std::size_t i = 0; i < bones_.size(); ++i) {
+        if (const GameObject* b = bones_[i].get())
+            bind_[i] = {b->transform().localPosition(), b->transform().localRotation()};
+    }
+    captured_ = true;
+}
+
+void Skeleton::holdBindPose() {
+    if (!captured_) return;
+    for (std::size_t i = 0; i < bones_.size(); ++i) {
+        GameObject* b = bones_[i].get();
+        if (!b) continue;
+        Transform& t = b->transform();
+        // Unchanged bones are not written: a moved transform costs physics a sync.
+        if (t.localPosition() != bind_[i].position) t.setLocalPosition(bind_[i].position);
+        if (t.localRotation() != bind_[i].rotation) t.setLocalRotation(bind_[i].rotation);
+    }
+}
+
+void Skeleton::solve(const Animator& animator) {
+    solveLimb(animator, IKGoal::LeftHand, HumanBone::LeftUpperArm, HumanBone::Chest, true);
+    solveLimb(animator, IKGoal::RightHand, HumanBone::RightUpperArm, HumanBone::Chest, false);
+    solveLimb(animator, IKGoal::LeftFoot, HumanBone::LeftUpperLeg, HumanBone::Hips, true);
+    solveLimb(animator, IKGoal::RightFoot, HumanBone::RightUpperLeg, HumanBone::Hips, false);
+}
+
+void Skeleton::solveLimb(const Animator& animator, IKGoal goal, HumanBone upper, HumanBone parent,
+                         bool left) {
+    const float positionWeight = animator.ikPositionWeight(goal);
+    const float rotationWeight = animator.ikRotationWeight(goal);
+    if (positionWeight <= 0.0f && rotationWeight <= 0.0f) return;
+    GameObject* root = bone(upper);
+    GameObject* mid = bone(next(upper, 1));
+    GameObject* end = bone(next(upper, 2));
+    if (!root || !mid || !end) {
+        if (!warned_) {
+            warned_ = true;
+            Log::warn("Skeleton on ", gameObject().path(), ": the limb from \"", boneName(upper),
+                      "\" lacks a bone; its IK goal is left alone");
+        }
+        return;
+    }
+    Transform& rootT = root->transform();
+    Transform& midT = mid->transform();
+    Transform& endT = end->transform();
+    if (positionWeight > 0.0f) {
+        const TwoBoneChain chain{rootT.position(), midT.position(), endT.position()};
+        const glm::vec3 target = glm::mix(chain.end, animator.ikPosition(goal), positionWeight);
+        const bool arm = parent == HumanBone::Chest;
+        glm::vec3 pole = arm ? elbowPole : kneePole;
+        if (left) pole.x = -pole.x;
+        const GameObject* frame = bone(parent);
+        const glm::quat axes = frame ? frame->transform().rotation() : gameObject().transform().rotation();
+        const TwoBoneTurns turns = TwoBoneIK::solve(chain, target, axes * pole);
+        const glm::quat upperRotation = turns.rootTurn * rootT.rotation();
+        const glm::quat lowerRotation = turns.midTurn * turns.rootTurn * midT.rotation();
+        rootT.setRotation(upperRotation);
+        midT.setRotation(lowerRotation);
+    }
+    if (rotationWeight > 0.0f) {
+        endT.setRotation(glm::slerp(endT.rotation(), animator.ikRotation(goal), rotationWeight));
+    }
+}
+
+}  // namespace moto
