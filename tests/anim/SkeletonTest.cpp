@@ -74,9 +74,11 @@ public:
     float weight = 1.0f;
     float rotationWeight = 0.0f;
     int passes = 0;
+    /// The animator whose goals it sets; its own object's when none.
+    Animator* target = nullptr;
     void onIKPass(int) override {
         ++passes;
-        Animator& a = *gameObject().getComponent<Animator>();
+        Animator& a = target ? *target : *gameObject().getComponent<Animator>();
         a.setIKPosition(IKGoal::RightHand, position);
         a.setIKRotation(IKGoal::RightHand, rotation);
         a.setIKPositionWeight(IKGoal::RightHand, weight);
@@ -150,10 +152,11 @@ TEST_F(SkeletonTest, TheSolvedPoseDoesNotPileUpAndTheBindPoseReturns) {
 TEST_F(SkeletonTest, AReceiverElsewhereGetsTheIKPassAfterTheFiguresOwnComponents) {
     ASSERT_TRUE(load("figure"));
     GameObject& bike = engine.createObject("Bike");
+    Animator& a = animator("Figure");
     auto* receiver = bike.addComponent<HandGoal>();
     receiver->weight = 0.0f;
+    receiver->target = &a;
     auto* own = object("Figure").addComponent<AnimProbe>();
-    Animator& a = animator("Figure");
     a.addIKReceiver(*receiver);
     a.addIKReceiver(*receiver);
     engine.tick(0.02f);
@@ -167,7 +170,7 @@ TEST_F(SkeletonTest, AReceiverElsewhereGetsTheIKPassAfterTheFiguresOwnComponents
     engine.destroy(bike);
     engine.tick(0.02f);
     engine.tick(0.02f);
-    EXPECT_EQ(own->journal.size(), 3u);
+    EXPECT_EQ(own->journal.size(), 4u);
 }
 
 }  // namespace
