@@ -49,13 +49,25 @@ TEST(ProceduralMeshes, EveryFamilyIsSound) {
         bool closed;
     };
     const Case cases[] = {
-        {"box", true},      {"box:x=2,y=0.5,z=8", true},
-        {"plane", false},   {"plane:x=4,z=2,segments=3", false},
-        {"ramp", true},     {"wedge:x=3,y=2,z=6", true},
-        {"cylinder", true}, {"cylinder:radius=2,height=0.2,segments=5", true},
-        {"sphere", true},   {"sphere:segments=7,rings=3", true},
-        {"curve", true},    {"curve:radius=3,angle=180,segments=5", true},
-        {"loop", true},     {"loop:radius=6,width=4,segments=64", true},
+        {"box", true},
+        {"box:x=2,y=0.5,z=8", true},
+        {"plane", false},
+        {"plane:x=4,z=2,segments=3", false},
+        {"ramp", true},
+        {"wedge:x=3,y=2,z=6", true},
+        {"cylinder", true},
+        {"cylinder:radius=2,height=0.2,segments=5", true},
+        {"sphere", true},
+        {"sphere:segments=7,rings=3", true},
+        {"curve", true},
+        {"curve:radius=3,angle=180,segments=5", true},
+        {"loop", true},
+        {"loop:radius=6,width=4,segments=64", true},
+        {"capsule", true},
+        {"capsule:radius=0.1,height=0.5,segments=5,rings=3", true},
+        {"capsule:radius=1,height=1", true},
+        {"helmet", true},
+        {"helmet:radius=0.2,segments=9,rings=5", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,6 +103,8 @@ TEST(ProceduralMeshes, SizesInTheNameShapeTheMesh) {
         {"ramp:x=4,y=2,z=6", {-2, 0, -3}, {2, 2, 3}},
         {"plane:x=10,z=4", {-5, 0, -2}, {5, 0, 2}},
         {"cylinder:radius=1,height=3", {-1, -1.5f, -1}, {1, 1.5f, 1}},
+        {"capsule:radius=0.1,height=0.5", {-0.1f, -0.25f, -0.1f}, {0.1f, 0.25f, 0.1f}},
+        {"capsule:radius=1,height=1", {-1, -1, -1}, {1, 1, 1}},
         {"loop:radius=6,thickness=0.5,width=4,shift=5", {-2, 0, -6.5f}, {7, 13, 6.5f}},
     };
     for (const Case& c : cases) {

@@ -1,4 +1,5 @@
-// Generators for boxes, ramps, cylinders, spheres, planes and the curved and loop track pieces.
+// Generators for boxes, ramps, cylinders, spheres, capsules, a helmet, planes and the curved and loop
+// track pieces.
 #include "platform/geometry/ProceduralMeshes.h"
 
 #include "platform/core/Log.h"
@@ -241,6 +242,85 @@ std::shared_ptr<const MeshData> sphere(std::string_view name, std::string_view a
     return b.finish();
 }
 
+/// Rows of points round the Y axis, from the top pole down; each row is a polar angle and a lift
+/// along Y. Neighbouring rows at the same angle make a straight band (a capsule's cylinder).
+struct Row {
+    float polar;
+    float lift;
+};
+
+template <class Shape>
+std::shared_ptr<const MeshData> rounded(int seg, const std::vector<Row>& rows, Shape shape) {
+    MeshBuilder b;
+    std::vector<std::uint32_t> ids;
+    const int last = static_cast<int>(rows.size()) - 1;
+    for (int j = 0; j <= last; ++j) {
+        const float v = static_cast<float>(j) / static_cast<float>(last);
+        const float polar = rows[static_cast<std::size_t>(j)].polar;
+        for (int i = 0; i <= seg; ++i) {
+            const float u = static_cast<float>(i) / static_cast<float>(seg);
+            const float az = u * 2.0f * kPi;
+            glm::vec3 dir(std::sin(polar) * std::sin(az), std::cos(polar), std::sin(polar) * std::cos(az));
+            if (j == 0 || j == last) dir = glm::vec3(0, j == 0 ? 1.0f : -1.0f, 0);  // exact poles
+            glm::vec3 normal = dir;
+            const glm::vec3 p =
+                shape(dir, normal) + glm::vec3(0.0f, rows[static_cast<std::size_t>(j)].lift, 0.0f);
+            ids.push_back(b.vertex(p, normal, {u, 1.0f - v}));
+        }
+    }
+    const auto at = [&](int i, int j) {
+        return ids[static_cast<std::size_t>(j) * static_cast<std::size_t>(seg + 1) +
+                   static_cast<std::size_t>(i)];
+    };
+    for (int j = 0; j < last; ++j) {
+        for (int i = 0; i < seg; ++i) b.quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
+    }
+    return b.finish();
+}
+
+std::vector<Row> sphereRows(int rings) {
+    std::vector<Row> rows;
+    for (int j = 0; j <= rings; ++j)
+        rows.push_back({static_cast<float>(j) / static_cast<float>(rings) * kPi, 0.0f});
+    return rows;
+}
+
+std::shared_ptr<const MeshData> capsule(std::string_view name, std::string_view args) {
+    const Params p(name, args,
+                   {{"radius", 0.5f, kTiny, kBig},
+                    {"height", 2.0f, kTiny, kBig},
+                    {"segments", 16, 3, 1024, true},
+                    {"rings", 12, 2, 512, true}});
+    const float r = p["radius"];
+    // Shorter than its width it is a sphere.
+    const float half = std::max(0.0f, 0.5f * p["height"] - r);
+    // Each cap has half the rings; the equator is there twice, once at each end of the cylinder.
+    const int cap = std::max(1, p.integer("rings") / 2);
+    std::vector<Row> rows;
+    for (int j = 0; j <= cap; ++j)
+        rows.push_back({0.5f * kPi * static_cast<float>(j) / static_cast<float>(cap), half});
+    for (int j = 0; j <= cap; ++j) {
+        rows.push_back({0.5f * kPi * (1.0f + static_cast<float>(j) / static_cast<float>(cap)), -half});
+    }
+    return rounded(p.integer("segments"), rows, [&](const glm::vec3& dir, glm::vec3&) { return dir * r; });
+}
+
+std::shared_ptr<const MeshData> helmet(std::string_view name, std::string_view args) {
+    const Params p(
+        name, args,
+        {{"radius", 0.15f, kTiny, kBig}, {"segments", 24, 3, 1024, true}, {"rings", 16, 2, 512, true}});
+    const float r = p["radius"];
+    // Longer front to back, and reaching further down than a ball: a full-face shell.
+    const glm::vec3 stretch(1.0f, 1.0f, 1.12f);
+    return rounded(p.integer("segments"), sphereRows(p.integer("rings")),
+                   [&](const glm::vec3& dir, glm::vec3& normal) {
+                       glm::vec3 s = stretch;
+                       if (dir.y < 0.0f) s.y = 1.25f;
+                       normal = glm::normalize(dir / s);
+                       return dir * s * r;
+                   });
+}
+
 /// One cross-section of a swept road: the centre of the road surface, its up and its right.
 struct Frame {
     glm::vec3 centre;
@@ -331,8 +411,8 @@ using Family = std::function<std::shared_ptr<const MeshData>(std::string_view na
 
 const std::map<std::string, Family, std::less<>>& families() {
     static const std::map<std::string, Family, std::less<>> table = {
-        {"box", box},           {"plane", plane},   {"ramp", ramp},   {"wedge", ramp},
-        {"cylinder", cylinder}, {"sphere", sphere}, {"curve", curve}, {"loop", loop},
+        {"box", box},       {"plane", plane}, {"ramp", ramp}, {"wedge", ramp},      {"cylinder", cylinder},
+        {"sphere", sphere}, {"curve", curve}, {"loop", loop}, {"capsule", capsule}, {"helmet", helmet},
     };
     return table;
 }

@@ -22,6 +22,12 @@ class MeshLibrary;
 ///                                              towards -Z (forward) to height y; closed
 ///   cylinder   radius=0.5 height=1 segments=24 axis Y, centred; closed
 ///   sphere     radius=0.5 segments=24 rings=16 centred; closed
+///   capsule    radius=0.5 height=2 segments=16 rings=12
+///                                              axis Y, centred, height end to end (caps
+///                                              included; shorter than 2 radii it is a sphere); closed
+///   helmet     radius=0.15 segments=24 rings=16
+///                                              a rider's full-face helmet: a ball longer front to
+///                                              back that reaches further down; centred; closed
 ///   curve      radius=10 angle=90 width=4 thickness=0.3 segments=16
 ///                                              a flat road arc starting at the origin heading
 ///                                              -Z and turning right (towards +X); top at y = 0; closed
