@@ -21,6 +21,7 @@
 #include "platform/ui/Image.h"
 #include "platform/vehicles/BikeCameraRig.h"
 #include "platform/vehicles/MotorbikeController.h"
+#include "platform/vehicles/StuntMotorcycleController.h"
 
 #include <algorithm>
 
@@ -63,13 +64,19 @@ void GameManager::onStarted() {
     RewardType = "null";
 
     const std::vector<MotorbikeController*> bikes = engine().findObjectsOfType<MotorbikeController>();
-    if (bikes.size() != 1) {
-        Log::error("GameManager: the ride needs exactly one active MotorbikeController, the scene has ",
-                   bikes.size());
+    // A bike of the second controller is put back at the saved pose the same way; the controls
+    // that only the first controller has are left out for it.
+    const std::vector<StuntMotorcycleController*> stuntBikes =
+        engine().findObjectsOfType<StuntMotorcycleController>();
+    if (bikes.size() + stuntBikes.size() != 1) {
+        Log::error("GameManager: the ride needs exactly one active bike controller, the scene has ",
+                   bikes.size() + stuntBikes.size());
     }
     if (!bikes.empty()) {
         PlayerTransform = &bikes.front()->gameObject();
         PlyScript = bikes.front();
+    } else if (!stuntBikes.empty()) {
+        PlayerTransform = &stuntBikes.front()->gameObject();
     }
     if (auto* rig = engine().findObjectOfType<BikeCameraRig>()) {
         PlayerCamera = &rig->gameObject();

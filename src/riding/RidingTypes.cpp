@@ -4,14 +4,16 @@
 #include "platform/core/Registry.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
+#include "riding/BikeAnimation.h"
 #include "riding/ButtonUI.h"
-#include "riding/ChangePlayerInGamePlayTest.h"
 #include "riding/CameraScript.h"
+#include "riding/ChangePlayerInGamePlayTest.h"
 #include "riding/Controls.h"
 #include "riding/GameControl.h"
 #include "riding/HideShowPlayer.h"
 #include "riding/InVisibleGround.h"
 #include "riding/InputEvents.h"
+#include "riding/MotorcycleRiderAnimation.h"
 #include "riding/MyTouch.h"
 #include "riding/MyTouchManage.h"
 #include "riding/NewBehaviourScript.h"
@@ -70,6 +72,8 @@ void registerRidingTypes(Registry& registry) {
     ChangePlayerInGamePlayTest::registerType(registry);
     HideShowPlayer::registerType(registry);
     InVisibleGround::registerType(registry);
+    BikeAnimation::registerType(registry);
+    MotorcycleRiderAnimation::registerType(registry);
 }
 
 }  // namespace moto

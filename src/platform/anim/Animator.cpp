@@ -632,6 +632,7 @@ void Animator::runIKPass(int layer) {
         if (!c || !c->isActiveAndEnabled() || c->gameObject().isDestroying()) return;
         runGuarded(*c, "IK pass", [c, layer] { c->onIKPass(layer); });
     };
+    if (Skeleton* s = skeleton()) s->seedGoals(*this);
     // By index: a hook may add components to the object, or receivers.
     for (std::size_t i = 0; self && i < object.components().size(); ++i) hook(object.components()[i].get());
     for (std::size_t i = 0; self && i < ikReceivers_.size(); ++i) {

@@ -72,8 +72,9 @@ public:
     void play(std::string_view state);
 
     // ---- IK goals, read by the rig's solver after the IK pass hooks ----
-    // Positions and rotations are in world space; weights are clamped to 0..1. They are kept
-    // until changed.
+    // Positions and rotations are in world space; weights are clamped to 0..1 and kept until
+    // changed. With a Skeleton, each IK pass starts the positions and rotations at the limbs'
+    // animated ends; without one they are kept too.
     void setIKPosition(IKGoal goal, const glm::vec3& position);
     void setIKRotation(IKGoal goal, const glm::quat& rotation);
     void setIKPositionWeight(IKGoal goal, float weight);

@@ -64,6 +64,21 @@ void Skeleton::holdBindPose() {
     }
 }
 
+void Skeleton::seedGoals(Animator& animator) const {
+    struct Limb {
+        IKGoal goal;
+        HumanBone end;
+    };
+    for (auto [goal, end] :
+         {Limb{IKGoal::LeftHand, HumanBone::LeftHand}, Limb{IKGoal::RightHand, HumanBone::RightHand},
+          Limb{IKGoal::LeftFoot, HumanBone::LeftFoot}, Limb{IKGoal::RightFoot, HumanBone::RightFoot}}) {
+        if (const GameObject* b = bone(end)) {
+            animator.setIKPosition(goal, b->transform().position());
+            animator.setIKRotation(goal, b->transform().rotation());
+        }
+    }
+}
+
 void Skeleton::solve(const Animator& animator) {
     solveLimb(animator, IKGoal::LeftHand, HumanBone::LeftUpperArm, HumanBone::Chest, true);
     solveLimb(animator, IKGoal::RightHand, HumanBone::RightUpperArm, HumanBone::Chest, false);

@@ -64,6 +64,9 @@ public:
     bool hasBindPose() const { return captured_; }
     /// Puts the bones back in the bind pose, writing only those that left it.
     void holdBindPose();
+    /// Starts each of the animator's IK goals at its limb's end as animated, so a goal that
+    /// nobody places this frame leaves its limb where the clips put it.
+    void seedGoals(Animator& animator) const;
     /// Moves the limbs towards the animator's IK goals.
     void solve(const Animator& animator);
 

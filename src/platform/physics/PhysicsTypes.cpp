@@ -8,6 +8,7 @@
 #include "platform/physics/FixedJoint.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/Ragdoll.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -79,6 +80,9 @@ void registerPhysicsTypes(Registry& registry) {
         .property("minAngle", &HingeJoint::minAngle, &HingeJoint::setMinAngle)
         .property("maxAngle", &HingeJoint::maxAngle, &HingeJoint::setMaxAngle)
         .computed<float>("angle", [](HingeJoint& h) { return h.angle(); });
+    registry.add<Ragdoll>("Ragdoll")
+        .field("vehicle", &Ragdoll::vehicle)
+        .computed<int>("boneCount", [](Ragdoll& r) { return r.boneCount(); });
     registry.add<ConeTwistJoint>("ConeTwistJoint")
         .base<Joint>()
         .property("swing1", &ConeTwistJoint::swing1, &ConeTwistJoint::setSwing1)

@@ -51,6 +51,9 @@ void StuntMotorcycleController::onPhysicsStep() {
     RigidBody* body = rigidBody();
     PhysicsWorld* world = engine().service<PhysicsWorld>();
     if (!body || !world || body->isKinematic()) return;
+    // The controller owns the body's constraints: a freeze set by others (the return to the saved
+    // pose) lasts one step, as with the first controller.
+    if (body->constraints() != FreezeNone) body->setConstraints(FreezeNone);
     if (crashed) {
         throttleInput = 0.0f;
         steerInput = 0.0f;
