@@ -137,11 +137,12 @@ void EventSystem::pointerUp(int id, glm::vec2 point, bool cancelled) {
 void EventSystem::readTouches() {
     Input* input = engine_.service<Input>();
     if (!input) return;
-    const std::vector<Touch> touches = input->touches();  // handlers may queue more
+    // A copy, as handlers may queue more; kept between frames so a held finger allocates nothing.
+    touches_.assign(input->touches().begin(), input->touches().end());
     const bool captured = input->pointersCaptured();
-    std::set<int> present;
-    for (const Touch& t : touches) {
-        present.insert(t.fingerId);
+    present_.clear();
+    for (const Touch& t : touches_) {
+        present_.push_back(t.fingerId);
         if (synthetic_.count(t.fingerId)) continue;
         if (captured) {
             if (isPressed(t.fingerId)) pointerUp(t.fingerId, t.position, true);
@@ -170,21 +171,23 @@ void EventSystem::readTouches() {
         }
     }
     // Fingers gone without an end (a lost event) release their element, with no click.
-    std::vector<int> lost;
+    lost_.clear();
     for (const auto& [id, press] : presses_) {
-        if (id != PointerEvent::kMouse && !synthetic_.count(id) && !present.count(id)) lost.push_back(id);
+        if (id != PointerEvent::kMouse && !synthetic_.count(id) &&
+            std::find(present_.begin(), present_.end(), id) == present_.end())
+            lost_.push_back(id);
     }
-    for (int id : lost) pointerUp(id, presses_[id].position, true);
+    for (int id : lost_) pointerUp(id, presses_[id].position, true);
     std::erase_if(ignored_, [&](int id) {
         const auto t =
-            std::find_if(touches.begin(), touches.end(), [id](const Touch& x) { return x.fingerId == id; });
-        return t == touches.end() || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled;
+            std::find_if(touches_.begin(), touches_.end(), [id](const Touch& x) { return x.fingerId == id; });
+        return t == touches_.end() || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled;
     });
     // Our own pointers are forgotten once released and gone from the input's touches.
     std::erase_if(synthetic_, [&](int id) {
         const bool held =
             std::any_of(holds_.begin(), holds_.end(), [id](const auto& h) { return h.second == id; });
-        return !held && !present.count(id);
+        return !held && std::find(present_.begin(), present_.end(), id) == present_.end();
     });
 }
 
