@@ -97,11 +97,12 @@ protected:
         PreferenceStore::setShared(nullptr);
     }
 
-    /// A fixture scene of tests/riding/fixtures, or an asset scene by name.
+    /// A fixture scene of tests/riding/fixtures, or a scene of the game's assets by name.
     void load(const std::string& scene) {
-        const std::string fixture = std::string(MOTO_TEST_DIR) + "/fixtures/" + scene + ".json";
-        const SceneLoadResult r = std::filesystem::exists(fixture) ? engine.scenes().loadNow(fixture)
-                                                                   : engine.scenes().loadNow(scene);
+        std::string file = std::string(MOTO_TEST_DIR) + "/fixtures/" + scene + ".json";
+        if (!std::filesystem::exists(file))
+            file = std::string(MOTO_SOURCE_DIR) + "/assets/scenes/" + scene + ".json";
+        const SceneLoadResult r = engine.scenes().loadNow(file);
         ASSERT_TRUE(r.ok) << r.error;
     }
 

@@ -65,6 +65,12 @@ TEST_F(RiderTest, OnlyAHurdleOfAnotherObjectAboveASpeedOf50ThrowsTheRiderOff) {
 TEST_F(RiderTest, AHurdleWhileAlreadyOffOnlyRestartsTheCountdown) {
     meet("Hurdle", 70.0f);
     ASSERT_FALSE(seated());
+    // The pacer holds the bike, so he drops where he was; he lands well clear of the probe instead.
+    std::vector<std::pair<RigidBody*, glm::vec3>> landing;
+    for (RigidBody* bone : riderObject->getComponentsInChildren<RigidBody>()) {
+        landing.emplace_back(bone, bone->transform().position() + glm::vec3(5.0f, 0.0f, 0.0f));
+    }
+    for (auto [bone, to] : landing) bone->setPosition(to);
     const glm::vec3 thrown = riderObject->transform().position();
     frames(50);
     EXPECT_NEAR(rig().timer, 4.0f, 1e-4f);

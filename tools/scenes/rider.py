@@ -41,6 +41,8 @@ THIGH, SHIN = 0.43, 0.43
 ELBOW_POLE = (0.6, -0.5, 0.6)
 KNEE_POLE = (0.2, 0.3, -1.0)
 
+# Leather and cloth on the track: a rider thrown at speed slides to a stop within his rest time.
+GRIP_ON_GROUND = 1.0
 # Ragdoll masses in kilograms (the hand and foot ride on the forearm and shin).
 MASS = {"Hips": 12, "Chest": 22, "Head": 5, "UpperArm": 2.5, "LowerArm": 2, "UpperLeg": 8, "LowerLeg": 5}
 
@@ -154,14 +156,15 @@ def segment(name, start, end, radius, material, collide=True):
     comps = [{"MeshRenderer": {"mesh": f"capsule:radius={radius},height={round(length(span) + 2 * radius, 3)},"
                                        f"segments=12,rings=8", "material": material}}]
     if collide:
-        comps.append({"CapsuleCollider": {"radius": radius, "height": round(length(span) + radius, 3)}})
+        comps.append({"CapsuleCollider": {"radius": radius, "height": round(length(span) + radius, 3),
+                                          "friction": GRIP_ON_GROUND}})
     return obj(name, scale(add(start, end), 0.5), comps, rotation=quat_from_to((0, 1, 0), span))
 
 
 def box(name, at, size, material, collide=True, rotation=None):
     comps = [{"MeshRenderer": {"mesh": f"box:x={size[0]},y={size[1]},z={size[2]}", "material": material}}]
     if collide:
-        comps.append({"BoxCollider": {"size": list(size)}})
+        comps.append({"BoxCollider": {"size": list(size), "friction": GRIP_ON_GROUND}})
     return obj(name, at, comps, rotation=rotation)
 
 
@@ -199,8 +202,11 @@ def figure(name, suit):
     def arm(side):
         shoulder, elbow, wrist = limb(side)[:3]
         upper, lower = sub(elbow, shoulder), sub(wrist, elbow)
+        # A ball to collide with: a flat box this small slips through the ground under a body's weight.
         hand = obj(f"{side}Hand", sub(wrist, elbow), children=[
-            box("Glove", scale(unit(lower), 0.05), (0.08, 0.05, 0.1), m["Trim"])])
+            obj("Glove", scale(unit(lower), 0.05), [
+                {"MeshRenderer": {"mesh": "box:x=0.08,y=0.05,z=0.1", "material": m["Trim"]}},
+                {"SphereCollider": {"radius": 0.05, "friction": GRIP_ON_GROUND}}])])
         fore = obj(f"{side}LowerArm", upper, [body(MASS["LowerArm"]), hinge("..", upper, lower, 145)],
                    [segment("Forearm", (0, 0, 0), lower, 0.045, m["Suit"]), hand])
         return obj(f"{side}UpperArm", sub(shoulder, CHEST),
@@ -219,21 +225,24 @@ def figure(name, suit):
                    [segment("Thigh", (0, 0, 0), thigh, 0.07, m["Suit"]), lower])
 
     head = obj("Head", sub(NECK, CHEST), [body(MASS["Head"]), cone("..", (0, 0, 0), (0, 1, 0), (0, 0, -1), 40, 30, 50),
-                                          {"SphereCollider": {"radius": 0.14, "center": [0, 0.12, -0.03]}}],
+                                          {"SphereCollider": {"radius": 0.14, "center": [0, 0.12, -0.03],
+                                                                              "friction": GRIP_ON_GROUND}}],
                [obj("Neck", (0, 0.02, 0), [{"MeshRenderer": {"mesh": "capsule:radius=0.05,height=0.16",
                                                             "material": m["Skin"]}}]),
                 obj("Helmet", (0, 0.12, -0.03), [{"MeshRenderer": {"mesh": "helmet:radius=0.14", "material": m["Helmet"]}}],
                     [box("Visor", (0, 0.0, -0.135), (0.2, 0.07, 0.04), m["Visor"], collide=False)])])
     chest = obj("Chest", sub(CHEST, SPINE),
                 [body(MASS["Chest"]), cone("../..", sub(SPINE, CHEST), (0, 1, 0), (0, 0, -1), 35, 25, 30),
-                 {"BoxCollider": {"size": [0.34, 0.3, 0.22], "center": r(scale(sub(NECK, CHEST), 0.45))}}],
+                 {"BoxCollider": {"size": [0.34, 0.3, 0.22], "center": r(scale(sub(NECK, CHEST), 0.45)),
+                                  "friction": GRIP_ON_GROUND}}],
                 [box("Jacket", scale(sub(NECK, CHEST), 0.45), (0.36, 0.32, 0.24), m["Suit"], collide=False),
                  box("Stripe", add(scale(sub(NECK, CHEST), 0.45), (0, 0, -0.125)), (0.08, 0.3, 0.01), m["Trim"],
                      collide=False),
                  head, arm("Right"), arm("Left")])
     spine = obj("Spine", sub(SPINE, HIPS), children=[
         segment("Belly", (0, 0, 0), sub(CHEST, SPINE), 0.12, m["Suit"], collide=False), chest])
-    hips = obj("Hips", HIPS, [body(MASS["Hips"]), {"CapsuleCollider": {"radius": 0.11, "height": 0.34, "direction": 0}}],
+    hips = obj("Hips", HIPS, [body(MASS["Hips"]), {"CapsuleCollider": {"radius": 0.11, "height": 0.34, "direction": 0,
+                                                                     "friction": GRIP_ON_GROUND}}],
                [obj("Pelvis", (0, 0, 0), [{"MeshRenderer": {"mesh": "capsule:radius=0.11,height=0.34",
                                                            "material": m["Suit"]}}], rotation=[0, 0, 90]),
                 spine, leg("Right"), leg("Left")])
@@ -359,8 +368,9 @@ def ik_points(body_path):
     return [f"{body_path}/{n}" for n in ("RightGrip", "LeftGrip", "RightPeg", "LeftPeg")]
 
 
-def event_point(front=-0.95, height=0.05):
-    """The probe's origin at the front of the bike, a child of the bike's object (not its body)."""
+def event_point(front=-0.95, height=-0.45):
+    """The probe's origin at the front of the bike, low, a child of the bike's object (not its body):
+    it sees a log lower than the rider's boots, which the rider then flies over."""
     return obj("EventPoint", (0, height, front))
 
 

@@ -75,10 +75,11 @@ def stunt_lane():
                 {"Camera": {"enabled": False, "fieldOfView": 50, "nearClipPlane": 0.2, "farClipPlane": 600,
                             "clearFlags": "Skybox", "cullingMask": -33}}]},
         ]},
-        # A log across the lane, higher than the bike's nose: at speed the rider flies over it.
-        {"name": "Hurdle", "tag": "Hurdle", "position": [LANE_X, 0.45, hurdle_z], "components": [
-            {"MeshRenderer": {"mesh": "box:x=4,y=0.9,z=0.4", "material": "Materials/Ramp"}},
-            {"BoxCollider": {"size": [4, 0.9, 0.4]}}]},
+        # A log across the lane, above the probe and below the rider's boots: at speed the bike
+        # stops on it and the rider flies on over it.
+        {"name": "Hurdle", "tag": "Hurdle", "position": [LANE_X, 0.15, hurdle_z], "components": [
+            {"MeshRenderer": {"mesh": "box:x=4,y=0.3,z=0.4", "material": "Materials/Ramp"}},
+            {"BoxCollider": {"size": [4, 0.3, 0.4]}}]},
     ]}
 
 
@@ -130,7 +131,8 @@ def scene():
         piece("RunUp", [0, 0, 10], "plane:x=240,z=100", "Materials/Grass"),
         piece("Kicker", [0, 0, -35], "ramp:x=4,y=1.2,z=5", "Materials/Ramp"),
         piece("Pit", [0, -4, -50], "plane:x=240,z=400", "Materials/Grass"),
-        piece("Landing", [0, 0, -150], "plane:x=240,z=200", "Materials/Grass"),
+        # In squares of 10 m: a figure sliding on two huge triangles sinks into them.
+        piece("Landing", [0, 0, -150], "plane:x=240,z=200,segments=20", "Materials/Grass"),
         piece("Loop", [0, 0, -90], "loop:radius=6,width=4,segments=64,shift=5", "Materials/Loop", [0, 7.6, 0]),
         piece("Bank", [5, 0.02, -125], "curve:radius=14,angle=90,width=5,segments=24", "Materials/Road",
               [0, 0, -12]),
