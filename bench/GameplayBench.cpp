@@ -5,6 +5,8 @@
 #include "frontend/FrontendTypes.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameplayTypes.h"
+#include "platform/anim/AnimTypes.h"
+#include "platform/anim/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/audio/NullAudioDevice.h"
@@ -73,6 +75,7 @@ constexpr float kRideSeconds = 60.0f;
 
 void registerEverything() {
     Registry& r = Registry::global();
+    registerAnimTypes(r);
     registerAudioTypes(r);
     registerHostTypes(r);
     registerPhysicsTypes(r);
@@ -87,7 +90,13 @@ void registerEverything() {
 
 /// The game's headless set of services around one engine, on a store in memory.
 struct Game {
-    Game() : engine(std::string(MOTO_SOURCE_DIR) + "/assets"), input(engine), physics(engine), ui(engine), events(engine) {
+    Game()
+        : engine(std::string(MOTO_SOURCE_DIR) + "/assets"),
+          input(engine),
+          physics(engine),
+          animation(engine),
+          ui(engine),
+          events(engine) {
         registerEverything();
         audio = std::make_unique<AudioSystem>(engine, std::make_unique<NullAudioDevice>());
         host = std::make_unique<Host>(engine, std::make_unique<RecordingHost>());
@@ -115,6 +124,8 @@ struct Game {
     Engine engine;
     Input input;
     PhysicsWorld physics;
+    // The riders' animators and IK pass, as the game runs them.
+    AnimationSystem animation;
     UiSystem ui;
     EventSystem events;
     std::unique_ptr<AudioSystem> audio;
