@@ -17,10 +17,6 @@ const BodyRecord* ownerBody(const btBroadphaseProxy* proxy) {
     return nullptr;
 }
 
-// A ragdoll's light limbs between heavy bodies need more passes than Bullet's 10 to keep their
-// joints and stay out of the ground at the engine's 50 steps a second.
-constexpr int kSolverIterations = 30;
-
 // Two touching colliders use the mean of their friction and bounce values. Runs inside the step:
 // it only reads the colliders' settings.
 bool combineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
@@ -53,10 +49,13 @@ BulletWorld::BulletWorld() {
     world_.getPairCache()->setOverlapFilterCallback(&filter_);
     world_.setForceUpdateAllAabbs(false);
     world_.setGravity(btVector3(0.0f, -9.81f, 0.0f));
-    world_.getSolverInfo().m_numIterations = kSolverIterations;
 }
 
 BulletWorld::~BulletWorld() = default;
+
+void BulletWorld::setJointsActing(bool acting) {
+    world_.getSolverInfo().m_numIterations = acting ? 30 : 10;
+}
 
 bool BulletWorld::ignored(const RigidBody* a, const RigidBody* b) const {
     if (ignored_.empty()) return false;

@@ -24,6 +24,10 @@ public:
     BulletWorld& operator=(const BulletWorld&) = delete;
 
     btDiscreteDynamicsWorld& world() { return world_; }
+    /// Solver passes for the next step: more while joints act (a ragdoll's light limbs between
+    /// heavy bodies need them to keep their joints and stay out of the ground at 50 steps a
+    /// second), Bullet's usual 10 otherwise.
+    void setJointsActing(bool acting);
     btCollisionDispatcher& dispatcher() { return dispatcher_; }
 
     /// Keeps the two bodies from colliding (or lets them again) from the next pair on; the

@@ -131,6 +131,7 @@ void PhysicsWorld::physicsStep(Engine&, float step) {
     w.sync();
     w.bodies.setStep(step);
     w.bodies.rememberBeforeStep();
+    w.bullet.setJointsActing(w.joints.actingCount() > 0);
     // Exactly one sub-step of the engine's fixed step: the same motion at any frame rate.
     w.bullet.world().stepSimulation(step, 0, step);
     w.bodies.writeBack();
