@@ -4,9 +4,10 @@
 #include "platform/core/Registry.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
+#include "riding/BoostCarSpeed.h"
 #include "riding/ButtonUI.h"
-#include "riding/ChangePlayerInGamePlayTest.h"
 #include "riding/CameraScript.h"
+#include "riding/ChangePlayerInGamePlayTest.h"
 #include "riding/Controls.h"
 #include "riding/GameControl.h"
 #include "riding/HideShowPlayer.h"
@@ -16,6 +17,7 @@
 #include "riding/MyTouchManage.h"
 #include "riding/NewBehaviourScript.h"
 #include "riding/SmoothCamera2D.h"
+#include "riding/SpeedCheckPoint.h"
 
 namespace moto {
 
@@ -70,6 +72,8 @@ void registerRidingTypes(Registry& registry) {
     ChangePlayerInGamePlayTest::registerType(registry);
     HideShowPlayer::registerType(registry);
     InVisibleGround::registerType(registry);
+    BoostCarSpeed::registerType(registry);
+    SpeedCheckPoint::registerType(registry);
 }
 
 }  // namespace moto
