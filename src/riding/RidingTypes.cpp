@@ -7,15 +7,18 @@
 #include "riding/BoostCarSpeed.h"
 #include "riding/ButtonUI.h"
 #include "riding/CameraScript.h"
+#include "riding/CarLifter.h"
 #include "riding/ChangePlayerInGamePlayTest.h"
 #include "riding/Controls.h"
 #include "riding/GameControl.h"
 #include "riding/HideShowPlayer.h"
 #include "riding/InVisibleGround.h"
 #include "riding/InputEvents.h"
+#include "riding/Limit_rotation.h"
 #include "riding/MyTouch.h"
 #include "riding/MyTouchManage.h"
 #include "riding/NewBehaviourScript.h"
+#include "riding/RotateObject.h"
 #include "riding/SmoothCamera2D.h"
 #include "riding/SpeedCheckPoint.h"
 
@@ -74,6 +77,9 @@ void registerRidingTypes(Registry& registry) {
     InVisibleGround::registerType(registry);
     BoostCarSpeed::registerType(registry);
     SpeedCheckPoint::registerType(registry);
+    RotateObject::registerType(registry);
+    CarLifter::registerType(registry);
+    Limit_rotation::registerType(registry);
 }
 
 }  // namespace moto
