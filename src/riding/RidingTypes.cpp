@@ -15,12 +15,14 @@
 #include "riding/InVisibleGround.h"
 #include "riding/InputEvents.h"
 #include "riding/Limit_rotation.h"
+#include "riding/MoveObjectStart.h"
 #include "riding/MyTouch.h"
 #include "riding/MyTouchManage.h"
 #include "riding/NewBehaviourScript.h"
 #include "riding/RotateObject.h"
 #include "riding/SmoothCamera2D.h"
 #include "riding/SpeedCheckPoint.h"
+#include "riding/Tyre.h"
 
 namespace moto {
 
@@ -77,9 +79,11 @@ void registerRidingTypes(Registry& registry) {
     InVisibleGround::registerType(registry);
     BoostCarSpeed::registerType(registry);
     SpeedCheckPoint::registerType(registry);
+    MoveObjectStart::registerType(registry);
     RotateObject::registerType(registry);
     CarLifter::registerType(registry);
     Limit_rotation::registerType(registry);
+    Tyre::registerType(registry);
 }
 
 }  // namespace moto
