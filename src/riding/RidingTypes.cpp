@@ -4,6 +4,7 @@
 #include "platform/core/Registry.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
+#include "riding/BarrelsExplosion.h"
 #include "riding/BoostCarSpeed.h"
 #include "riding/ButtonUI.h"
 #include "riding/CameraScript.h"
@@ -84,6 +85,7 @@ void registerRidingTypes(Registry& registry) {
     CarLifter::registerType(registry);
     Limit_rotation::registerType(registry);
     Tyre::registerType(registry);
+    BarrelsExplosion::registerType(registry);
 }
 
 }  // namespace moto
