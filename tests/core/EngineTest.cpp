@@ -400,6 +400,25 @@ TEST_F(EngineTest, FieldsApplyInTheOrderTheFileGivesThem) {
     SceneBuilder::discard(engine, *roots);
 }
 
+/// A component with a field that can only be read, like a particle count.
+class ReadOnlyField final : public Component {
+public:
+    int reads = 0;
+};
+
+TEST_F(EngineTest, ACopyLeavesReadOnlyFieldsAloneWithoutWarnings) {
+    Registry::global().add<ReadOnlyField>("ReadOnlyField").computed<int>("reads", [](ReadOnlyField& r) {
+        return ++r.reads;
+    });
+    GameObject& original = engine.createObject("Original");
+    original.addComponent<ReadOnlyField>();
+    LogCapture log;
+    GameObject* copy = engine.instantiate(original);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->getComponent<ReadOnlyField>(), nullptr);
+    EXPECT_EQ(log.count(LogLevel::Warn), 0) << log.all();
+}
+
 TEST_F(EngineTest, MessagesAndOperationsByName) {
     Probe& p = *engine.createObject("AndroidObj").addComponent<Probe>();
     p.label = "bridge";

@@ -363,7 +363,7 @@ GameObject* Engine::instantiate(const GameObject& original, GameObject* parent) 
     };
     for (auto [from, to] : pairs) {
         for (const FieldInfo* f : from->type_->allFields()) {
-            if (f->isStatic || f->name == "enabled") continue;
+            if (f->isStatic || f->readOnly || f->name == "enabled") continue;
             std::string err = f->set(*to, remap(f->get(*from)));
             if (!err.empty()) Log::warn("copy of ", original.path(), ": ", f->name, ": ", err);
         }
