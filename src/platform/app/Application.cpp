@@ -16,6 +16,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
+#include "platform/gallery/DesktopGallery.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/Host.h"
 #include "platform/host/HostChannel.h"
@@ -160,6 +161,7 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
     HostCalls hostCalls(host);
     UiSystem ui(engine);
     EventSystem events(engine);
+    DesktopGallery gallery(engine, options.picturesDir);
     UiDriver uiDriver(events);
     // Banners show as labelled placeholders, headless too, so scenarios can see them.
     DesktopAdSdk adSdk;
