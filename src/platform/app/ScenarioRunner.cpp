@@ -272,7 +272,10 @@ std::string ScenarioRunner::runStep(const ScenarioStep& s, std::ostream& out) {
         // As if the file were dragged onto the window; relative paths start where the game runs.
         Gallery* gallery = engine_.service<Gallery>();
         if (!gallery) return "drop is not available in this build (no gallery)";
-        gallery->queuePicked(std::filesystem::absolute(ScenarioScript::rest(s, 1)));
+        const std::filesystem::path file = ScenarioScript::rest(s, 0);
+        std::error_code ec;
+        const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+        gallery->queuePicked(ec ? file : absolute);
         frame();
         return {};
     }
