@@ -93,7 +93,7 @@ void PickerController::showPage() {
         const bool used = index < listed_.size();
         slot->gameObject().setActive(used);
         if (!used) continue;
-        if (Text* label = slot->gameObject().getComponentInChildren<Text>()) {
+        if (Text* label = slot->gameObject().getComponentInChildren<Text>(true)) {
             label->text = listed_[index].filename().string();
         }
     }
