@@ -253,7 +253,7 @@ def profile_card():
     """The main menu's corner: the player's picture and name; pressing it opens the profile."""
     return button("ProfileCard", None, [click("showLOginDlgBtn", target="Profile")], (160, 70), (280, 100),
                   [0, 0, 0, 0.35], anchor=(0, 0), children=[
-                      node("Picture", [rect((-90, 0), (84, 84)),
+                      node("menuImg", [rect((-90, 0), (84, 84)),
                                        {"RawImage": {"texture": "textures/profile_default.png",
                                                      "raycastTarget": False}}]),
                       label("Name", "Guest", (40, 14), (170, 40), 26, alignment=MIDDLE_LEFT),
@@ -265,9 +265,9 @@ def profile_card():
 def gallery_list():
     slots = [button(f"Slot{i}", "", [click("PickSlot", i, target="Profile")], (0, 150 - 56 * i), (520, 48),
                     BUTTON_BLUE, font=22) for i in range(GALLERY_SLOTS)]
-    return node("GalleryList", [rect((0, 0), (600, 520)), {"Image": {"color": [0.06, 0.09, 0.17, 1]}}], [
+    return node("galleryList", [rect((0, 0), (600, 520)), {"Image": {"color": [0.06, 0.09, 0.17, 1]}}], [
         label("Title", "选择图片  CHOOSE A PICTURE", (0, 232), (560, 44), 28),
-        label("Folder", "", (0, 196), (560, 30), 18, [0.75, 0.8, 0.9, 1]),
+        label("galleryFolder", "", (0, 196), (560, 30), 18, [0.75, 0.8, 0.9, 1]),
         *slots,
         button("Previous", "◀", [click("PreviousPicturePage", target="Profile")], (-200, -218), (90, 48), GREY),
         button("Next", "▶", [click("NextPicturePage", target="Profile")], (200, -218), (90, 48), GREY),
@@ -278,7 +278,7 @@ def gallery_list():
 
 def profile_dialog():
     left, right = -250, 130
-    countries = node("Country", [rect((right + 90, -40), (300, 56)), {"Image": {"color": WHITE}},
+    countries = node("myDropDown", [rect((right + 90, -40), (300, 56)), {"Image": {"color": WHITE}},
                                  {"Dropdown": {"options": [name for name, _ in COUNTRIES], "optionSprites": FLAGS,
                                                "captionText": "./Caption", "captionImage": "./Flag",
                                                "itemHeight": 32, "itemFontSize": 20,
@@ -297,36 +297,36 @@ def profile_dialog():
     ])
     box = node("Box", [rect((0, 0), (980, 580)), {"Image": {"color": BOX}}], [
         label("Title", "个人资料  PROFILE", (0, 245), (800, 60), 40),
-        node("Picture", [rect((left, 70), (220, 220)),
+        node("imageRenderer", [rect((left, 70), (220, 220)),
                          {"RawImage": {"texture": "textures/profile_default.png", "raycastTarget": False}}]),
         button("Choose", "选择图片  PICTURE", [click("OnPressShowPicker", target="Profile")], (left, -90),
                (300, 64), BUTTON_BLUE, font=26),
         label("DropHint", "或把图片拖到窗口上\nor drop a PNG or JPEG on the window", (left, -160), (360, 60), 18,
               [0.75, 0.8, 0.9, 1]),
         label("NameLabel", "名字 Name", (right - 150, 120), (200, 50), 26, alignment=MIDDLE_LEFT),
-        label("Name", "Guest", (right + 110, 120), (300, 50), 28, GOLD, alignment=MIDDLE_LEFT),
+        label("playerName", "Guest", (right + 110, 120), (300, 50), 28, GOLD, alignment=MIDDLE_LEFT),
         label("AgeLabel", "年龄 Age", (right - 150, 40), (200, 50), 26, alignment=MIDDLE_LEFT),
         age,
         label("Age", "N/A", (right + 140, 40), (160, 50), 28, GOLD, alignment=MIDDLE_LEFT),
         label("CountryLabel", "国家 Country", (right - 150, -40), (200, 50), 26, alignment=MIDDLE_LEFT),
         countries,
-        picture("ProfileFlag", FLAGS[-1], (right - 110, -120), (72, 48)),
-        label("CountryName", "USA", (right + 80, -120), (300, 50), 28, GOLD, alignment=MIDDLE_LEFT),
+        picture("profileFlag", FLAGS[-1], (right - 110, -120), (72, 48)),
+        label("countryName", "USA", (right + 80, -120), (300, 50), 28, GOLD, alignment=MIDDLE_LEFT),
         label("TimeLabel", "游戏时间 Played", (right - 110, -200), (280, 50), 26, alignment=MIDDLE_LEFT),
-        label("TotalTimePlayed", "00h:00m:00s", (right + 150, -200), (260, 50), 30, GOLD, alignment=MIDDLE_LEFT),
+        label("totalTimePlayed", "00h:00m:00s", (right + 150, -200), (260, 50), 30, GOLD, alignment=MIDDLE_LEFT),
         button("Close", "X", [click("crossBtn", target="Profile"), click("settingHere", target="Profile")],
                (-40, -40), (60, 60), [0.8, 0.2, 0.2, 1], anchor=(1, 1)),
         gallery_list(),
     ])
-    return node("LoginDlg", [stretch(), {"Image": {"color": VEIL}}], [box], active=False)
+    return node("loginDlg", [stretch(), {"Image": {"color": VEIL}}], [box], active=False)
 
 
 def info_panel():
     """The message panel; it hides itself when the scene starts."""
     return node("InfoPanel", [stretch(), {"Image": {"color": [0, 0, 0, 0.5]}},
-                              {"Info": {"infoText": "./Box/Text"}}], [
+                              {"Info": {"infoText": "./Box/infoText"}}], [
         node("Box", [rect((0, 0), (560, 260)), {"Image": {"color": BOX}}], [
-            label("Text", "", (0, 40), (500, 100), 40, GOLD),
+            label("infoText", "", (0, 40), (500, 100), 40, GOLD),
             button("Ok", "好的  OK", [["InfoPanel", "HideInfo"]], (0, -70), (220, 64)),
         ]),
     ])
@@ -389,34 +389,34 @@ def main():
     controls["components"].append({"Controls": {"tilt": "Canvas/ControlSelection_Panel/Tilt"}})
     levels = panel("LevelSelection_Panel", "选择赛道  TRACKS", [
         coins("Coins", "TotalCashLevel"),
-        node("Content", [rect((105, 20), (1480, 300))], [track_card(i) for i in range(6)]),
-        button("UnlockAll", "解锁全部赛道  UNLOCK ALL", [click("UnloclAllLevels")], (0, -230), (440, 70), GREEN),
+        node("LevelRect", [rect((105, 20), (1480, 300))], [track_card(i) for i in range(6)]),
+        button("Btn2", "解锁全部赛道  UNLOCK ALL", [click("UnloclAllLevels")], (0, -230), (440, 70), GREEN),
         back_button("LevelSelectionBack_button"),
     ])
     bike_names = [b["name"] for b in bikes.BIKES]
     showroom_panel = panel("BikeSelection_Panle", "选择摩托  BIKES", [
         coins("Coins", "TotalCashBike", [
             button("AdcashBtn3", "+", [click("AddCoins_button")], (-160, 0), (48, 48), GREEN, font=34)]),
-        node("ShowProfImg", [rect((70, -300), (84, 84), (0, 1)),
+        node("showProfImg", [rect((70, -300), (84, 84), (0, 1)),
                              {"RawImage": {"texture": "textures/profile_default.png", "raycastTarget": False}}]),
         node("BikeNameBox", [rect((172, 190), (420, 64)), {"Image": {"color": [0, 0, 0, 0.45],
                                                                      "raycastTarget": False}}],
-             [label("BikeName", bike_names[0], (0, 0), (420, 60), 38, GOLD)]),
+             [label("bikeNameText", bike_names[0], (0, 0), (420, 60), 38, GOLD)]),
         button("Previous", "◀", [click("NewPrevious")], (-130, 0), (90, 110), [0, 0, 0, 0.4], font=44),
         button("Next", "▶", [click("NewNext")], (475, 0), (90, 110), [0, 0, 0, 0.4], font=44),
-        button("Buy", None, [click("BuyBike")], (172, -280), (320, 96), GREEN, children=[
+        button("BuyButton", None, [click("BuyBike")], (172, -280), (320, 96), GREEN, children=[
             picture("Lock", "textures/lock.png", (-125, 0), (56, 56)),
             label("Text", "购买  BUY", (20, 18), (240, 44), 30),
-            node("Price", [rect((20, -22), (240, 40)), text("", 30, GOLD)]),
+            node("PriceText", [rect((20, -22), (240, 40)), text("", 30, GOLD)]),
         ]),
-        button("Start", "出发  START", [click("StartGame"), click("settingHere", target="Profile")], (172, -280),
+        button("StartButton", "出发  START", [click("StartGame"), click("settingHere", target="Profile")], (172, -280),
                (320, 96), font=34),
-        button("UnlockAll", "解锁全部摩托  UNLOCK ALL", [click("UnloclAllBikes_Btn")], (-420, -60), (400, 64), GREEN),
+        button("Btn1", "解锁全部摩托  UNLOCK ALL", [click("UnloclAllBikes_Btn")], (-420, -60), (400, 64), GREEN),
         back_button("BikeSelectionBack_button"),
     ], background=CLEAR)
     watch = panel("WatchVideo_Panel", "看视频得金币  FREE COINS", [
         label("Info", "观看视频获得 500 金币", (0, 60), (800, 60), 32),
-        button("Watch", "观看视频  WATCH", [click("WatchVideo_button")], (0, -60), (360, 80), GREEN),
+        button("AdcashBtn2", "观看视频  WATCH", [click("WatchVideo_button")], (0, -60), (360, 80), GREEN),
         close_button()])
     reward = panel("Reward_Panel", "奖励  REWARD", [
         label("Info", "每日奖励即将推出", (0, 0), (800, 60), 32), close_button()])
@@ -448,15 +448,15 @@ def main():
         "soundOff2": at("Setting_Panel", "SoundRow", "soundOff2"),
         "musicOn2": at("Setting_Panel", "MusicRow", "musicOn2"),
         "musicOff2": at("Setting_Panel", "MusicRow", "musicOff2"),
-        "Levels": [at("LevelSelection_Panel", "Content", f"Level{i + 1}") for i in range(6)],
-        "Level_lock": [at("LevelSelection_Panel", "Content", f"Level{i + 1}", "Lock") for i in range(6)],
-        "LevelRect": at("LevelSelection_Panel", "Content"),
+        "Levels": [at("LevelSelection_Panel", "LevelRect", f"Level{i + 1}") for i in range(6)],
+        "Level_lock": [at("LevelSelection_Panel", "LevelRect", f"Level{i + 1}", "Lock") for i in range(6)],
+        "LevelRect": at("LevelSelection_Panel", "LevelRect"),
         "all_vehicles": [f"{showroom_path}/Bike{i}" for i in range(len(bikes.BIKES))],
         "BikePrice": BIKE_PRICES,
-        "BuyButton": at("BikeSelection_Panle", "Buy"),
-        "StartButton": at("BikeSelection_Panle", "Start"),
-        "PriceText": at("BikeSelection_Panle", "Buy", "Price"),
-        "bikeNameText": at("BikeSelection_Panle", "BikeNameBox", "BikeName"),
+        "BuyButton": at("BikeSelection_Panle", "BuyButton"),
+        "StartButton": at("BikeSelection_Panle", "StartButton"),
+        "PriceText": at("BikeSelection_Panle", "BuyButton", "PriceText"),
+        "bikeNameText": at("BikeSelection_Panle", "BikeNameBox", "bikeNameText"),
         "bikeNames": bike_names,
         "TotalCashMenu": at("MainMenu_Panel", "Coins", "TotalCashMenu"),
         "TotalCashLevel": at("LevelSelection_Panel", "Coins", "TotalCashLevel"),
@@ -465,31 +465,31 @@ def main():
         "Audio_Source": "Menu",
         "AdcashBtn1": at("MainMenu_Panel", "AdcashBtn1"),
         "Adcash_Btn1": at("MainMenu_Panel", "AdcashBtn1"),
-        "AdcashBtn2": at("WatchVideo_Panel", "Watch"),
-        "Adcash_Btn2": at("WatchVideo_Panel", "Watch"),
+        "AdcashBtn2": at("WatchVideo_Panel", "AdcashBtn2"),
+        "Adcash_Btn2": at("WatchVideo_Panel", "AdcashBtn2"),
         "AdcashBtn3": at("BikeSelection_Panle", "Coins", "AdcashBtn3"),
         "Adcash_Btn3": at("BikeSelection_Panle", "Coins", "AdcashBtn3"),
         "RewardBtn": at("MainMenu_Panel", "RewardBtn"),
         "videoAvaiable": [0.6, 1.0, 0.6, 1],
-        "Btn1": at("BikeSelection_Panle", "UnlockAll"),
-        "Btn2": at("LevelSelection_Panel", "UnlockAll"),
+        "Btn1": at("BikeSelection_Panle", "Btn1"),
+        "Btn2": at("LevelSelection_Panel", "Btn2"),
         "CrossButtons": [at(p, "Cross") for p in ["Setting_Panel", "SoundControl_panle", "ControlSelection_Panel",
                                                    "LevelSelection_Panel", "BikeSelection_Panle",
                                                    "WatchVideo_Panel", "Reward_Panel", "PrivacyPolicy_Panel",
                                                    "FreeCoins_Panel"]],
     }
-    dialog = at("LoginDlg", "Box")
+    dialog = at("loginDlg", "Box")
     profile = [
-        {"LoginInfo": {"loginDlg": at("LoginDlg"), "totalTimePlayed": f"{dialog}/TotalTimePlayed",
-                       "Age": f"{dialog}/Age", "countryName": f"{dialog}/CountryName",
-                       "myDropDown": f"{dialog}/Country", "profileFlag": f"{dialog}/ProfileFlag",
-                       "flags": FLAGS, "playerName": f"{dialog}/Name"}},
-        {"PickerController": {"imageRenderer": f"{dialog}/Picture",
-                              "menuImg": at("MainMenu_Panel", "ProfileCard", "Picture"),
-                              "showProfImg": at("BikeSelection_Panle", "ShowProfImg"),
-                              "galleryList": f"{dialog}/GalleryList",
-                              "gallerySlots": [f"{dialog}/GalleryList/Slot{i}" for i in range(GALLERY_SLOTS)],
-                              "galleryFolder": f"{dialog}/GalleryList/Folder"}},
+        {"LoginInfo": {"loginDlg": at("loginDlg"), "totalTimePlayed": f"{dialog}/totalTimePlayed",
+                       "Age": f"{dialog}/Age", "countryName": f"{dialog}/countryName",
+                       "myDropDown": f"{dialog}/myDropDown", "profileFlag": f"{dialog}/profileFlag",
+                       "flags": FLAGS, "playerName": f"{dialog}/playerName"}},
+        {"PickerController": {"imageRenderer": f"{dialog}/imageRenderer",
+                              "menuImg": at("MainMenu_Panel", "ProfileCard", "menuImg"),
+                              "showProfImg": at("BikeSelection_Panle", "showProfImg"),
+                              "galleryList": f"{dialog}/galleryList",
+                              "gallerySlots": [f"{dialog}/galleryList/Slot{i}" for i in range(GALLERY_SLOTS)],
+                              "galleryFolder": f"{dialog}/galleryList/galleryFolder"}},
     ]
     scene = {"objects": [
         # The music player starts before the menu controller, which applies the music setting to it.
