@@ -195,7 +195,7 @@ TEST(Showroom, TheUnlockVideosGrantOnlyWhenWatched) {
     EXPECT_EQ(s.run->shownPanel(), "BikeSelection_Panle");
 }
 
-TEST(Showroom, StartStoresTheBikeOnlyWhenItIsConfirmed) {
+TEST(Showroom, AConfirmedStartStoresTheBikeAndLeavesTheMenuOnlyAfterTheLoading) {
     PreferenceStore store;
     Showroom s(store);
     MenuManager::current_vehicle_no = 0;
