@@ -13,6 +13,9 @@ pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # The desktop audio device routes ALSA's own error lines to the log.
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
+# Gallery pictures decode row by row, scaled down as they go (platform/gallery).
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)

@@ -5,6 +5,7 @@
 #include "ads/AdsManager.h"
 #include "ads/AndroidTool.h"
 #include "ads/CheckTouch.h"
+#include "ads/Info.h"
 #include "ads/MainBanner.h"
 #include "ads/ShowAd.h"
 #include "ads/bannerCheck.h"
@@ -16,6 +17,7 @@ void registerAdsTypes(Registry& registry) {
     AndroidTool::registerType(registry);
     AdManager::registerType(registry);
     CheckTouch::registerType(registry);
+    Info::registerType(registry);
     MainBanner::registerType(registry);
     ShowAd::registerType(registry);
     bannerCheck::registerType(registry);

@@ -18,6 +18,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
+#include "platform/gallery/DesktopGallery.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/Host.h"
 #include "platform/host/HostChannel.h"
@@ -163,6 +164,7 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
     HostCalls hostCalls(host);
     UiSystem ui(engine);
     EventSystem events(engine);
+    DesktopGallery gallery(engine, options.picturesDir);
     UiDriver uiDriver(events);
     AnimationSystem animation(engine);
     // Banners show as labelled placeholders, headless too, so scenarios can see them.

@@ -4,6 +4,7 @@
 #include "platform/app/SdlUrlOpener.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/gallery/Gallery.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 
@@ -178,6 +179,13 @@ struct DesktopBackend::Impl {
                 if (e.type == SDL_FINGERUP) fingers.erase({e.tfinger.touchId, e.tfinger.fingerId});
                 break;
             }
+            case SDL_DROPFILE:
+                // A picture dragged onto the window is the player's pick from the gallery.
+                if (Gallery* gallery = engine.service<Gallery>(); gallery && e.drop.file) {
+                    gallery->queuePicked(e.drop.file);
+                }
+                SDL_free(e.drop.file);
+                break;
             case SDL_SENSORUPDATE:
                 if (input && accelerometer && e.sensor.which == SDL_SensorGetInstanceID(accelerometer)) {
                     // SDL reports m/s² with +Y up when the phone rests upright; the game reads g
