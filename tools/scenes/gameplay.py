@@ -22,8 +22,14 @@ BLUE_TEXT = [0.35, 0.65, 1.0, 1]
 
 ROAD_WIDTH = 7.0
 ROAD_THICKNESS = 0.3
-# The bike's centre rides this high above the road; save points stand at that height.
+# The bike's centre rides this high above the road; save points stand at that height. A track's root
+# lies this far below the world origin, so the bike at rest on the start line has the pose (0, 0, 0): the
+# saved pose before the first save point.
 RIDE_HEIGHT = 0.7
+
+
+def track_root(name, pieces):
+    return {"name": name, "active": False, "position": [0, -RIDE_HEIGHT, 0], "children": pieces}
 
 
 def r3(v):
@@ -343,7 +349,7 @@ def track1():
     middle, size = ((west + east) / 2, (north + south) / 2), (east - west, north - south)
     pieces += [catch_volume((middle[0], -16, middle[1]), (size[0], 12, size[1])),
                valley((middle[0], -30, middle[1]), (size[0] + 200, size[1] + 200))]
-    return {"name": t, "active": False, "children": pieces}
+    return track_root(t, pieces)
 
 
 # ---- tracks 2 to 6: a start, a save point, a feature and the finish, until their pieces arrive ----
@@ -371,7 +377,7 @@ def simple_track(number, material_name, climb_z, height, decoration):
         catch_volume((0, -16, -130), (160, 12, 400)),
         valley((0, -30, -130), (360, 600)),
     ]
-    return {"name": t, "active": False, "children": pieces}
+    return track_root(t, pieces)
 
 
 def pillars(name, material_name, z_from, z_to, step, x, height):
@@ -441,7 +447,7 @@ def bike(number, paint, body, wheel_radius, fork_rake, seat_height, extra=()):
         *extra,
         rider,
     ]
-    return {"name": name, "tag": "Player", "active": False, "position": [0, RIDE_HEIGHT, 0], "components": [
+    return {"name": name, "tag": "Player", "active": False, "components": [
         {"RigidBody": {"mass": 180, "angularDrag": 0.05}},
         # The frame reaches below the wheel mounts: a hard landing then rests the bike on its suspension,
         # never with the wheels' rays starting under the road.
