@@ -199,11 +199,12 @@ def valley(center, size):
 
 # ---- track 1 ----
 
-LOOP_RADIUS = 8.0
+# The loop takes a bike arriving at a speed reading from about 60 up to full gas down the plaza (108).
+LOOP_RADIUS = 10.0
 LOOP_WIDTH = 5.0
 LOOP_SHIFT = 5.0
 # The loop's helix starts at its origin; turned by this much its entry leans a little to the left of -Z,
-# which the bike rides out best at the speed it carries there.
+# which the bike rides through best.
 LOOP_YAW = 1.75 * math.degrees(math.atan2(LOOP_SHIFT, 2 * math.pi * LOOP_RADIUS))
 
 
@@ -455,6 +456,8 @@ def bike(number, paint, body, wheel_radius, fork_rake, seat_height, extra=()):
         {"AudioSource": {"clip": "engine", "loop": True, "volume": 0.5}},
         {"MotorbikeController": {"handling": f"bike{number}", "mainBody": f"{name}/Body", "engineSound": name,
                                  "cameraViews": [f"{name}/SideView", f"{name}/FrontView"]}},
+        # Blinks the bike and its rider for whoever asks.
+        {"HideShowPlayer": {}},
     ], "children": [
         {"name": "Body", "position": [0, 0.1, 0], "components": [
             {"MeshRenderer": {"mesh": f"box:x={bx:g},y={by:g},z={bz:g}", "material": mat(paint)}}],
