@@ -555,6 +555,8 @@ def main_scene():
             choice("ButtonsButton", "按键  BUTTONS", click("ButtonControl_button"), "ButtonControl", (270, 0), True),
         ]),
         button("RateUs", "评分  RATE", [click("RateUs_button")], (-120, 60), (200, 60), GREEN, anchor=(1, 0)),
+        button("Grade", "画质  LOOK", [click("TestOnButtonPostProcessing")], (-340, 60), (200, 60), BUTTON_BLUE,
+               anchor=(1, 0)),
     ], background=[0.05, 0.07, 0.12, 0.9])
 
     # The dialog of the completion panel: its animation (when it comes) drives the count-up.
@@ -576,6 +578,9 @@ def main_scene():
             label("playerNameCd", "", (-300, -80), (260, 50), 28, GOLD),
             label("TimeLabel", "时间  TIME", (60, 60), (300, 50), 28),
             label("CounterText", "00:00", (60, -10), (300, 80), 56, GOLD),
+            # Three stars that the panel's animation lands one by one.
+            *[node(f"Star{i}", [rect((-10 + 70 * (i - 1), -135), (50, 50)), {"Image": {"color": GOLD}}], active=False)
+              for i in (1, 2, 3)],
             label("Reward", "+500 金币  COINS", (60, -80), (400, 50), 30, GOLD),
             button("Next", "下一关  NEXT", [click("OnButtonNext")], (260, -200), (250, 70), GREEN),
             button("Restart", "重来  RESTART", [click("OnButtonRestart")], (0, -200), (250, 70), BUTTON_BLUE),
@@ -661,7 +666,9 @@ def main_scene():
         {"name": "MainCam", "tag": "MainCamera", "position": [0, 2.7, 5.5], "components": [
             {"Camera": {"fieldOfView": 60, "nearClipPlane": 0.2, "farClipPlane": 800, "clearFlags": "Skybox",
                         "cullingMask": -33}},
-            {"BikeCameraRig": {"nitroOverlay": c + "GamePlayPanel/BlurImage"}}],
+            {"BikeCameraRig": {"nitroOverlay": c + "GamePlayPanel/BlurImage"}},
+            # The ride's colour grade; the pause menu's grade button switches it.
+            {"PostProcessing": {"saturation": 1.12, "contrast": 1.06, "vignette": 0.22}}],
          "children": [{"name": "Weather", "children": weather()}]},
         {"name": "UIcam", "layer": "UI", "components": [
             {"Camera": {"depth": 1, "clearFlags": "Depth", "cullingMask": 32, "orthographic": True}}]},
@@ -670,14 +677,17 @@ def main_scene():
             {"Camera": {"enabled": False, "depth": -1, "clearFlags": "SolidColor", "cullingMask": 0,
                         "backgroundColor": [0, 0, 0, 1]}}]},
         canvas,
+        # The picture holder is kept from the menu; this one serves a ride started directly and
+        # removes itself when the menu's is there. The end panels' frames get the picture at start.
+        {"name": "carryPic", "components": [{"carryPic": {}}]},
+        {"name": "ProfilePicture", "components": [{"StartBindings": {"onStart": [["carryPic", "setProfPic"]]}}]},
     ]}
 
 
 def complete_panel_animator():
-    """The completion panel's Animator component: its clip calls ___IsCounterValue to start the count-up.
-
-    None until the animator is part of the engine; then the dialog gets it and its HandleCompleteAnim."""
-    return None
+    """The completion panel's Animator: assets/anim/CompletePanel.json pops the dialog in, lands the
+    stars (ActiveObj, __PlayStarSound), starts the count-up (___IsCounterValue) and settles the time."""
+    return {"Animator": {"controller": "anim/CompletePanel"}}
 
 
 def main():
