@@ -5,6 +5,8 @@
 #include "frontend/FrontendTypes.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameplayTypes.h"
+#include "platform/anim/AnimTypes.h"
+#include "platform/anim/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/audio/NullAudioDevice.h"
@@ -28,6 +30,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -73,6 +76,7 @@ constexpr float kRideSeconds = 60.0f;
 
 void registerEverything() {
     Registry& r = Registry::global();
+    registerAnimTypes(r);
     registerAudioTypes(r);
     registerHostTypes(r);
     registerPhysicsTypes(r);
@@ -87,7 +91,13 @@ void registerEverything() {
 
 /// The game's headless set of services around one engine, on a store in memory.
 struct Game {
-    Game() : engine(std::string(MOTO_SOURCE_DIR) + "/assets"), input(engine), physics(engine), ui(engine), events(engine) {
+    Game()
+        : engine(std::string(MOTO_SOURCE_DIR) + "/assets"),
+          input(engine),
+          physics(engine),
+          ui(engine),
+          events(engine),
+          animation(engine) {
         registerEverything();
         audio = std::make_unique<AudioSystem>(engine, std::make_unique<NullAudioDevice>());
         host = std::make_unique<Host>(engine, std::make_unique<RecordingHost>());
@@ -105,7 +115,11 @@ struct Game {
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    bool load() { return engine.scenes().loadNow("GamePlay").ok && GameManager::_instance.get() != nullptr; }
+    bool load() {
+        const SceneLoadResult loaded = engine.scenes().loadNow("GamePlay");
+        if (!loaded.ok) std::fprintf(stderr, "%s\n", loaded.error.c_str());
+        return loaded.ok && GameManager::_instance.get() != nullptr;
+    }
     bool holdGas() {
         GameObject* gas = engine.find("GasInput");
         return gas && events.hold(*gas).empty();
@@ -117,6 +131,7 @@ struct Game {
     PhysicsWorld physics;
     UiSystem ui;
     EventSystem events;
+    AnimationSystem animation;
     std::unique_ptr<AudioSystem> audio;
     std::unique_ptr<Host> host;
 };

@@ -542,11 +542,14 @@ void Engine::removeModule(EngineModule& module) {
 void Engine::runStarts() {
     // In rounds, so components created by a started hook start in the same pass, without erasing
     // from the middle of the list one by one (a scene load starts thousands at once).
-    std::vector<Component*> waiting;
+    // The three lists swap their buffers instead of making new ones: the components of hidden
+    // objects wait here every frame, and a steady frame should not allocate for them.
+    std::vector<Component*>& waiting = startWaiting_;
+    waiting.clear();
     while (!pendingStart_.empty()) {
-        std::vector<Component*> round = std::move(pendingStart_);
+        startRound_.swap(pendingStart_);
         pendingStart_.clear();
-        for (Component* c : round) {
+        for (Component* c : startRound_) {
             if (c->destroying_ || c->gameObject_->destroying_ || !c->enabled_ ||
                 !c->gameObject_->activeInHierarchy_) {
                 waiting.push_back(c);
@@ -555,8 +558,9 @@ void Engine::runStarts() {
             c->started_ = true;
             runGuarded(*c, "started hook", [c] { c->onStarted(); });
         }
+        startRound_.clear();
     }
-    pendingStart_ = std::move(waiting);
+    pendingStart_.swap(waiting);
 }
 
 bool Engine::shouldStep(const Component& c) const {

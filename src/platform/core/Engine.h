@@ -145,6 +145,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;  // live and staged, creation order
     std::vector<Component*> components_;                // creation order
     std::vector<Component*> pendingStart_;
+    std::vector<Component*> startRound_;  // runStarts' buffers, kept for their room
+    std::vector<Component*> startWaiting_;
     std::vector<PendingDestroy> pendingDestroy_;
     std::vector<EngineModule*> modules_;
     std::unordered_map<std::type_index, void*> services_;

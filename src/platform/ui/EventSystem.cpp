@@ -137,11 +137,18 @@ void EventSystem::pointerUp(int id, glm::vec2 point, bool cancelled) {
 void EventSystem::readTouches() {
     Input* input = engine_.service<Input>();
     if (!input) return;
-    const std::vector<Touch> touches = input->touches();  // handlers may queue more
+    // Copied, as handlers may queue more; the scratch lists keep their room, so a steady frame
+    // with fingers down allocates nothing.
+    std::vector<Touch>& touches = touchesScratch_;
+    touches.assign(input->touches().begin(), input->touches().end());
     const bool captured = input->pointersCaptured();
-    std::set<int> present;
+    std::vector<int>& present = presentScratch_;
+    present.clear();
+    const auto isPresent = [&present](int id) {
+        return std::find(present.begin(), present.end(), id) != present.end();
+    };
     for (const Touch& t : touches) {
-        present.insert(t.fingerId);
+        present.push_back(t.fingerId);
         if (synthetic_.count(t.fingerId)) continue;
         if (captured) {
             if (isPressed(t.fingerId)) pointerUp(t.fingerId, t.position, true);
@@ -170,9 +177,10 @@ void EventSystem::readTouches() {
         }
     }
     // Fingers gone without an end (a lost event) release their element, with no click.
-    std::vector<int> lost;
+    std::vector<int>& lost = lostScratch_;
+    lost.clear();
     for (const auto& [id, press] : presses_) {
-        if (id != PointerEvent::kMouse && !synthetic_.count(id) && !present.count(id)) lost.push_back(id);
+        if (id != PointerEvent::kMouse && !synthetic_.count(id) && !isPresent(id)) lost.push_back(id);
     }
     for (int id : lost) pointerUp(id, presses_[id].position, true);
     std::erase_if(ignored_, [&](int id) {
@@ -184,7 +192,7 @@ void EventSystem::readTouches() {
     std::erase_if(synthetic_, [&](int id) {
         const bool held =
             std::any_of(holds_.begin(), holds_.end(), [id](const auto& h) { return h.second == id; });
-        return !held && !present.count(id);
+        return !held && !isPresent(id);
     });
 }
 

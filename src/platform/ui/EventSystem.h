@@ -3,6 +3,7 @@
 
 #include "platform/core/EngineModule.h"
 #include "platform/core/Handle.h"
+#include "platform/input/Input.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/Selectable.h"
 
@@ -80,6 +81,9 @@ private:
     std::set<int> ignored_;
     int nextSyntheticId_ = 1000;
     Handle<Selectable> selected_;
+    std::vector<Touch> touchesScratch_;
+    std::vector<int> presentScratch_;
+    std::vector<int> lostScratch_;
 };
 
 }  // namespace moto
