@@ -2,8 +2,10 @@
 #include "frontend/FrontendTypes.h"
 
 #include "frontend/AudioController.h"
+#include "frontend/LoadMenu.h"
 #include "frontend/MenuManager.h"
 #include "frontend/MusicController.h"
+#include "frontend/MyStartGame.h"
 #include "frontend/SoundController.h"
 
 namespace moto {
@@ -13,6 +15,8 @@ void registerFrontendTypes(Registry& registry) {
     MusicController::registerType(registry);
     SoundController::registerType(registry);
     AudioController::registerType(registry);
+    MyStartGame::registerType(registry);
+    LoadMenu::registerType(registry);
 }
 
 }  // namespace moto

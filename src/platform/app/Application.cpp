@@ -23,6 +23,7 @@
 #include "platform/host/HostChannel.h"
 #include "platform/host/HostTypes.h"
 #include "platform/input/Input.h"
+#include "platform/net/HttpClient.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderTypes.h"
@@ -161,6 +162,7 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
     AudioSystem audio(engine, std::move(device));
     Host host(engine, std::make_unique<DesktopHost>(DesktopHostSettings::fromEnvironment()));
     HostCalls hostCalls(host);
+    HttpClient http(engine);
     UiSystem ui(engine);
     EventSystem events(engine);
     UiDriver uiDriver(events);
@@ -258,6 +260,8 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
             if (!backend.pumpEvents(engine)) break;
             engine.tick(backend.frameDelta());
             backend.present(engine);
+            // bench/cold-start times the start up to this line.
+            if (frame == 0 && window) Log::info("first frame drawn");
         }
     }
 
