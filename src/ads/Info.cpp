@@ -17,7 +17,9 @@ Info* Info::instance() {
 
 void Info::onCreated() {
     _instance = this;
-    gameObject().setActive(false);
+    // A panel that starts hidden is first created by ShowInfo itself; hiding it then would swallow
+    // the very message that showed it.
+    if (!showing_) gameObject().setActive(false);
 }
 
 void Info::ShowInfoStatic(const std::string& text) {
@@ -26,7 +28,9 @@ void Info::ShowInfoStatic(const std::string& text) {
 
 void Info::ShowInfo(const std::string& text) {
     if (Text* label = infoText.get()) label->text = text;
+    showing_ = true;
     gameObject().setActive(true);
+    showing_ = false;
 }
 
 void Info::HideInfo() {

@@ -20,7 +20,7 @@ public:
 
     Handle<Text> infoText;
 
-    /// Registers itself and hides its panel.
+    /// Registers itself and hides its panel, unless ShowInfo is what first shows it.
     void onCreated() override;
 
     /// Shows `text` on the panel there is; without one nothing happens.
@@ -29,6 +29,9 @@ public:
     void HideInfo();
 
     static void registerType(Registry& registry);
+
+private:
+    bool showing_ = false;
 };
 
 }  // namespace moto

@@ -6,6 +6,12 @@
 #include <utility>
 
 namespace moto {
+namespace {
+
+// Frame deltas add up to a hair less than the round length they make (50 x 0.02f < 1 s).
+constexpr float kSlack = 1e-4f;
+
+}  // namespace
 
 TweenSequence& TweenSequence::append(Tween tween) {
     lastStart_ = end_;
@@ -35,17 +41,17 @@ bool TweenSequence::advance(float seconds) {
     if (completed_) return true;
     if (std::isfinite(seconds) && seconds > 0.0f) elapsed_ += seconds;
     for (Item& item : items_) {
-        if (item.ended || elapsed_ < item.start) continue;
+        if (item.ended || elapsed_ + kSlack < item.start) continue;
         if (!item.begun) {
             item.tween.begin();
             item.begun = true;
         }
         const float length = item.tween.duration();
-        const float progress = length > 0.0f ? (elapsed_ - item.start) / length : 1.0f;
+        const float progress = length > 0.0f ? (elapsed_ + kSlack - item.start) / length : 1.0f;
         item.tween.apply(progress);
         item.ended = progress >= 1.0f;
     }
-    if (elapsed_ + 1e-6f < end_) return false;
+    if (elapsed_ + kSlack < end_) return false;
     completed_ = true;
     if (onComplete_) std::exchange(onComplete_, {})();
     return true;
