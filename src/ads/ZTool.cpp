@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
 #include <filesystem>
@@ -43,8 +44,12 @@ std::string ZTool::CheckAndCreateDirectory(const std::string& path) {
 
 glm::vec2 ZTool::WorldToScreenPoint(const GameObject& canvas, const glm::vec3& world) {
     const Camera* camera = Camera::main();
-    const RectTransform* rect = canvas.getComponent<RectTransform>();
-    const std::optional<RectPlacement> placement = rect ? rect->placement() : std::nullopt;
+    std::optional<RectPlacement> placement;
+    if (const Canvas* root = canvas.getComponent<Canvas>()) {
+        placement = root->rootPlacement();
+    } else if (const RectTransform* rect = canvas.getComponent<RectTransform>()) {
+        placement = rect->placement();
+    }
     if (!camera || !placement) {
         Log::warn("ZTool::WorldToScreenPoint: ", camera ? "the canvas is not laid out" : "no main camera");
         return glm::vec2(0.0f);

@@ -24,8 +24,9 @@ public:
     /// Creates the folder with its missing parents when it does not exist; returns `path`. A
     /// folder that cannot be made is one error line.
     static std::string CheckAndCreateDirectory(const std::string& path);
-    /// The world position as a point local to the canvas's rectangle, through the main camera
-    /// (the canvases draw over the screen); (0, 0) and a log line without a camera or canvas.
+    /// The world position as a point local to the rectangle of `canvas` (a canvas or an element on
+    /// one), through the main camera (the canvases draw over the screen); (0, 0) and a log line
+    /// without a camera or a laid-out rectangle.
     static glm::vec2 WorldToScreenPoint(const GameObject& canvas, const glm::vec3& world);
 
     static void Identity(GameObject& transform);

@@ -5,6 +5,8 @@
 #include "platform/core/Clipboard.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -150,6 +152,25 @@ TEST_F(AdsFixture, ZToolMovesTransformsAndCopiesText) {
     EXPECT_TRUE(std::filesystem::is_directory(nested));
     EXPECT_EQ(ZTool::CheckAndCreateDirectory(nested), nested);
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(AdsFixture, AWorldPointLandsWhereTheCameraSeesItOnTheCanvas) {
+    engine.screen().setSize(1280, 720);
+    GameObject& canvas = engine.createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    LogCapture log;
+    EXPECT_EQ(ZTool::WorldToScreenPoint(canvas, {0, 0, -10}), glm::vec2(0.0f));  // no camera yet
+    EXPECT_EQ(log.count(LogLevel::Warn), 1);
+    GameObject& eye = engine.createObject("Main Camera");
+    eye.setTag("MainCamera");
+    eye.addComponent<Camera>();
+    const glm::vec2 ahead = ZTool::WorldToScreenPoint(canvas, {0, 0, -10});
+    EXPECT_NEAR(ahead.x, 0.0f, 0.01f);
+    EXPECT_NEAR(ahead.y, 0.0f, 0.01f);
+    const glm::vec2 upRight = ZTool::WorldToScreenPoint(canvas, {2, 1, -10});
+    EXPECT_GT(upRight.x, 0.0f);
+    EXPECT_GT(upRight.y, 0.0f);
+    EXPECT_LT(upRight.x, 640.0f);
 }
 
 }  // namespace
