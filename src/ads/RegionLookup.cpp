@@ -86,8 +86,11 @@ Routine RegionLookup::run(Target target, std::string endpointText) {
         // The client's own time-out ends the request; this only keeps a stuck one from holding
         // the routine. Wall time, as the request's: headless frames run faster than real time.
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(4);
-        co_await waitUntil(
+        // A named awaitable: GCC 12 destroys a capturing temporary of a co_await expression twice
+        // when the routine is ended while it waits.
+        WaitUntil finished = waitUntil(
             [operation, giveUp] { return operation->isDone() || std::chrono::steady_clock::now() > giveUp; });
+        co_await finished;
         if (!operation->isDone()) {
             Log::error("location lookup: no answer in time; the shield flag stays ",
                        trueFalse(target.ShieldAddress));

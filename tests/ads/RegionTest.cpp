@@ -243,5 +243,17 @@ TEST_F(Lookup, TheTimerStartsOnlyFromACallMadeWhileTheFlagIsClear) {
     EXPECT_EQ(calls("ChaPing"), 1);
 }
 
+TEST_F(Lookup, ALookupEndedWhileItWaitsLeavesNothingBehind) {
+    world.good->behave(Behaviour::Silent);
+    AdManager1& m = manager(world.good->endpoint(), false);
+    m.GetUrlText();
+    frames(2);
+    engine.destroy(m.gameObject());
+    frames(2);
+    EXPECT_EQ(engine.scheduler().routineCount(), 0u);
+    EXPECT_EQ(AdManager1::_instance.get(), nullptr);
+    world.good->behave(Behaviour::Reply);
+}
+
 }  // namespace
 }  // namespace moto::test
