@@ -78,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto* list : {&bridgeList, &secondList}) {
         for (bool flag : {false, true}) {
             const bool after = RegionLookup::decide(*list, reply->data, flag);
-            if (reply->data.province == RegionLookup::exemptProvince) require(after == flag, "Guangdong changed the flag");
+            if (reply->data.province == RegionLookup::exemptProvince)
+                require(after == flag, "Guangdong changed the flag");
         }
     }
     return 0;
