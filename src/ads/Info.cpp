@@ -1,4 +1,4 @@
-// The message panel's registration and its show and hide.
+// The message panel's registration, look-up and showing.
 #include "ads/Info.h"
 
 #include "platform/core/Engine.h"
@@ -10,15 +10,16 @@ namespace moto {
 Handle<Info> Info::_instance;
 
 Info* Info::instance() {
-    if (!_instance) {
-        if (Engine* engine = Engine::currentOrNull()) _instance = engine->findObjectOfType<Info>(true);
-    }
-    return _instance.get();
+    if (Info* live = _instance.get()) return live;
+    Engine* engine = Engine::currentOrNull();
+    return engine ? engine->findObjectOfType<Info>(true) : nullptr;
 }
 
 void Info::onCreated() {
     _instance = this;
-    gameObject().setActive(false);
+    // A panel that starts hidden is first created by ShowInfo itself; hiding it then would swallow
+    // the very message that showed it.
+    if (!showing_) gameObject().setActive(false);
 }
 
 void Info::ShowInfoStatic(const std::string& text) {
@@ -26,8 +27,10 @@ void Info::ShowInfoStatic(const std::string& text) {
 }
 
 void Info::ShowInfo(const std::string& text) {
-    if (Text* t = infoText.get()) t->text = text;
+    if (Text* label = infoText.get()) label->text = text;
+    showing_ = true;
     gameObject().setActive(true);
+    showing_ = false;
 }
 
 void Info::HideInfo() {
@@ -35,9 +38,11 @@ void Info::HideInfo() {
 }
 
 void Info::registerType(Registry& registry) {
+    auto showStatic = [](Info&, const Value& v) { ShowInfoStatic(v.asString()); };
     registry.add<Info>("Info")
         .field("infoText", &Info::infoText)
         .op("ShowInfo", &Info::ShowInfo)
+        .op("ShowInfoStatic", showStatic, Value::Kind::String)
         .op("HideInfo", &Info::HideInfo);
 }
 

@@ -1,4 +1,4 @@
-// The message panel: shows one text (the showroom's "not enough coins") until it is closed.
+// The message panel: a text shown until its close control hides it again.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -13,15 +13,17 @@ class Text;
 
 class Info final : public Component {
 public:
-    Handle<Text> infoText;
-
-    /// The registered panel; when none is, the first Info of the loaded objects, shown or hidden.
+    static Handle<Info> _instance;
+    /// The registered panel, else the first Info among all loaded objects, shown or hidden; null
+    /// when there is none.
     static Info* instance();
 
-    /// Registers itself and hides its panel.
+    Handle<Text> infoText;
+
+    /// Registers itself and hides its panel, unless ShowInfo is what first shows it.
     void onCreated() override;
 
-    /// Shows `text` on the registered panel; without one nothing happens.
+    /// Shows `text` on the panel there is; without one nothing happens.
     static void ShowInfoStatic(const std::string& text);
     void ShowInfo(const std::string& text);
     void HideInfo();
@@ -29,7 +31,7 @@ public:
     static void registerType(Registry& registry);
 
 private:
-    static Handle<Info> _instance;
+    bool showing_ = false;
 };
 
 }  // namespace moto

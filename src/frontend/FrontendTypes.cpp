@@ -2,12 +2,14 @@
 #include "frontend/FrontendTypes.h"
 
 #include "frontend/AudioController.h"
+#include "frontend/LoadMenu.h"
 #include "frontend/LoginInfo.h"
 #include "frontend/MenuManager.h"
 #include "frontend/MoveArrow.h"
 #include "frontend/MoveBalloons.h"
 #include "frontend/MoveBoxArrow.h"
 #include "frontend/MusicController.h"
+#include "frontend/MyStartGame.h"
 #include "frontend/ParticlesLife.h"
 #include "frontend/PickerController.h"
 #include "frontend/SoundController.h"
@@ -31,6 +33,8 @@ void registerFrontendTypes(Registry& registry) {
     rotate_::registerType(registry);
     rotateBike::registerType(registry);
     ParticlesLife::registerType(registry);
+    MyStartGame::registerType(registry);
+    LoadMenu::registerType(registry);
 }
 
 }  // namespace moto
