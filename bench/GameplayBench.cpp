@@ -30,6 +30,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -94,9 +95,9 @@ struct Game {
         : engine(std::string(MOTO_SOURCE_DIR) + "/assets"),
           input(engine),
           physics(engine),
-          animation(engine),
           ui(engine),
-          events(engine) {
+          events(engine),
+          animation(engine) {
         registerEverything();
         audio = std::make_unique<AudioSystem>(engine, std::make_unique<NullAudioDevice>());
         host = std::make_unique<Host>(engine, std::make_unique<RecordingHost>());
@@ -114,7 +115,11 @@ struct Game {
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    bool load() { return engine.scenes().loadNow("GamePlay").ok && GameManager::_instance.get() != nullptr; }
+    bool load() {
+        const SceneLoadResult loaded = engine.scenes().loadNow("GamePlay");
+        if (!loaded.ok) std::fprintf(stderr, "%s\n", loaded.error.c_str());
+        return loaded.ok && GameManager::_instance.get() != nullptr;
+    }
     bool holdGas() {
         GameObject* gas = engine.find("GasInput");
         return gas && events.hold(*gas).empty();
@@ -124,10 +129,9 @@ struct Game {
     Engine engine;
     Input input;
     PhysicsWorld physics;
-    // The riders' animators and IK pass, as the game runs them.
-    AnimationSystem animation;
     UiSystem ui;
     EventSystem events;
+    AnimationSystem animation;
     std::unique_ptr<AudioSystem> audio;
     std::unique_ptr<Host> host;
 };

@@ -13,9 +13,13 @@ pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # The desktop audio device routes ALSA's own error lines to the log.
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
+# Gallery pictures decode row by row, scaled down as they go (platform/gallery).
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 
 # The JDK whose javac is on the PATH, unless JAVA_HOME says otherwise, so that the JNI headers, the
 # JVM the host tests embed and the compiler of their Java classes come from one JDK.
@@ -36,6 +40,9 @@ endif()
 if(MOTO_BUILD_TESTS)
     find_package(GTest REQUIRED)
     include(GoogleTest)
+    # The location lookup's tests run a real TLS server with certificates they make.
+    pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+    find_package(OpenSSL REQUIRED)
 endif()
 if(MOTO_BUILD_BENCH)
     find_package(benchmark REQUIRED)

@@ -1,6 +1,7 @@
 // Requests to the host by method name and the reward table that the host's answers unlock.
 #include "ads/AndroidTool.h"
 
+#include "ads/RegionLookup.h"
 #include "gamedata/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -46,6 +47,8 @@ std::string printable(const std::string& text) {
 }  // namespace
 
 Handle<AndroidTool> AndroidTool::single_;
+
+AndroidTool::AndroidTool() : LocationEndpoint(RegionLookup::placeholderEndpoint) {}
 
 AndroidTool& AndroidTool::single() {
     if (AndroidTool* live = single_.get()) return *live;
@@ -154,6 +157,11 @@ void AndroidTool::UpdateVersion(GameObject* kefu, GameObject* moregame) {
     }
 }
 
+void AndroidTool::GetUrlText() {
+    startRoutine(RegionLookup::run({ShieldAddress, GetjsonText, PinBiAddress, true},
+                                   RegionLookup::endpoint(LocationEndpoint)));
+}
+
 void AndroidTool::Ad3Func() {
     request("按钮插屏广告", gameVideo3);
 }
@@ -196,6 +204,7 @@ void AndroidTool::registerType(Registry& registry) {
         .field("ShieldAddress", &AndroidTool::ShieldAddress)
         .field("GetjsonText", &AndroidTool::GetjsonText)
         .field("PinBiAddress", &AndroidTool::PinBiAddress)
+        .field("LocationEndpoint", &AndroidTool::LocationEndpoint)
         .op("AdSuccessCallBack", &AndroidTool::AdSuccessCallBack)
         .op("SetVersion", &AndroidTool::SetVersion)
         .op("Ad1Func", &AndroidTool::Ad1Func)
@@ -204,6 +213,7 @@ void AndroidTool::registerType(Registry& registry) {
         .op("ShowBanner", &AndroidTool::ShowBanner)
         .op("ShowYuanSheng", &AndroidTool::ShowYuanSheng)
         .op("InitData", &AndroidTool::InitData)
+        .op("GetUrlText", &AndroidTool::GetUrlText)
         .op("Ad3Func", &AndroidTool::Ad3Func)
         .op("KeFu", &AndroidTool::KeFu)
         .op("MoreGame", &AndroidTool::MoreGame)

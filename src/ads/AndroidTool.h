@@ -41,6 +41,10 @@ public:
                                              "苏州市", "长沙市", "南京市", "东莞市", "杭州市",
                                              "重庆市", "成都市", "武汉市", "福州市", "上海市"};
     std::map<int, AdCallBack> actions;
+    /// "https://host[:port]" of the publisher's location service (MOTO_LOCATION_ENDPOINT overrides).
+    std::string LocationEndpoint;
+
+    AndroidTool();
 
     void onCreated() override;
 
@@ -61,6 +65,8 @@ public:
     std::string GetVersion() const;
     void UpdateVersion(GameObject* kefu, GameObject* moregame);
     void InitData() {}
+    /// The bridge's own region lookup; nothing in the game starts it.
+    void GetUrlText();
 
     void Ad3Func();
     void KeFu();

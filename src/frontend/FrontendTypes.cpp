@@ -2,9 +2,20 @@
 #include "frontend/FrontendTypes.h"
 
 #include "frontend/AudioController.h"
+#include "frontend/LoadMenu.h"
+#include "frontend/LoginInfo.h"
 #include "frontend/MenuManager.h"
+#include "frontend/MoveArrow.h"
+#include "frontend/MoveBalloons.h"
+#include "frontend/MoveBoxArrow.h"
 #include "frontend/MusicController.h"
+#include "frontend/MyStartGame.h"
+#include "frontend/ParticlesLife.h"
+#include "frontend/PickerController.h"
 #include "frontend/SoundController.h"
+#include "frontend/carryPic.h"
+#include "frontend/rotateBike.h"
+#include "frontend/rotate_.h"
 
 namespace moto {
 
@@ -13,6 +24,17 @@ void registerFrontendTypes(Registry& registry) {
     MusicController::registerType(registry);
     SoundController::registerType(registry);
     AudioController::registerType(registry);
+    LoginInfo::registerType(registry);
+    PickerController::registerType(registry);
+    carryPic::registerType(registry);
+    MoveArrow::registerType(registry);
+    MoveBoxArrow::registerType(registry);
+    MoveBalloons::registerType(registry);
+    rotate_::registerType(registry);
+    rotateBike::registerType(registry);
+    ParticlesLife::registerType(registry);
+    MyStartGame::registerType(registry);
+    LoadMenu::registerType(registry);
 }
 
 }  // namespace moto

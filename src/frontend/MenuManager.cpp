@@ -3,11 +3,14 @@
 
 #include "ads/AdsManager.h"
 #include "ads/AndroidTool.h"
+#include "ads/GameAdManager.h"
+#include "ads/Info.h"
 #include "frontend/MusicController.h"
 #include "gamedata/PrefKeys.h"
 #include "gamedata/Progress.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/input/Input.h"
 #include "platform/store/PreferenceStore.h"
@@ -53,6 +56,11 @@ void MenuManager::showIndicators(bool on, const Handle<GameObject>& on1, const H
 void MenuManager::setStatus(status s) {
     CurrentStatus = s;
     UpdateUI();
+}
+
+void MenuManager::hideCrossButtonsForAWhile() {
+    for (const Handle<GameObject>& cross : CrossButtons) show(cross, false);
+    startRoutine("EnableCrossButton", EnableCrossButton());
 }
 
 void MenuManager::onStarted() {
@@ -360,11 +368,54 @@ Routine MenuManager::LevelScreen() {
         setStatus(status::LevelSelection);
         show(Btn2, false);
     } else {
-        for (const Handle<GameObject>& cross : CrossButtons) show(cross, false);
-        startRoutine("EnableCrossButton", EnableCrossButton());
+        hideCrossButtonsForAWhile();
         setStatus(status::UnlockAllLevels);
         PlayButtonSound();
         show(Btn2, true);
+    }
+}
+
+void MenuManager::SelectLevel(int level) {
+    prefs().setInt(keys::levelNumber, level);
+    check_Available_Car();
+    UnlockLevels();
+    setStatus(status::Loading);
+    startRoutine("BikeScreen", BikeScreen());
+    AdsManager::current().ShowInterstitial();
+    AdsManager::current().LogEvent("scene_3_levelbikeselection");
+}
+
+void MenuManager::UnloclAllLevels() {
+    // The host may answer after the menu is gone: the tracks are still unlocked, the screen is not.
+    Handle<MenuManager> self(this);
+    AndroidTool::single().CallAdEvent(AndroidToolEnum::whosyourdaddy, AdCallBack([self] {
+                                          Progress::unlockAllTracks(PreferenceStore::shared());
+                                          MenuManager* menu = self.get();
+                                          if (!menu) return;
+                                          show(menu->Btn2, false);
+                                          menu->UnlockLevels();
+                                          menu->Cross_button();
+                                      }));
+}
+
+void MenuManager::bikestore_button() {
+    check_Available_Car();
+    setStatus(status::BikeSelection);
+}
+
+Routine MenuManager::BikeScreen() {
+    co_await waitSeconds(3.0f);
+    CurrentMenu = "bike";
+    for (int i = 0; i < keys::kBikeCount; ++i) {
+        if (Progress::isBikeOwned(prefs(), i)) continue;
+        hideCrossButtonsForAWhile();
+        setStatus(status::unlockAllBikes);
+        PlayButtonSound();
+        show(Btn1, true);
+    }
+    if (CurrentStatus != status::unlockAllBikes) {
+        show(Btn1, false);
+        setStatus(status::BikeSelection);
     }
 }
 
@@ -378,6 +429,122 @@ void MenuManager::check_Available_Car() {
         const std::size_t i = static_cast<std::size_t>(current_vehicle_no);
         if (Text* t = PriceText.get(); t && i < BikePrice.size()) t->text = std::to_string(BikePrice[i]);
     }
+}
+
+void MenuManager::showVehicle(int index) {
+    for (const Handle<GameObject>& bike : all_vehicles) show(bike, false);
+    const auto i = static_cast<std::size_t>(index);
+    if (i < all_vehicles.size()) show(all_vehicles[i], true);
+    if (Text* name = bikeNameText.get(); name && i < bikeNames.size()) name->text = bikeNames[i];
+}
+
+void MenuManager::switch_vehicle() {
+    check_Available_Car();
+    showVehicle(current_vehicle_no);
+}
+
+void MenuManager::NewNext() {
+    ++current_vehicle_no;
+    if (current_vehicle_no >= static_cast<int>(all_vehicles.size())) current_vehicle_no = 0;
+    switch_vehicle();
+    // No test of "sound" here: the source itself is off while sound is off.
+    if (AudioSource* source = Audio_Source.get()) source->playOneShot(Click_Sound);
+}
+
+void MenuManager::NewPrevious() {
+    --current_vehicle_no;
+    if (current_vehicle_no < 0) current_vehicle_no = keys::kBikeCount - 1;
+    switch_vehicle();
+    if (AudioSource* source = Audio_Source.get()) source->playOneShot(Click_Sound);
+}
+
+void MenuManager::next_button() {
+    int n = current_vehicle_no;
+    const int last = static_cast<int>(all_vehicles.size()) - 1;
+    if (n >= 0 && n < last && !nextbtn) {
+        ++n;
+    } else {
+        nextbtn = true;
+        if (n > 0) {
+            --n;
+        } else {
+            nextbtn = false;
+            ++n;
+        }
+    }
+    current_vehicle_no = n;
+    switch_vehicle();
+}
+
+void MenuManager::previous_button() {
+    int n = current_vehicle_no;
+    const int last = static_cast<int>(all_vehicles.size()) - 1;
+    if (n >= 1 && n < last && !previousbtn) {
+        --n;
+    } else {
+        previousbtn = true;
+        if (n >= 0 && n < last) {
+            ++n;
+        } else {
+            previousbtn = false;
+            --n;
+        }
+    }
+    current_vehicle_no = n;
+    switch_vehicle();
+}
+
+void MenuManager::BuyBike() {
+    PlayButtonSound();
+    const auto i = static_cast<std::size_t>(current_vehicle_no);
+    if (i >= BikePrice.size()) {
+        Log::error("MenuManager: bike ", current_vehicle_no, " has no price in BikePrice");
+        return;
+    }
+    if (!Progress::buyBike(prefs(), current_vehicle_no, TotalCash, BikePrice[i])) {
+        Info::ShowInfoStatic("金币不足！");
+        return;
+    }
+    check_Available_Car();
+}
+
+void MenuManager::UnloclAllBikes_Btn() {
+    Handle<MenuManager> self(this);
+    AndroidTool::single().CallAdEvent(AndroidToolEnum::KillAll, AdCallBack([self] {
+                                          Progress::ownAllBikes(PreferenceStore::shared());
+                                          MenuManager* menu = self.get();
+                                          if (!menu) return;
+                                          menu->Cross_button();
+                                          show(menu->Btn1, false);
+                                      }));
+}
+
+void MenuManager::StartGame() {
+    // The start may be confirmed later, once the chest popup is done; by then the menu may be gone.
+    Handle<MenuManager> self(this);
+    GameAdManager::StartGame([self] {
+        MenuManager* menu = self.get();
+        if (!menu) return;
+        menu->setStatus(status::Loading);
+        menu->PlayButtonSound();
+        menu->startRoutine("GamePlay", menu->GamePlay());
+        prefs().setInt(keys::BikeNumber, current_vehicle_no);
+    });
+}
+
+Routine MenuManager::GamePlay() {
+    co_await waitSeconds(3.0f);
+    engine().scenes().loadScene("GamePlay");
+}
+
+void MenuManager::BikeSelectionBack_button() {
+    startRoutine("BikeToLevel", BikeToLevel());
+    setStatus(status::Loading);
+}
+
+Routine MenuManager::BikeToLevel() {
+    co_await waitSeconds(5.0f);
+    setStatus(status::LevelSelection);
 }
 
 void MenuManager::LevelSelectionBack_button() {
@@ -442,6 +609,8 @@ void MenuManager::registerType(Registry& registry) {
         .field("BuyButton", &MenuManager::BuyButton)
         .field("StartButton", &MenuManager::StartButton)
         .field("PriceText", &MenuManager::PriceText)
+        .field("bikeNameText", &MenuManager::bikeNameText)
+        .field("bikeNames", &MenuManager::bikeNames)
         .field("TotalCash", &MenuManager::TotalCash)
         .field("TotalCashMenu", &MenuManager::TotalCashMenu)
         .field("TotalCashLevel", &MenuManager::TotalCashLevel)
@@ -493,8 +662,20 @@ void MenuManager::registerType(Registry& registry) {
         .op("ButtonControl_button", &MenuManager::ButtonControl_button)
         .op("Play_button", &MenuManager::Play_button)
         .op("UnlockLevels", &MenuManager::UnlockLevels)
-        .op("check_Available_Car", &MenuManager::check_Available_Car)
+        .op("SelectLevel", &MenuManager::SelectLevel)
         .op("LevelSelectionBack_button", &MenuManager::LevelSelectionBack_button)
+        .op("UnloclAllLevels", &MenuManager::UnloclAllLevels)
+        .op("bikestore_button", &MenuManager::bikestore_button)
+        .op("check_Available_Car", &MenuManager::check_Available_Car)
+        .op("switch_vehicle", &MenuManager::switch_vehicle)
+        .op("NewNext", &MenuManager::NewNext)
+        .op("NewPrevious", &MenuManager::NewPrevious)
+        .op("next_button", &MenuManager::next_button)
+        .op("previous_button", &MenuManager::previous_button)
+        .op("BuyBike", &MenuManager::BuyBike)
+        .op("UnloclAllBikes_Btn", &MenuManager::UnloclAllBikes_Btn)
+        .op("StartGame", &MenuManager::StartGame)
+        .op("BikeSelectionBack_button", &MenuManager::BikeSelectionBack_button)
         .op("AddCoins_button", &MenuManager::AddCoins_button)
         .op("WatchVideo_button", &MenuManager::WatchVideo_button);
 }

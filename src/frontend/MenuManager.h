@@ -58,6 +58,9 @@ public:
     Handle<GameObject> BuyButton;
     Handle<GameObject> StartButton;
     Handle<Text> PriceText;
+    /// Shows the name of the bike on display, from bikeNames by bike index.
+    Handle<Text> bikeNameText;
+    std::vector<std::string> bikeNames;
 
     // Coins.
     static int TotalCash;
@@ -113,13 +116,30 @@ public:
     void TilltControl_button();
     void ButtonControl_button();
 
-    // Track list and showroom, as far as the panel flow needs them.
+    // Track list.
     void Play_button();
     void UnlockLevels();
     Routine LevelScreen();
-    void check_Available_Car();
+    void SelectLevel(int level);
     void LevelSelectionBack_button();
     Routine MenuScreen();
+    void UnloclAllLevels();
+
+    // Showroom and coins.
+    void bikestore_button();
+    void check_Available_Car();
+    void switch_vehicle();
+    void NewNext();
+    void NewPrevious();
+    void next_button();
+    void previous_button();
+    void BuyBike();
+    void UnloclAllBikes_Btn();
+    void StartGame();
+    void BikeSelectionBack_button();
+    Routine BikeScreen();
+    Routine BikeToLevel();
+    Routine GamePlay();
     void AddCoins_button();
     void WatchVideo_button();
 
@@ -127,6 +147,8 @@ public:
 
 private:
     void setStatus(status s);
+    void hideCrossButtonsForAWhile();
+    void showVehicle(int index);
     static void show(const Handle<GameObject>& object, bool visible);
     static void showIndicators(bool on, const Handle<GameObject>& on1, const Handle<GameObject>& on2,
                                const Handle<GameObject>& off1, const Handle<GameObject>& off2);

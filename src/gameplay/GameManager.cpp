@@ -86,6 +86,9 @@ void GameManager::onStarted() {
     engine().time().setTimeScale(1.0f);
     show(SavePositionPopUp, false);
     AdsManager::current().HideAdMobBanner();
+    // The pause menu's sound indicators show the stored setting from the start, not the scene's default.
+    show(soundOn, soundIsOn());
+    show(soundOff, !soundIsOn());
 }
 
 void GameManager::reportMissingReferences() const {
@@ -424,6 +427,8 @@ void GameManager::UpdatePlayerPosition() {
 }
 
 void GameManager::OnButtonFade() {
+    // A bike that rolls off the track after the finish line has finished: the ride cannot fail now.
+    if (IsLevelComplete) return;
     PlayButtonSound();
     if (Chance != 1) {
         LevelFail();

@@ -4,20 +4,28 @@
 #include "platform/core/Registry.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
+#include "riding/BarrelsExplosion.h"
 #include "riding/BikeAnimation.h"
+#include "riding/BoostCarSpeed.h"
 #include "riding/ButtonUI.h"
 #include "riding/CameraScript.h"
+#include "riding/CarLifter.h"
 #include "riding/ChangePlayerInGamePlayTest.h"
 #include "riding/Controls.h"
 #include "riding/GameControl.h"
 #include "riding/HideShowPlayer.h"
 #include "riding/InVisibleGround.h"
 #include "riding/InputEvents.h"
+#include "riding/Limit_rotation.h"
 #include "riding/MotorcycleRiderAnimation.h"
+#include "riding/MoveObjectStart.h"
 #include "riding/MyTouch.h"
 #include "riding/MyTouchManage.h"
 #include "riding/NewBehaviourScript.h"
+#include "riding/RotateObject.h"
 #include "riding/SmoothCamera2D.h"
+#include "riding/SpeedCheckPoint.h"
+#include "riding/Tyre.h"
 
 namespace moto {
 
@@ -74,6 +82,14 @@ void registerRidingTypes(Registry& registry) {
     InVisibleGround::registerType(registry);
     BikeAnimation::registerType(registry);
     MotorcycleRiderAnimation::registerType(registry);
+    BoostCarSpeed::registerType(registry);
+    SpeedCheckPoint::registerType(registry);
+    MoveObjectStart::registerType(registry);
+    RotateObject::registerType(registry);
+    CarLifter::registerType(registry);
+    Limit_rotation::registerType(registry);
+    Tyre::registerType(registry);
+    BarrelsExplosion::registerType(registry);
 }
 
 }  // namespace moto

@@ -1,4 +1,4 @@
-// Registers the riding components (controls and cameras) by name.
+// Registers the riding components (controls, cameras, set-up and track pieces) by name.
 #pragma once
 
 namespace moto {

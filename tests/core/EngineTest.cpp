@@ -375,6 +375,50 @@ TEST_F(EngineTest, ABrokenSceneIsRefusedWithFileObjectAndFieldAndTheOldSceneStay
     EXPECT_TRUE(engine.findByPath("A"));
 }
 
+/// Notes each field as a scene file sets it, to show the order fields are applied in.
+class FieldOrder final : public Component {};
+
+TEST_F(EngineTest, FieldsApplyInTheOrderTheFileGivesThem) {
+    auto noting = [](const char* name) {
+        return std::function<void(FieldOrder&, const int&)>(
+            [name](FieldOrder&, const int&) { journal().push_back(name); });
+    };
+    const auto zero = std::function<int(FieldOrder&)>([](FieldOrder&) { return 0; });
+    Registry::global()
+        .add<FieldOrder>("FieldOrder")
+        .computed<int>("zeta", zero, noting("zeta"))
+        .computed<int>("alpha", zero, noting("alpha"));
+    journal().clear();
+    SceneBuilder builder(engine);
+    std::string error;
+    auto roots = builder.buildText(
+        R"({"objects": [{"name": "O", "components": [{"FieldOrder": {"zeta": 1, "alpha": 2}}]}]})",
+        "scenes/order.json", error);
+    ASSERT_TRUE(roots) << error;
+    // A preset given first and refined after it must not be applied last because it sorts later.
+    EXPECT_EQ(journal(), (std::vector<std::string>{"zeta", "alpha"}));
+    SceneBuilder::discard(engine, *roots);
+}
+
+/// A component with a field that can only be read, like a particle count.
+class ReadOnlyField final : public Component {
+public:
+    int reads = 0;
+};
+
+TEST_F(EngineTest, ACopyLeavesReadOnlyFieldsAloneWithoutWarnings) {
+    Registry::global().add<ReadOnlyField>("ReadOnlyField").computed<int>("reads", [](ReadOnlyField& r) {
+        return ++r.reads;
+    });
+    GameObject& original = engine.createObject("Original");
+    original.addComponent<ReadOnlyField>();
+    LogCapture log;
+    GameObject* copy = engine.instantiate(original);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->getComponent<ReadOnlyField>(), nullptr);
+    EXPECT_EQ(log.count(LogLevel::Warn), 0) << log.all();
+}
+
 TEST_F(EngineTest, MessagesAndOperationsByName) {
     Probe& p = *engine.createObject("AndroidObj").addComponent<Probe>();
     p.label = "bridge";

@@ -174,6 +174,15 @@ TEST_F(GameManagerTest, TheSoundSwitchClicksUnderTheOldSetting) {
     }
 }
 
+TEST_F(GameManagerTest, ThePauseMenusSoundIndicatorsShowTheStoredSetting) {
+    for (int sound : {0, 1}) {
+        store.setInt("sound", sound);
+        start();
+        EXPECT_EQ(shown("Canvas/soundOn"), sound == 1) << sound;
+        EXPECT_EQ(shown("Canvas/soundOff"), sound == 0) << sound;
+    }
+}
+
 TEST_F(GameManagerTest, TheTiltChoiceIsTiltOnlyOnAndroid) {
     struct Case {
         PlatformKind platform;

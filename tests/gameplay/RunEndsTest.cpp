@@ -179,6 +179,23 @@ TEST_F(RunEnds, RefusingTheRevivalFadesBackInBehindTheFailurePanelWithTheBikeFre
     EXPECT_FALSE(shown("Canvas/GamePlayPanel"));
 }
 
+TEST_F(RunEnds, AFallAfterTheFinishLineChangesNothing) {
+    for (int chance : {1, 0}) {
+        SCOPED_TRACE(testing::Message() << "chance " << chance);
+        start();
+        GameManager::Chance = chance;
+        teleportBike(finishLine());
+        frames(2);
+        teleportBike({0.0f, -60.0f, -150.0f});
+        seconds(3.0f);
+        EXPECT_FALSE(game().IsLevelFail);
+        EXPECT_FALSE(shown("Canvas/FailPanel"));
+        EXPECT_FALSE(shown("Canvas/RevivalPanel"));
+        EXPECT_FALSE(shown("Canvas/FadePanel"));
+        EXPECT_TRUE(shown("Canvas/FireworksPanel"));
+    }
+}
+
 TEST_F(RunEnds, ALooseBallInTheCatchVolumeIsGoneOneSecondLater) {
     start();
     GameObject& ball = object("Ball");

@@ -1,25 +1,44 @@
 #!/usr/bin/env python3
-"""Writes assets/scenes/menu.json: the menu's panels, buttons, texts and sound players.
+"""Writes assets/scenes/menu.json: the menu's panels, buttons, texts, profile, showroom and scenery.
 
 The scene is data; this script is where its layout is kept readable. Run it after a change:
     python3 tools/scenes/menu.py
+The pictures it names (flags, track cards, the lock) are drawn by tools/textures/pictures.py.
 """
 import json
+import math
 import pathlib
 import re
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import bikes  # noqa: E402
 
 MIDDLE_CENTER = 4
+MIDDLE_LEFT = 3
 UPPER_CENTER = 1
 
 NAVY = [0.07, 0.10, 0.18, 1]
 PANEL = [0.10, 0.14, 0.25, 0.94]
+BOX = [0.12, 0.17, 0.30, 0.98]
 BUTTON = [0.95, 0.55, 0.10, 1]
 BUTTON_BLUE = [0.20, 0.45, 0.85, 1]
 GREEN = [0.20, 0.70, 0.30, 1]
 GREY = [0.40, 0.40, 0.45, 1]
 WHITE = [1, 1, 1, 1]
 GOLD = [1.0, 0.82, 0.20, 1]
-LOCK = [0, 0, 0, 0.6]
+VEIL = [0, 0, 0, 0.62]
+CLEAR = [0, 0, 0, 0]
+
+# The thirteen countries of the profile, by the stored index; 12 is the default.
+COUNTRIES = [("Australia", "australia"), ("Brazil", "brazil"), ("China", "china"), ("England", "england"),
+             ("France", "france"), ("Germany", "germany"), ("India", "india"), ("Italy", "italy"),
+             ("Japan", "japan"), ("Pakistan", "pakistan"), ("Russia", "russia"), ("Spain", "spain"),
+             ("USA", "usa")]
+FLAGS = [f"textures/flags/{file}.png" for _, file in COUNTRIES]
+
+BIKE_PRICES = [0, 1500, 3000, 5000]
+GALLERY_SLOTS = 6
 
 
 def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5)):
@@ -40,34 +59,50 @@ def node(name, components, children=(), active=True):
     return o
 
 
-def label(name, text, pos=(0, 0), size=(400, 60), font=28, color=WHITE, anchor=(0.5, 0.5)):
-    return node(name, [rect(pos, size, anchor), {"Text": {"text": text, "fontSize": font, "color": color,
-                                                          "alignment": MIDDLE_CENTER}}])
+def text(value, font=28, color=WHITE, alignment=MIDDLE_CENTER, touchable=False):
+    t = {"text": value, "fontSize": font, "color": color, "alignment": alignment}
+    if not touchable:
+        t["raycastTarget"] = False
+    return {"Text": t}
 
 
-def button(name, text, bindings, pos=(0, 0), size=(300, 70), color=BUTTON, anchor=(0.5, 0.5), font=28,
+def label(name, value, pos=(0, 0), size=(400, 60), font=28, color=WHITE, anchor=(0.5, 0.5),
+          alignment=MIDDLE_CENTER):
+    return node(name, [rect(pos, size, anchor), text(value, font, color, alignment)])
+
+
+def picture(name, sprite, pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), color=WHITE, active=True):
+    return node(name, [rect(pos, size, anchor), {"Image": {"sprite": sprite, "color": color,
+                                                           "raycastTarget": False}}], active=active)
+
+
+def button(name, caption, bindings, pos=(0, 0), size=(300, 70), color=BUTTON, anchor=(0.5, 0.5), font=28,
            children=(), active=True):
-    caption = node("Text", [stretch(), {"Text": {"text": text, "fontSize": font, "color": WHITE,
-                                                 "alignment": MIDDLE_CENTER}}])
+    face = node("Text", [stretch(), text(caption, font)]) if caption is not None else None
     return node(name, [rect(pos, size, anchor), {"Image": {"color": color}},
                        {"Button": {"targetGraphic": ".", "onClick": bindings}}],
-                [caption, *children], active)
+                ([face] if face else []) + list(children), active)
 
 
-def click(operation, argument=None):
-    return ["Menu", operation] if argument is None else ["Menu", operation, argument]
+def click(operation, argument=None, target="Menu"):
+    return [target, operation] if argument is None else [target, operation, argument]
 
 
-def close_button(operation="Cross_button"):
-    return button("Cross", "X", [click(operation)], pos=(-40, -40), size=(60, 60), color=[0.8, 0.2, 0.2, 1],
-                  anchor=(1, 1))
+def close_button(operation="Cross_button", target="Menu"):
+    return button("Cross", "X", [click(operation, target=target)], pos=(-40, -40), size=(60, 60),
+                  color=[0.8, 0.2, 0.2, 1], anchor=(1, 1))
 
 
-def coins(name):
+def back_button(operation):
+    return button("Cross", "返回  BACK", [click(operation)], (110, 60), (200, 64), GREY, anchor=(0, 0))
+
+
+def coins(name, display, extra=()):
+    """A coin counter; `display` is the object the controller writes the balance into."""
     return node(name, [rect((-170, -40), (260, 56), (1, 1)), {"Image": {"color": [0, 0, 0, 0.35]}}], [
-        node("Icon", [rect((-95, 0), (36, 36)), {"Image": {"color": GOLD}}]),
-        node("Amount", [rect((25, 0), (180, 50)), {"Text": {"text": "0", "fontSize": 30, "color": GOLD,
-                                                            "alignment": MIDDLE_CENTER}}]),
+        node("Icon", [rect((-95, 0), (36, 36)), {"Image": {"color": GOLD, "raycastTarget": False}}]),
+        node(display, [rect((25, 0), (180, 50)), text("0", 30, GOLD)]),
+        *extra,
     ])
 
 
@@ -85,25 +120,250 @@ def toggle_row(prefix, title, on_name, off_name, operation, y):
     ])
 
 
+# ---- the 3D stage ----
+
+def look_rotation(eye, target):
+    """Euler degrees [pitch, yaw, 0] that point an object's forward (-Z) from eye at target."""
+    d = [target[i] - eye[i] for i in range(3)]
+    n = math.sqrt(sum(c * c for c in d))
+    d = [c / n for c in d]
+    yaw = math.degrees(math.atan2(-d[0], -d[2]))
+    pitch = math.degrees(math.asin(d[1]))
+    return [round(pitch, 3), round(yaw, 3), 0]
+
+
+def screen_point(eye, target, sx, sy, distance, fov=55.0, aspect=16 / 9):
+    """The world point `distance` in front of the camera that shows at (sx, sy), -1..1 across the
+    picture, for a camera at eye looking at target."""
+    f = [target[i] - eye[i] for i in range(3)]
+    n = math.sqrt(sum(c * c for c in f))
+    f = [c / n for c in f]
+    r = [-f[2], 0.0, f[0]]
+    n = math.sqrt(sum(c * c for c in r))
+    r = [c / n for c in r]
+    u = [r[1] * f[2] - r[2] * f[1], r[2] * f[0] - r[0] * f[2], r[0] * f[1] - r[1] * f[0]]
+    hh = math.tan(math.radians(fov / 2)) * distance
+    return [round(eye[i] + f[i] * distance + r[i] * sx * hh * aspect + u[i] * sy * hh, 3) for i in range(3)]
+
+
+CAMERA = [11.0, 2.1, 21.0]
+LOOK_AT = [2.0, 0.6, 6.0]
+# The bike shows right of the picture's middle and a little low, where the main menu's buttons and
+# the showroom's controls leave room; the turntable stands on a plinth to be there.
+BIKE_ON_SCREEN = screen_point(CAMERA, LOOK_AT, 0.27, -0.24, 4.4)
+TURNTABLE = [BIKE_ON_SCREEN[0], round(BIKE_ON_SCREEN[1] - 0.55, 3), BIKE_ON_SCREEN[2]]
+
+
 def backdrop():
-    """The renderer demo's lit track, sky and cameras, shown behind the menu."""
+    """The renderer demo's lit track, sky and UI camera, shown behind the menu, with the menu's own
+    camera looking over the showroom's turntable at the track."""
     demo = pathlib.Path(__file__).resolve().parents[2] / "assets" / "scenes" / "demo.json"
-    text = re.sub(r"^\s*//.*$", "", demo.read_text(encoding="utf-8"), flags=re.M)
+    source = re.sub(r"^\s*//.*$", "", demo.read_text(encoding="utf-8"), flags=re.M)
     keep = {"Materials", "Sun", "Main Camera", "UI Camera", "Ground", "Track"}
-    return [o for o in json.loads(text)["objects"] if o["name"] in keep]
+    objects = [o for o in json.loads(source)["objects"] if o["name"] in keep]
+    for o in objects:
+        if o["name"] == "Main Camera":
+            o["position"] = CAMERA
+            o["rotation"] = look_rotation(CAMERA, LOOK_AT)
+    return objects
+
+
+def mesh(name, shape, material, position, rotation=None, scale=None, components=(), children=(), active=True):
+    o = {"name": name, "position": list(position),
+         "components": [{"MeshRenderer": {"mesh": shape, "material": material}}, *components]}
+    if rotation:
+        o["rotation"] = list(rotation)
+    if scale:
+        o["scale"] = list(scale)
+    if children:
+        o["children"] = list(children)
+    if not active:
+        o["active"] = False
+    return o
+
+
+def showroom():
+    """The turntable with the four bikes on it; the menu shows one of them at a time."""
+    bike_models = [bikes.model(i, f"Bike{i}", active=(i == 0)) for i in range(len(bikes.BIKES))]
+    return [
+        {"name": bikes.MATERIAL_ROOT, "children": bikes.materials() + [
+            {"name": "Turntable", "components": [{"Material": {"color": [0.55, 0.58, 0.64, 1],
+                                                               "texture": "builtin/checker",
+                                                               "textureScale": [4, 4]}}]},
+            {"name": "Rim", "components": [{"Material": {"color": [1.0, 0.72, 0.15, 1]}}]},
+        ]},
+        {"name": "Showroom", "position": TURNTABLE, "children": [
+            mesh("Plinth", f"cylinder:radius=1.2,height={TURNTABLE[1]:.3f},segments=32",
+                 f"{bikes.MATERIAL_ROOT}/Engine", (0, -TURNTABLE[1] / 2, 0)),
+            mesh("Base", "cylinder:radius=1.75,height=0.1,segments=48", f"{bikes.MATERIAL_ROOT}/Rim", (0, 0.05, 0)),
+            # The bikes ride on the turning disc, so they turn with it.
+            mesh("Turntable", "cylinder:radius=1.6,height=0.08,segments=48", f"{bikes.MATERIAL_ROOT}/Turntable",
+                 (0, 0.12, 0), rotation=(0, 35, 0), components=[{"rotateBike": {"y": 0.5}}],
+                 children=[dict(b, position=[0, 0.04, 0]) for b in bike_models]),
+        ]},
+    ]
+
+
+def scenery():
+    """What moves around the menu: balloons over the track, scrolling arrows, a bobbing coin, a
+    spinning tyre and a burst of fireworks that removes itself."""
+    balloon_colours = [[0.95, 0.25, 0.3, 1], [0.3, 0.6, 1.0, 1], [1.0, 0.85, 0.2, 1]]
+    materials = [{"name": f"Balloon{i}", "components": [{"Material": {"color": c}}]}
+                 for i, c in enumerate(balloon_colours)]
+    materials += [
+        {"name": "String", "components": [{"Material": {"color": [0.9, 0.9, 0.9, 1]}}]},
+        {"name": "Arrows", "components": [{"Material": {"texture": "builtin/arrows", "shader": "Unlit"}}]},
+        {"name": "Coin", "components": [{"Material": {"color": [1.0, 0.8, 0.15, 1]}}]},
+        {"name": "Post", "components": [{"Material": {"color": [0.3, 0.3, 0.34, 1]}}]},
+    ]
+
+    def balloon(name, index, position, sweep):
+        return mesh(name, "sphere:radius=0.9", f"Scenery/Materials/Balloon{index}", position,
+                    components=[{"MoveBalloons": sweep}],
+                    children=[mesh("String", "cylinder:radius=0.02,height=2.4", "Scenery/Materials/String",
+                                   (0, -2.0, 0))])
+
+    return {"name": "Scenery", "children": [
+        {"name": "Materials", "children": materials},
+        # Drifting over the track: along x, along z, and one along both that turns on each end.
+        balloon("BalloonRed", 0, (-6, 9, 4), {"MoveOnX": True, "Min": -10, "Max": 8, "Speed": 1.5,
+                                              "isforward": True}),
+        balloon("BalloonBlue", 1, (6, 11, -10), {"MoveOnZ": True, "Min": -20, "Max": 6, "Speed": 2.0}),
+        balloon("BalloonYellow", 2, (-2, 7, -4), {"MoveOnX": True, "MoveOnZ": True, "Min": -8, "Max": 4,
+                                                  "Speed": 1.0, "isforward": True}),
+        # A sign beside the road whose arrows run along it, and a post whose arrows climb.
+        mesh("ArrowSign", "box:x=4,y=1,z=0.1", "Scenery/Materials/Arrows", (-5, 1.2, 4), rotation=(0, 90, 0),
+             components=[{"MoveArrow": {"speed": 0.5}}],
+             children=[mesh("Leg", "box:x=0.15,y=0.15,z=0.15", "Scenery/Materials/Post", (0, 0, 0.1))]),
+        mesh("ArrowPost", "box:x=0.6,y=3,z=0.6", "Scenery/Materials/Arrows", (-4.5, 1.5, 10),
+             components=[{"MoveBoxArrow": {"speed": 0.4}}]),
+        # A coin bobbing above the start and a tyre spinning on its post.
+        mesh("Coin", "cylinder:radius=0.6,height=0.12", "Scenery/Materials/Coin", (3.5, 2.2, 4), rotation=(90, 0, 0),
+             components=[{"rotate_": {"obj_status": 1, "ping_pong_val": 0.6, "center_val": 2.2, "speed": 1.2}}]),
+        mesh("Tyre", "cylinder:radius=0.7,height=0.3", f"{bikes.MATERIAL_ROOT}/Tyre", (7, 1.0, 5),
+             rotation=(0, 0, 90), components=[{"rotate_": {"obj_status": 0, "x": 0, "y": 90, "z": 0}}]),
+        {"name": "Fireworks", "position": [0, 12, -10],
+         "components": [{"ParticleEffect": {"preset": "fireworks"}}, {"ParticlesLife": {}}]},
+    ]}
+
+
+# ---- the profile dialog and the message panel ----
+
+def profile_card():
+    """The main menu's corner: the player's picture and name; pressing it opens the profile."""
+    return button("ProfileCard", None, [click("showLOginDlgBtn", target="Profile")], (160, 70), (280, 100),
+                  [0, 0, 0, 0.35], anchor=(0, 0), children=[
+                      node("menuImg", [rect((-90, 0), (84, 84)),
+                                       {"RawImage": {"texture": "textures/profile_default.png",
+                                                     "raycastTarget": False}}]),
+                      label("Name", "Guest", (40, 14), (170, 40), 26, alignment=MIDDLE_LEFT),
+                      label("Hint", "个人资料 PROFILE", (40, -22), (170, 30), 18, [0.8, 0.85, 1, 1],
+                            alignment=MIDDLE_LEFT),
+                  ])
+
+
+def gallery_list():
+    slots = [button(f"Slot{i}", "", [click("PickSlot", i, target="Profile")], (0, 150 - 56 * i), (520, 48),
+                    BUTTON_BLUE, font=22) for i in range(GALLERY_SLOTS)]
+    return node("galleryList", [rect((0, 0), (600, 520)), {"Image": {"color": [0.06, 0.09, 0.17, 1]}}], [
+        label("Title", "选择图片  CHOOSE A PICTURE", (0, 232), (560, 44), 28),
+        label("galleryFolder", "", (0, 196), (560, 30), 18, [0.75, 0.8, 0.9, 1]),
+        *slots,
+        button("Previous", "◀", [click("PreviousPicturePage", target="Profile")], (-200, -218), (90, 48), GREY),
+        button("Next", "▶", [click("NextPicturePage", target="Profile")], (200, -218), (90, 48), GREY),
+        button("Close", "X", [click("HidePicker", target="Profile")], (-30, -30), (50, 50), [0.8, 0.2, 0.2, 1],
+               anchor=(1, 1)),
+    ], active=False)
+
+
+def profile_dialog():
+    left, right = -250, 130
+    countries = node("myDropDown", [rect((right + 90, -40), (300, 56)), {"Image": {"color": WHITE}},
+                                 {"Dropdown": {"options": [name for name, _ in COUNTRIES], "optionSprites": FLAGS,
+                                               "captionText": "./Caption", "captionImage": "./Flag",
+                                               "itemHeight": 32, "itemFontSize": 20,
+                                               "onValueChanged": [click("onCountryValueChange",
+                                                                        target="Profile")]}}], [
+        picture("Flag", FLAGS[-1], (-115, 0), (54, 36)),
+        label("Caption", "USA", (30, 0), (200, 50), 24, [0.15, 0.15, 0.2, 1], alignment=MIDDLE_LEFT),
+        label("Arrow", "▼", (125, 0), (40, 50), 22, [0.15, 0.15, 0.2, 1]),
+    ])
+    age = node("AgeField", [rect((right - 20, 40), (120, 56)), {"Image": {"color": WHITE}},
+                            {"InputField": {"contentType": 2, "characterLimit": 3,
+                                            "textComponent": "./Typed", "placeholder": "./Placeholder",
+                                            "onEndEdit": [click("riderAge", target="Profile")]}}], [
+        label("Typed", "", (0, 0), (110, 50), 26, [0.15, 0.15, 0.2, 1]),
+        label("Placeholder", "年龄", (0, 0), (110, 50), 22, [0.5, 0.5, 0.55, 1]),
+    ])
+    box = node("Box", [rect((0, 0), (980, 580)), {"Image": {"color": BOX}}], [
+        label("Title", "个人资料  PROFILE", (0, 245), (800, 60), 40),
+        node("imageRenderer", [rect((left, 70), (220, 220)),
+                         {"RawImage": {"texture": "textures/profile_default.png", "raycastTarget": False}}]),
+        button("Choose", "选择图片  PICTURE", [click("OnPressShowPicker", target="Profile")], (left, -90),
+               (300, 64), BUTTON_BLUE, font=26),
+        label("DropHint", "或把图片拖到窗口上\nor drop a PNG or JPEG on the window", (left, -160), (360, 60), 18,
+              [0.75, 0.8, 0.9, 1]),
+        label("NameLabel", "名字 Name", (right - 150, 120), (200, 50), 26, alignment=MIDDLE_LEFT),
+        label("playerName", "Guest", (right + 110, 120), (300, 50), 28, GOLD, alignment=MIDDLE_LEFT),
+        label("AgeLabel", "年龄 Age", (right - 150, 40), (200, 50), 26, alignment=MIDDLE_LEFT),
+        age,
+        label("Age", "N/A", (right + 140, 40), (160, 50), 28, GOLD, alignment=MIDDLE_LEFT),
+        label("CountryLabel", "国家 Country", (right - 150, -40), (200, 50), 26, alignment=MIDDLE_LEFT),
+        countries,
+        picture("profileFlag", FLAGS[-1], (right - 110, -120), (72, 48)),
+        label("countryName", "USA", (right + 80, -120), (300, 50), 28, GOLD, alignment=MIDDLE_LEFT),
+        label("TimeLabel", "游戏时间 Played", (right - 110, -200), (280, 50), 26, alignment=MIDDLE_LEFT),
+        label("totalTimePlayed", "00h:00m:00s", (right + 150, -200), (260, 50), 30, GOLD, alignment=MIDDLE_LEFT),
+        button("Close", "X", [click("crossBtn", target="Profile"), click("settingHere", target="Profile")],
+               (-40, -40), (60, 60), [0.8, 0.2, 0.2, 1], anchor=(1, 1)),
+        gallery_list(),
+    ])
+    return node("loginDlg", [stretch(), {"Image": {"color": VEIL}}], [box], active=False)
+
+
+def info_panel():
+    """The message panel; it hides itself when the scene starts."""
+    return node("InfoPanel", [stretch(), {"Image": {"color": [0, 0, 0, 0.5]}},
+                              {"Info": {"infoText": "./Box/infoText"}}], [
+        node("Box", [rect((0, 0), (560, 260)), {"Image": {"color": BOX}}], [
+            label("infoText", "", (0, 40), (500, 100), 40, GOLD),
+            button("Ok", "好的  OK", [["InfoPanel", "HideInfo"]], (0, -70), (220, 64)),
+        ]),
+    ])
+
+
+# ---- the panels ----
+
+def track_card(i):
+    """Track i + 1: its picture, its number on a strip below it, and the lock over the picture only."""
+    return button(f"Level{i + 1}", None, [click("SelectLevel", i + 1)], (-625 + 250 * i, 0), (230, 280),
+                  [0.16, 0.24, 0.42, 1], children=[
+                      picture("Picture", f"textures/tracks/track{i + 1}.png", (0, 30), (214, 200)),
+                      node("Number", [rect((0, -108), (214, 52)), {"Image": {"color": [0, 0, 0, 0.45],
+                                                                             "raycastTarget": False}}], [
+                          label("Text", f"赛道 {i + 1}  TRACK", (0, 0), (210, 50), 28, WHITE),
+                      ]),
+                      node("Lock", [rect((0, 30), (214, 200)), {"Image": {"color": VEIL, "raycastTarget": False}}], [
+                          picture("Icon", "textures/lock.png", (0, 0), (80, 80)),
+                      ]),
+                  ])
 
 
 def main():
     main_menu = panel("MainMenu_Panel", "摩托特技  MOTO STUNT", [
-        coins("Coins"),
-        button("Play", "开始  PLAY", [click("Play_button")], (0, 120), (360, 84), font=34),
-        button("Settings", "设置  SETTINGS", [click("Setting_button")], (0, 20), (360, 70), BUTTON_BLUE),
-        button("Sound", "声音  SOUND", [click("SoundControl_button")], (0, -70), (360, 70), BUTTON_BLUE),
-        button("Controls", "操控  CONTROLS", [click("Control_button")], (0, -160), (360, 70), BUTTON_BLUE),
-        button("Quit", "退出  QUIT", [click("Quit_button")], (0, -250), (360, 70), GREY),
-        button("AdcashBtn1", "+500", [click("AddCoins_button")], (140, 60), (180, 64), GREEN, anchor=(0, 0)),
+        coins("Coins", "TotalCashMenu"),
+        profile_card(),
+        button("Play", "开始  PLAY", [click("Play_button"), click("settingHere", target="Profile")], (-235, 140),
+               (320, 80), font=34),
+        button("Bikes", "摩托  BIKES", [click("bikestore_button")], (-235, 55), (320, 64), BUTTON_BLUE),
+        button("Settings", "设置  SETTINGS", [click("Setting_button")], (-235, -17), (320, 64), BUTTON_BLUE),
+        button("Sound", "声音  SOUND", [click("SoundControl_button")], (-235, -89), (320, 64), BUTTON_BLUE),
+        button("Controls", "操控  CONTROLS", [click("Control_button")], (-235, -161), (320, 64), BUTTON_BLUE),
+        button("Quit", "退出  QUIT", [click("Quit_button")], (-235, -233), (320, 64), GREY),
+        button("AdcashBtn1", "看视频 +500", [click("AddCoins_button")], (-170, -110), (260, 56), GREEN,
+               anchor=(1, 1)),
         button("RewardBtn", "奖励  REWARD", [click("Rewarded")], (-160, 60), (240, 64), GREEN, anchor=(1, 0)),
-    ], background=[0, 0, 0, 0])
+    ], background=CLEAR)
     quit_panel = panel("Quit_Panel", "确定退出吗？  QUIT?", [
         button("Yes", "是  YES", [click("QuitYes_button")], (-170, 0)),
         button("No", "否  NO", [click("QuitNo_button")], (170, 0), color=BUTTON_BLUE),
@@ -121,32 +381,42 @@ def main():
     controls = panel("ControlSelection_Panel", "操控方式  CONTROLS", [
         button("Buttons", "按键  BUTTONS", [click("ButtonControl_button")], (-200, 0), (340, 90)),
         button("Tilt", "重力感应  TILT", [click("TilltControl_button")], (200, 0), (340, 90)),
+        label("TiltNote", "重力感应只在手机上可用  Tilt needs a phone", (200, -80), (500, 40), 20,
+              [0.75, 0.8, 0.9, 1]),
         close_button("ControlCross_button"),
     ])
-    tracks = []
-    for i in range(6):
-        x = -375 + 150 * i
-        tracks.append(button(f"Level{i + 1}", str(i + 1), [], (x, 0), (130, 130), BUTTON_BLUE, font=44,
-                             children=[node("Lock", [stretch(), {"Image": {"color": LOCK}}],
-                                            [label("Text", "锁", size=(120, 120), font=40)])]))
+    # Only the control-choice panel's tilt button is greyed on hosts without a tilt sensor.
+    controls["components"].append({"Controls": {"tilt": "Canvas/ControlSelection_Panel/Tilt"}})
     levels = panel("LevelSelection_Panel", "选择赛道  TRACKS", [
-        coins("Coins"),
-        node("Content", [rect((0, 40), (1000, 160))], tracks),
-        button("UnlockAll", "解锁全部赛道  UNLOCK ALL", [], (0, -150), (440, 70), GREEN),
-        button("Cross", "返回  BACK", [click("LevelSelectionBack_button")], (100, 60), (180, 64), GREY,
-               anchor=(0, 0)),
+        coins("Coins", "TotalCashLevel"),
+        node("LevelRect", [rect((105, 20), (1480, 300))], [track_card(i) for i in range(6)]),
+        button("Btn2", "解锁全部赛道  UNLOCK ALL", [click("UnloclAllLevels")], (0, -230), (440, 70), GREEN),
+        back_button("LevelSelectionBack_button"),
     ])
-    bikes = panel("BikeSelection_Panle", "选择摩托  BIKES", [
-        coins("Coins"),
-        button("Buy", "购买  BUY", [], (0, -180), (300, 76), GREEN),
-        button("Start", "出发  START", [], (0, -180), (300, 76)),
-        label("Price", "", (0, -100), (300, 50), 30, GOLD),
-        button("UnlockAll", "解锁全部摩托  UNLOCK ALL", [], (0, 180), (440, 64), GREEN),
-        close_button(),
-    ])
+    bike_names = [b["name"] for b in bikes.BIKES]
+    showroom_panel = panel("BikeSelection_Panle", "选择摩托  BIKES", [
+        coins("Coins", "TotalCashBike", [
+            button("AdcashBtn3", "+", [click("AddCoins_button")], (-160, 0), (48, 48), GREEN, font=34)]),
+        node("showProfImg", [rect((70, -300), (84, 84), (0, 1)),
+                             {"RawImage": {"texture": "textures/profile_default.png", "raycastTarget": False}}]),
+        node("BikeNameBox", [rect((172, 190), (420, 64)), {"Image": {"color": [0, 0, 0, 0.45],
+                                                                     "raycastTarget": False}}],
+             [label("bikeNameText", bike_names[0], (0, 0), (420, 60), 38, GOLD)]),
+        button("Previous", "◀", [click("NewPrevious")], (-130, 0), (90, 110), [0, 0, 0, 0.4], font=44),
+        button("Next", "▶", [click("NewNext")], (475, 0), (90, 110), [0, 0, 0, 0.4], font=44),
+        button("BuyButton", None, [click("BuyBike")], (172, -280), (320, 96), GREEN, children=[
+            picture("Lock", "textures/lock.png", (-125, 0), (56, 56)),
+            label("Text", "购买  BUY", (20, 18), (240, 44), 30),
+            node("PriceText", [rect((20, -22), (240, 40)), text("", 30, GOLD)]),
+        ]),
+        button("StartButton", "出发  START", [click("StartGame"), click("settingHere", target="Profile")], (172, -280),
+               (320, 96), font=34),
+        button("Btn1", "解锁全部摩托  UNLOCK ALL", [click("UnloclAllBikes_Btn")], (-420, -60), (400, 64), GREEN),
+        back_button("BikeSelectionBack_button"),
+    ], background=CLEAR)
     watch = panel("WatchVideo_Panel", "看视频得金币  FREE COINS", [
         label("Info", "观看视频获得 500 金币", (0, 60), (800, 60), 32),
-        button("Watch", "观看视频  WATCH", [click("WatchVideo_button")], (0, -60), (360, 80), GREEN),
+        button("AdcashBtn2", "观看视频  WATCH", [click("WatchVideo_button")], (0, -60), (360, 80), GREEN),
         close_button()])
     reward = panel("Reward_Panel", "奖励  REWARD", [
         label("Info", "每日奖励即将推出", (0, 0), (800, 60), 32), close_button()])
@@ -155,17 +425,17 @@ def main():
     loading = panel("Loading_Panel", "", [label("Text", "加载中…  LOADING", (0, 0), (600, 80), 40)],
                     background=[0.02, 0.03, 0.06, 1])
 
-    panels = [main_menu, quit_panel, settings, controls, levels, bikes, watch, reward, privacy, free,
+    panels = [main_menu, quit_panel, settings, controls, levels, showroom_panel, watch, reward, privacy, free,
               sound_panel, loading]
     names = [p["name"] for p in panels]
-    # A light veil over the 3D backdrop keeps the texts readable.
+    # The profile dialog and the message panel are not menu states: they open over whatever is shown.
     canvas = {"name": "Canvas", "layer": "UI", "components": [{"Canvas": {}}],
-              "children": [node("Background", [stretch(), {"Image": {"color": [0.05, 0.08, 0.15, 0.35]}}]),
-                           *panels]}
+              "children": [*panels, profile_dialog(), info_panel()]}
 
     def at(*parts):
         return "/".join(("Canvas",) + parts)
 
+    showroom_path = "Showroom/Turntable"
     menu = {
         "CurrentStatus": 1,
         "AllPanels": [at(n) for n in names],
@@ -178,42 +448,67 @@ def main():
         "soundOff2": at("Setting_Panel", "SoundRow", "soundOff2"),
         "musicOn2": at("Setting_Panel", "MusicRow", "musicOn2"),
         "musicOff2": at("Setting_Panel", "MusicRow", "musicOff2"),
-        "Levels": [at("LevelSelection_Panel", "Content", f"Level{i + 1}") for i in range(6)],
-        "Level_lock": [at("LevelSelection_Panel", "Content", f"Level{i + 1}", "Lock") for i in range(6)],
-        "LevelRect": at("LevelSelection_Panel", "Content"),
-        "BikePrice": [0, 1500, 3000, 5000],
-        "BuyButton": at("BikeSelection_Panle", "Buy"),
-        "StartButton": at("BikeSelection_Panle", "Start"),
-        "PriceText": at("BikeSelection_Panle", "Price"),
-        "TotalCashMenu": at("MainMenu_Panel", "Coins", "Amount"),
-        "TotalCashLevel": at("LevelSelection_Panel", "Coins", "Amount"),
-        "TotalCashBike": at("BikeSelection_Panle", "Coins", "Amount"),
+        "Levels": [at("LevelSelection_Panel", "LevelRect", f"Level{i + 1}") for i in range(6)],
+        "Level_lock": [at("LevelSelection_Panel", "LevelRect", f"Level{i + 1}", "Lock") for i in range(6)],
+        "LevelRect": at("LevelSelection_Panel", "LevelRect"),
+        "all_vehicles": [f"{showroom_path}/Bike{i}" for i in range(len(bikes.BIKES))],
+        "BikePrice": BIKE_PRICES,
+        "BuyButton": at("BikeSelection_Panle", "BuyButton"),
+        "StartButton": at("BikeSelection_Panle", "StartButton"),
+        "PriceText": at("BikeSelection_Panle", "BuyButton", "PriceText"),
+        "bikeNameText": at("BikeSelection_Panle", "BikeNameBox", "bikeNameText"),
+        "bikeNames": bike_names,
+        "TotalCashMenu": at("MainMenu_Panel", "Coins", "TotalCashMenu"),
+        "TotalCashLevel": at("LevelSelection_Panel", "Coins", "TotalCashLevel"),
+        "TotalCashBike": at("BikeSelection_Panle", "Coins", "TotalCashBike"),
         "Click_Sound": "click",
         "Audio_Source": "Menu",
         "AdcashBtn1": at("MainMenu_Panel", "AdcashBtn1"),
         "Adcash_Btn1": at("MainMenu_Panel", "AdcashBtn1"),
-        "AdcashBtn2": at("WatchVideo_Panel", "Watch"),
-        "Adcash_Btn2": at("WatchVideo_Panel", "Watch"),
+        "AdcashBtn2": at("WatchVideo_Panel", "AdcashBtn2"),
+        "Adcash_Btn2": at("WatchVideo_Panel", "AdcashBtn2"),
+        "AdcashBtn3": at("BikeSelection_Panle", "Coins", "AdcashBtn3"),
+        "Adcash_Btn3": at("BikeSelection_Panle", "Coins", "AdcashBtn3"),
         "RewardBtn": at("MainMenu_Panel", "RewardBtn"),
         "videoAvaiable": [0.6, 1.0, 0.6, 1],
-        "Btn1": at("BikeSelection_Panle", "UnlockAll"),
-        "Btn2": at("LevelSelection_Panel", "UnlockAll"),
+        "Btn1": at("BikeSelection_Panle", "Btn1"),
+        "Btn2": at("LevelSelection_Panel", "Btn2"),
         "CrossButtons": [at(p, "Cross") for p in ["Setting_Panel", "SoundControl_panle", "ControlSelection_Panel",
                                                    "LevelSelection_Panel", "BikeSelection_Panle",
                                                    "WatchVideo_Panel", "Reward_Panel", "PrivacyPolicy_Panel",
                                                    "FreeCoins_Panel"]],
     }
+    dialog = at("loginDlg", "Box")
+    profile = [
+        {"LoginInfo": {"loginDlg": at("loginDlg"), "totalTimePlayed": f"{dialog}/totalTimePlayed",
+                       "Age": f"{dialog}/Age", "countryName": f"{dialog}/countryName",
+                       "myDropDown": f"{dialog}/myDropDown", "profileFlag": f"{dialog}/profileFlag",
+                       "flags": FLAGS, "playerName": f"{dialog}/playerName"}},
+        {"PickerController": {"imageRenderer": f"{dialog}/imageRenderer",
+                              "menuImg": at("MainMenu_Panel", "ProfileCard", "menuImg"),
+                              "showProfImg": at("BikeSelection_Panle", "showProfImg"),
+                              "galleryList": f"{dialog}/galleryList",
+                              "gallerySlots": [f"{dialog}/galleryList/Slot{i}" for i in range(GALLERY_SLOTS)],
+                              "galleryFolder": f"{dialog}/galleryList/galleryFolder"}},
+    ]
     scene = {"objects": [
         # The music player starts before the menu controller, which applies the music setting to it.
         {"name": "Music", "components": [{"AudioSource": {"clip": "music", "loop": True, "playOnAwake": True}},
                                          {"MusicController": {"Audio_Source": "Music"}}]},
+        # The picture holder comes before the profile, which hands it the stored picture.
+        {"name": "carryPic", "components": [{"carryPic": {}}]},
         *backdrop(),
+        *showroom(),
+        scenery(),
         canvas,
         # The AdMob manager starts before the menu shows its banner (it is normally kept from the
         # start-up scenes, where it starts long before).
         {"name": "AdsManager", "components": [{"AdsManager": {
             "adMobUnitId": "ca-app-pub-3940256099942544/6300978111", "isDebugLog": False}}]},
         {"name": "Menu", "components": [{"AudioSource": {"playOnAwake": False}}, {"MenuManager": menu}]},
+        {"name": "Profile", "components": profile},
+        # Last, once the menu has chosen its screen: the profile dialog opens by itself on a first run.
+        {"name": "StartUp", "components": [{"StartBindings": {"onStart": [["Profile", "ShowLoginDlg"]]}}]},
     ]}
     out = pathlib.Path(__file__).resolve().parents[2] / "assets" / "scenes" / "menu.json"
     out.write_text("// The menu scene. Made by tools/scenes/menu.py: change that, then run it.\n" +

@@ -18,6 +18,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& o) {
                    "Folder of the preference store (default: the per-user data folder)");
     app.add_option("--assets", o.assetsDir, "Folder of the game's assets (default: found automatically)");
     app.add_option("--scene", o.scene, "Start in this scene: a build name, a build index or a .json file");
+    app.add_option("--pictures-dir", o.picturesDir,
+                   "Folder whose pictures the profile offers (default: the user's pictures folder)");
     app.add_option("--script", o.script, "Run this scenario script, then exit with its result")
         ->check(CLI::ExistingFile);
     auto* frames =

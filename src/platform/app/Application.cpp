@@ -18,11 +18,13 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
+#include "platform/gallery/DesktopGallery.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/Host.h"
 #include "platform/host/HostChannel.h"
 #include "platform/host/HostTypes.h"
 #include "platform/input/Input.h"
+#include "platform/net/HttpClient.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderTypes.h"
@@ -161,8 +163,10 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
     AudioSystem audio(engine, std::move(device));
     Host host(engine, std::make_unique<DesktopHost>(DesktopHostSettings::fromEnvironment()));
     HostCalls hostCalls(host);
+    HttpClient http(engine);
     UiSystem ui(engine);
     EventSystem events(engine);
+    DesktopGallery gallery(engine, options.picturesDir);
     UiDriver uiDriver(events);
     AnimationSystem animation(engine);
     // Banners show as labelled placeholders, headless too, so scenarios can see them.
@@ -258,6 +262,8 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
             if (!backend.pumpEvents(engine)) break;
             engine.tick(backend.frameDelta());
             backend.present(engine);
+            // bench/cold-start times the start up to this line.
+            if (frame == 0 && window) Log::info("first frame drawn");
         }
     }
 

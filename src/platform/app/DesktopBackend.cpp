@@ -1,9 +1,11 @@
 // The SDL2 window and GL context, event translation into Input, the frame clock and presenting.
 #include "platform/app/DesktopBackend.h"
 
+#include "platform/app/SdlClipboard.h"
 #include "platform/app/SdlUrlOpener.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/gallery/Gallery.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 
@@ -40,12 +42,14 @@ struct DesktopBackend::Impl {
     Uint64 frameStart = 0;
     std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers;
     SdlUrlOpener urlOpener;
+    SdlClipboard clipboard;
 
     explicit Impl(Engine& e) : engine(e) {}
 
     ~Impl() {
         renderer.reset();  // its GL objects go while the context is still there
         if (UrlOpener::current() == &urlOpener) UrlOpener::setCurrent(nullptr);
+        if (Clipboard::current() == &clipboard) Clipboard::setCurrent(nullptr);
         if (accelerometer) SDL_SensorClose(accelerometer);
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
@@ -178,6 +182,13 @@ struct DesktopBackend::Impl {
                 if (e.type == SDL_FINGERUP) fingers.erase({e.tfinger.touchId, e.tfinger.fingerId});
                 break;
             }
+            case SDL_DROPFILE:
+                // A picture dragged onto the window is the player's pick from the gallery.
+                if (Gallery* gallery = engine.service<Gallery>(); gallery && e.drop.file) {
+                    gallery->queuePicked(e.drop.file);
+                }
+                SDL_free(e.drop.file);
+                break;
             case SDL_SENSORUPDATE:
                 if (input && accelerometer && e.sensor.which == SDL_SensorGetInstanceID(accelerometer)) {
                     // SDL reports m/s² with +Y up when the phone rests upright; the game reads g
@@ -281,6 +292,7 @@ std::unique_ptr<DesktopBackend> DesktopBackend::create(Engine& engine, const Win
     }
     impl->frameStart = SDL_GetPerformanceCounter();
     UrlOpener::setCurrent(&impl->urlOpener);
+    Clipboard::setCurrent(&impl->clipboard);
     return std::unique_ptr<DesktopBackend>(new DesktopBackend(std::move(impl)));
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/gallery/Gallery.h"
 #include "platform/input/Input.h"
 #include "platform/store/PreferenceStore.h"
 
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <sstream>
 
@@ -264,6 +266,17 @@ std::string ScenarioRunner::runStep(const ScenarioStep& s, std::ostream& out) {
         if (!engine_.sendMessage("AndroidObj", a[0], ScenarioScript::rest(s, 1))) {
             return "the message was not delivered (see the error line)";
         }
+        return {};
+    }
+    if (v == "drop") {
+        // As if the file were dragged onto the window; relative paths start where the game runs.
+        Gallery* gallery = engine_.service<Gallery>();
+        if (!gallery) return "drop is not available in this build (no gallery)";
+        const std::filesystem::path file = ScenarioScript::rest(s, 0);
+        std::error_code ec;
+        const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+        gallery->queuePicked(ec ? file : absolute);
+        frame();
         return {};
     }
     if (v == "set-pref") {

@@ -94,6 +94,7 @@ std::string check(const ScenarioStep& s) {
     // The value's type is the field's, known only once the scene is loaded.
     if (v == "set") return a.size() >= 3 ? "" : "set needs a target, a field and a value";
     if (v == "host") return count(1, 1000);
+    if (v == "drop") return count(1, 1000);
     if (v == "set-pref") {
         if (a.size() < 3) return "set-pref needs a type, a key and a value";
         if (a[0] == "int") return a.size() == 3 && isInt(a[2]) ? "" : "set-pref int needs a 32-bit integer";

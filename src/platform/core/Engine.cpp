@@ -363,7 +363,7 @@ GameObject* Engine::instantiate(const GameObject& original, GameObject* parent) 
     };
     for (auto [from, to] : pairs) {
         for (const FieldInfo* f : from->type_->allFields()) {
-            if (f->isStatic || f->name == "enabled") continue;
+            if (f->isStatic || f->readOnly || f->name == "enabled") continue;
             std::string err = f->set(*to, remap(f->get(*from)));
             if (!err.empty()) Log::warn("copy of ", original.path(), ": ", f->name, ": ", err);
         }
@@ -542,14 +542,17 @@ void Engine::removeModule(EngineModule& module) {
 void Engine::runStarts() {
     // In rounds, so components created by a started hook start in the same pass, without erasing
     // from the middle of the list one by one (a scene load starts thousands at once).
-    startWaiting_.clear();
+    // The three lists swap their buffers instead of making new ones: the components of hidden
+    // objects wait here every frame, and a steady frame should not allocate for them.
+    std::vector<Component*>& waiting = startWaiting_;
+    waiting.clear();
     while (!pendingStart_.empty()) {
         startRound_.swap(pendingStart_);
         pendingStart_.clear();
         for (Component* c : startRound_) {
             if (c->destroying_ || c->gameObject_->destroying_ || !c->enabled_ ||
                 !c->gameObject_->activeInHierarchy_) {
-                startWaiting_.push_back(c);
+                waiting.push_back(c);
                 continue;
             }
             c->started_ = true;
@@ -557,7 +560,7 @@ void Engine::runStarts() {
         }
         startRound_.clear();
     }
-    pendingStart_.swap(startWaiting_);
+    pendingStart_.swap(waiting);
 }
 
 bool Engine::shouldStep(const Component& c) const {

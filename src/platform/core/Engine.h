@@ -145,9 +145,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;  // live and staged, creation order
     std::vector<Component*> components_;                // creation order
     std::vector<Component*> pendingStart_;
-    // The start pass's lists, kept between frames: components that wait (disabled, or on hidden
-    // objects) are carried over every frame without allocating.
-    std::vector<Component*> startRound_;
+    std::vector<Component*> startRound_;  // runStarts' buffers, kept for their room
     std::vector<Component*> startWaiting_;
     std::vector<PendingDestroy> pendingDestroy_;
     std::vector<EngineModule*> modules_;

@@ -23,6 +23,7 @@ struct FieldInfo {
     Value::Kind kind = Value::Kind::None;
     Value::Kind elementKind = Value::Kind::None;  // for lists
     bool isStatic = false;                        // class-wide: not copied when an object is cloned
+    bool readOnly = false;                        // computed without a setter: not copied either
     std::function<Value(Object&)> get;
     std::function<std::string(Object&, const Value&)> set;
 };
@@ -367,6 +368,7 @@ TypeBuilder<T>& TypeBuilder<T>::computed(std::string name, std::function<V(T&)> 
     f.elementKind = elementKindOf<V>();
     f.get = [getter](Object& o) { return ValueCodec<V>::to(getter(static_cast<T&>(o))); };
     std::string fieldName = f.name;
+    f.readOnly = !setter;
     f.set = [setter, fieldName](Object& o, const Value& v) -> std::string {
         if (!setter) return "the field " + fieldName + " is read-only";
         V value{};

@@ -86,7 +86,9 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
-/// Resumes at the first later frame on which the condition holds (checked once a frame).
+/// Resumes at the first later frame on which the condition holds (checked once a frame). Await a
+/// condition that captures anything with a destructor as a named variable: GCC 12 destroys a
+/// temporary awaitable twice when the routine is ended while it waits.
 struct WaitUntil {
     std::function<bool()> condition;
     bool await_ready() const noexcept { return false; }

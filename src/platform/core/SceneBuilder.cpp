@@ -13,7 +13,8 @@
 
 namespace moto {
 
-using Json = nlohmann::json;
+// Ordered: fields apply in the order the file gives them, so a preset can be refined after it.
+using Json = nlohmann::ordered_json;
 
 struct SceneDocument {
     std::string label;

@@ -118,7 +118,7 @@ void OverlayBatcher::destroyTexture(TextureId texture) {
 }
 
 TextureId OverlayBatcher::loadTexture(const std::string& assetPath) {
-    return textures_.load(assetPath);
+    return textures_.load(assetPath, false);
 }
 
 glm::ivec2 OverlayBatcher::textureSize(TextureId texture) const {

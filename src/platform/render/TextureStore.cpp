@@ -96,7 +96,7 @@ void TextureStore::destroy(TextureId texture) {
     textures_.erase(it);
 }
 
-TextureId TextureStore::load(const std::string& path) {
+TextureId TextureStore::load(const std::string& path, bool mipmaps) {
     if (auto it = byPath_.find(path); it != byPath_.end()) return it->second;
     TextureId id = 0;
     if (path.starts_with("builtin/")) {
@@ -107,7 +107,7 @@ TextureId TextureStore::load(const std::string& path) {
         if (file.is_relative()) file = assetsDir_ / file;
         std::string error;
         if (std::optional<PixelImage> image = loadImage(file, error, kMaxSide)) {
-            id = create(image->width, image->height, image->rgba.data(), true);
+            id = create(image->width, image->height, image->rgba.data(), mipmaps);
         } else {
             Log::error("texture \"", path, "\": ", error, " (", file.string(), "); drawing a placeholder");
         }

@@ -25,7 +25,9 @@ public:
     void update(TextureId texture, int x, int y, int width, int height, const std::uint8_t* rgba);
     void destroy(TextureId texture);
     /// Cached by path; a missing or broken file is one error line and a magenta checker, never 0.
-    TextureId load(const std::string& path);
+    /// Without mipmaps for pictures drawn near their own size (the interface's): the chain would
+    /// only cost memory, and on software GL a shader variant of its own at the first frame.
+    TextureId load(const std::string& path, bool mipmaps = true);
     glm::ivec2 size(TextureId texture) const;
     /// The GL texture to bind; plain white for 0 and for ids that are gone.
     unsigned glName(TextureId texture) const;

@@ -73,6 +73,10 @@ void Dropdown::updateCaption() {
     if (Text* caption = captionText.get()) {
         caption->text = options.empty() ? std::string() : options[static_cast<std::size_t>(value())];
     }
+    if (Image* picture = captionImage.get()) {
+        const auto i = static_cast<std::size_t>(value());
+        picture->sprite = i < optionSprites.size() ? optionSprites[i] : std::string();
+    }
 }
 
 void Dropdown::onFrameStep() {
@@ -135,11 +139,28 @@ void Dropdown::show() {
         option->owner = this;
         option->index = static_cast<int>(i);
 
+        // The option's picture sits at the left, as tall as the item and half again as wide.
+        float indent = 0.0f;
+        if (i < optionSprites.size() && !optionSprites[i].empty()) {
+            GameObject& picture = engine().createObject("Picture", &item);
+            picture.setLayer(gameObject().layer());
+            auto* prt = picture.addComponent<RectTransform>();
+            prt->anchorMin = {0.0f, 0.5f};
+            prt->anchorMax = {0.0f, 0.5f};
+            prt->pivot = {0.0f, 0.5f};
+            prt->sizeDelta = {h * 1.2f, h * 0.8f};
+            prt->setAnchoredPosition({8.0f, 0.0f});
+            auto* image = picture.addComponent<Image>();
+            image->sprite = optionSprites[i];
+            image->raycastTarget = false;
+            indent = h * 1.2f + 8.0f;
+        }
         GameObject& label = engine().createObject("Label", &item);
         label.setLayer(gameObject().layer());
         auto* lrt = label.addComponent<RectTransform>();
         lrt->stretch();
-        lrt->sizeDelta = {-20.0f, 0.0f};
+        lrt->sizeDelta = {-20.0f - indent, 0.0f};
+        lrt->setAnchoredPosition({indent / 2.0f, 0.0f});
         auto* text = label.addComponent<Text>();
         text->text = options[i];
         text->fontSize = itemFontSize;

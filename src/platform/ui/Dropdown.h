@@ -12,6 +12,7 @@
 namespace moto {
 
 class GameObject;
+class Image;
 class Text;
 
 /// The value is an index into options, always in range (0 when there are none): setting 20 with
@@ -22,8 +23,12 @@ class Text;
 class Dropdown : public Selectable {
 public:
     std::vector<std::string> options;
+    /// A picture beside each option in the list (asset paths by option index); empty for none.
+    std::vector<std::string> optionSprites;
     /// Shows the chosen option.
     Handle<Text> captionText;
+    /// Shows the chosen option's picture.
+    Handle<Image> captionImage;
     float itemHeight = 40.0f;
     int itemFontSize = 24;
     std::vector<UiBinding> onValueChanged;

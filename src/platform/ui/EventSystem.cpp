@@ -137,12 +137,18 @@ void EventSystem::pointerUp(int id, glm::vec2 point, bool cancelled) {
 void EventSystem::readTouches() {
     Input* input = engine_.service<Input>();
     if (!input) return;
-    // A copy, as handlers may queue more; kept between frames so a held finger allocates nothing.
-    touches_.assign(input->touches().begin(), input->touches().end());
+    // Copied, as handlers may queue more; the scratch lists keep their room, so a steady frame
+    // with fingers down allocates nothing.
+    std::vector<Touch>& touches = touchesScratch_;
+    touches.assign(input->touches().begin(), input->touches().end());
     const bool captured = input->pointersCaptured();
-    present_.clear();
-    for (const Touch& t : touches_) {
-        present_.push_back(t.fingerId);
+    std::vector<int>& present = presentScratch_;
+    present.clear();
+    const auto isPresent = [&present](int id) {
+        return std::find(present.begin(), present.end(), id) != present.end();
+    };
+    for (const Touch& t : touches) {
+        present.push_back(t.fingerId);
         if (synthetic_.count(t.fingerId)) continue;
         if (captured) {
             if (isPressed(t.fingerId)) pointerUp(t.fingerId, t.position, true);
@@ -171,23 +177,22 @@ void EventSystem::readTouches() {
         }
     }
     // Fingers gone without an end (a lost event) release their element, with no click.
-    lost_.clear();
+    std::vector<int>& lost = lostScratch_;
+    lost.clear();
     for (const auto& [id, press] : presses_) {
-        if (id != PointerEvent::kMouse && !synthetic_.count(id) &&
-            std::find(present_.begin(), present_.end(), id) == present_.end())
-            lost_.push_back(id);
+        if (id != PointerEvent::kMouse && !synthetic_.count(id) && !isPresent(id)) lost.push_back(id);
     }
-    for (int id : lost_) pointerUp(id, presses_[id].position, true);
+    for (int id : lost) pointerUp(id, presses_[id].position, true);
     std::erase_if(ignored_, [&](int id) {
         const auto t =
-            std::find_if(touches_.begin(), touches_.end(), [id](const Touch& x) { return x.fingerId == id; });
-        return t == touches_.end() || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled;
+            std::find_if(touches.begin(), touches.end(), [id](const Touch& x) { return x.fingerId == id; });
+        return t == touches.end() || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled;
     });
     // Our own pointers are forgotten once released and gone from the input's touches.
     std::erase_if(synthetic_, [&](int id) {
         const bool held =
             std::any_of(holds_.begin(), holds_.end(), [id](const auto& h) { return h.second == id; });
-        return !held && std::find(present_.begin(), present_.end(), id) == present_.end();
+        return !held && !isPresent(id);
     });
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/core/EngineModule.h"
 #include "platform/core/Handle.h"
+#include "platform/input/Input.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/Selectable.h"
 
@@ -17,7 +18,6 @@ namespace moto {
 
 class Engine;
 class GameObject;
-struct Touch;
 
 /// Installs itself as the engine's EventSystem service and frame module; add it after Input so
 /// that its frameBegin reads this frame's touches and mouse. Each finger presses its own element,
@@ -79,12 +79,11 @@ private:
     std::set<int> synthetic_;  // ids of our own pointers, mirrored as touches into Input
     // Fingers that came down while a layer above took the pointers; theirs until they lift.
     std::set<int> ignored_;
-    // Scratch lists of each frame's touches, kept so that reading them allocates nothing.
-    std::vector<Touch> touches_;
-    std::vector<int> present_;
-    std::vector<int> lost_;
     int nextSyntheticId_ = 1000;
     Handle<Selectable> selected_;
+    std::vector<Touch> touchesScratch_;
+    std::vector<int> presentScratch_;
+    std::vector<int> lostScratch_;
 };
 
 }  // namespace moto

@@ -8,9 +8,11 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Picture.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/StartBindings.h"
 #include "platform/ui/Text.h"
 
 namespace moto {
@@ -44,7 +46,11 @@ void registerUiTypes(Registry& registry) {
     registry.add<RawImage>("RawImage")
         .base<Graphic>()
         .field("texture", &RawImage::texture)
-        .field("uvRect", &RawImage::uvRect);
+        .field("uvRect", &RawImage::uvRect)
+        .computed<glm::vec2>("pictureSize", [](RawImage& r) {
+            const auto& p = r.picture();
+            return p ? glm::vec2(p->width, p->height) : glm::vec2(0.0f);
+        });
     registry.add<Text>("Text")
         .base<Graphic>()
         .field("text", &Text::text)
@@ -68,12 +74,15 @@ void registerUiTypes(Registry& registry) {
     registry.add<Dropdown>("Dropdown")
         .base<Selectable>()
         .field("options", &Dropdown::options)
+        .field("optionSprites", &Dropdown::optionSprites)
+        .field("captionImage", &Dropdown::captionImage)
         .property("value", &Dropdown::value, &Dropdown::setValueWithoutNotify)
         .field("captionText", &Dropdown::captionText)
         .field("itemHeight", &Dropdown::itemHeight)
         .field("itemFontSize", &Dropdown::itemFontSize)
         .field("onValueChanged", &Dropdown::onValueChanged)
         .op("SetValue", &Dropdown::setValue);
+    registry.add<StartBindings>("StartBindings").field("onStart", &StartBindings::onStart);
     registry.add<Slider>("Slider")
         .base<Selectable>()
         .field("minValue", &Slider::minValue)

@@ -1,0 +1,27 @@
+// Reads the location reply field by field through the JSON record reader.
+#include "ads/LocationReply.h"
+
+#include "platform/net/JsonRecord.h"
+
+namespace moto {
+
+std::optional<LocationReply> LocationReply::parse(std::string_view text, std::string& error) {
+    std::optional<JsonRecord> root = JsonRecord::parse(text, error);
+    if (!root) return std::nullopt;
+    LocationReply reply;
+    if (!root->readText("code", reply.code, error)) return std::nullopt;
+    std::optional<JsonRecord> data = root->object("data", error);
+    if (!data) return std::nullopt;
+    Data& d = reply.data;
+    for (auto [name, field] :
+         {std::pair{"country", &d.country}, std::pair{"province", &d.province}, std::pair{"city", &d.city},
+          std::pair{"ip", &d.ip}, std::pair{"server_time", &d.server_time}}) {
+        if (!data->readText(name, *field, error)) {
+            error = "data." + error;
+            return std::nullopt;
+        }
+    }
+    return reply;
+}
+
+}  // namespace moto

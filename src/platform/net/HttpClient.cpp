@@ -1,0 +1,219 @@
+// The libcurl transfer of one GET on a worker thread, its strict TLS settings and the hand-over.
+#include "platform/net/HttpClient.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+#include <curl/curl.h>
+
+#include <cmath>
+#include <utility>
+
+namespace moto {
+namespace {
+
+constexpr std::size_t kMaxUrlLength = 2048;
+
+// curl_global_init is not thread-safe: the clients are made and destroyed on the main thread.
+int globalUsers = 0;
+
+void acquireCurl() {
+    if (globalUsers++ == 0) curl_global_init(CURL_GLOBAL_DEFAULT);
+}
+
+void releaseCurl() {
+    if (--globalUsers == 0) curl_global_cleanup();
+}
+
+struct Sink {
+    std::string body;
+    std::size_t cap = 0;
+    bool tooLarge = false;
+};
+
+std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& sink = *static_cast<Sink*>(user);
+    const std::size_t bytes = size * count;
+    if (sink.body.size() + bytes > sink.cap) {
+        sink.tooLarge = true;
+        return 0;  // curl stops the transfer with a write error
+    }
+    sink.body.append(data, bytes);
+    return bytes;
+}
+
+int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(user)->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+long milliseconds(float seconds) {
+    if (!std::isfinite(seconds) || seconds <= 0.0f) return 1;
+    return std::lround(static_cast<double>(seconds) * 1000.0);
+}
+
+std::string secondsText(float seconds) {
+    std::string text = std::to_string(seconds);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+struct HttpClient::Job {
+    HttpRequest request;
+    std::shared_ptr<HttpOperation> operation = std::make_shared<HttpOperation>();
+    HttpReply result;
+    std::atomic<bool> finished{false};
+    std::thread thread;
+};
+
+HttpClient::HttpClient(Engine& engine, Settings settings) : engine_(engine), settings_(std::move(settings)) {
+    acquireCurl();
+    engine_.setService<HttpClient>(this);
+    engine_.addModule(*this);
+}
+
+HttpClient::~HttpClient() {
+    stopping_ = true;
+    for (auto& job : jobs_) {
+        if (job->thread.joinable()) job->thread.join();
+        if (!job->operation->isDone()) {
+            job->operation->reply_.outcome = HttpOutcome::NetworkError;
+            job->operation->reply_.error = "cancelled: the game is closing";
+        }
+    }
+    jobs_.clear();
+    engine_.removeModule(*this);
+    if (engine_.service<HttpClient>() == this) engine_.setService<HttpClient>(nullptr);
+    releaseCurl();
+}
+
+HttpClient* HttpClient::current() {
+    Engine* engine = Engine::currentOrNull();
+    return engine ? engine->service<HttpClient>() : nullptr;
+}
+
+std::string HttpClient::refusal(std::string_view url) {
+    if (url.empty()) return "no address given";
+    if (url.size() > kMaxUrlLength) return "the address is longer than 2048 characters";
+    if (url.find('\0') != std::string_view::npos) return "the address holds a NUL byte";
+    CURLU* parsed = curl_url();
+    if (!parsed) return "out of memory";
+    std::string why;
+    const std::string text(url);
+    if (curl_url_set(parsed, CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) {
+        why = "the address does not parse";
+    } else {
+        char* scheme = nullptr;
+        char* host = nullptr;
+        if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK || !scheme ||
+            std::string_view(scheme) != "https") {
+            why = "only https:// addresses are fetched";
+        } else if (curl_url_get(parsed, CURLUPART_HOST, &host, 0) != CURLUE_OK || !host || !*host) {
+            why = "the address has no host";
+        }
+        curl_free(scheme);
+        curl_free(host);
+    }
+    curl_url_cleanup(parsed);
+    return why;
+}
+
+std::shared_ptr<const HttpOperation> HttpClient::get(HttpRequest request) {
+    auto job = std::make_unique<Job>();
+    job->request = std::move(request);
+    if (std::string why = refusal(job->request.url); !why.empty()) {
+        job->result.outcome = HttpOutcome::NetworkError;
+        job->result.error = "refused: " + why;
+        job->finished = true;
+    } else {
+        Job& running = *job;
+        running.thread = std::thread([&running, this] { run(running, settings_, stopping_); });
+    }
+    std::shared_ptr<const HttpOperation> operation = job->operation;
+    jobs_.push_back(std::move(job));
+    return operation;
+}
+
+void HttpClient::run(Job& job, const Settings& settings, const std::atomic<bool>& stopping) {
+    HttpReply& out = job.result;
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        out.outcome = HttpOutcome::NetworkError;
+        out.error = "the HTTP client could not start";
+        job.finished.store(true, std::memory_order_release);
+        return;
+    }
+    Sink sink;
+    sink.cap = job.request.maxReplyBytes;
+    char errorText[CURL_ERROR_SIZE] = {};
+    const long timeout = milliseconds(job.request.timeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_URL, job.request.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    if (!settings.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, settings.caFile.c_str());
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeout);
+    // Signals would reach the game's thread, not this one.
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.cap));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&stopping));
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "motostunt");
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &out.status);
+    curl_easy_cleanup(curl);
+
+    const std::string cap = std::to_string(sink.cap);
+    if (code == CURLE_OK) {
+        if (out.status >= 200 && out.status < 300) {
+            out.outcome = HttpOutcome::Success;
+        } else {
+            out.outcome = HttpOutcome::HttpError;
+            out.error = "HTTP " + std::to_string(out.status);
+            if (out.status >= 300 && out.status < 400)
+                out.error += " (a redirect; redirects are not followed)";
+        }
+        out.body = std::move(sink.body);
+    } else {
+        out.outcome = HttpOutcome::NetworkError;
+        if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+            out.error = "the reply is larger than " + cap + " bytes";
+        } else if (code == CURLE_OPERATION_TIMEDOUT) {
+            out.timedOut = true;
+            out.error = "no complete answer within " + secondsText(job.request.timeoutSeconds) + " s";
+        } else if (code == CURLE_ABORTED_BY_CALLBACK) {
+            out.error = "cancelled: the game is closing";
+        } else {
+            out.error = curl_easy_strerror(code);
+            if (errorText[0]) out.error += std::string(": ") + errorText;
+        }
+        out.status = out.status > 0 ? out.status : 0;
+    }
+    job.finished.store(true, std::memory_order_release);
+}
+
+void HttpClient::frameBegin(Engine&) {
+    for (auto it = jobs_.begin(); it != jobs_.end();) {
+        Job& job = **it;
+        if (!job.finished.load(std::memory_order_acquire)) {
+            ++it;
+            continue;
+        }
+        if (job.thread.joinable()) job.thread.join();
+        job.operation->reply_ = std::move(job.result);
+        it = jobs_.erase(it);
+    }
+}
+
+}  // namespace moto

@@ -1,0 +1,62 @@
+// HTTPS GET requests on libcurl, each on its own worker thread, finished on the main thread.
+#pragma once
+
+#include "platform/core/EngineModule.h"
+#include "platform/net/HttpOperation.h"
+#include "platform/net/HttpRequest.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace moto {
+
+class Engine;
+
+/// Every request is HTTPS only, with the peer's certificate and host name verified, TLS 1.2 or
+/// newer, no redirects followed, a total time-out and a cap on the reply's size. The frame module
+/// delivers finished replies in frame step 1; destroying the client cuts off what is still running
+/// and waits for its threads.
+class HttpClient final : public EngineModule {
+public:
+    struct Settings {
+        /// A PEM bundle of trusted authorities; empty: the system's trust store. Tests trust their
+        /// own authority this way; the game never sets it.
+        std::string caFile;
+    };
+
+    /// Installs itself as the engine's HttpClient service and frame module.
+    explicit HttpClient(Engine& engine, Settings settings = {});
+    ~HttpClient() override;
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    /// The client of the current engine; null when none was installed.
+    static HttpClient* current();
+
+    /// Starts the request; never null. A refused address finishes as a network error on the next
+    /// frame, like any other failure, without touching the network.
+    std::shared_ptr<const HttpOperation> get(HttpRequest request);
+    /// Why the address may not be fetched, or empty when it may: the scheme must be https and the
+    /// address must parse.
+    static std::string refusal(std::string_view url);
+
+    /// Requests still running.
+    std::size_t pending() const { return jobs_.size(); }
+
+    void frameBegin(Engine& engine) override;
+
+private:
+    struct Job;
+    static void run(Job& job, const Settings& settings, const std::atomic<bool>& stopping);
+
+    Engine& engine_;
+    Settings settings_;
+    std::vector<std::unique_ptr<Job>> jobs_;
+    std::atomic<bool> stopping_{false};
+};
+
+}  // namespace moto

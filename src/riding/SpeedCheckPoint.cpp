@@ -1,0 +1,26 @@
+// The checkpoint's speed zone: up by the increment on the way in, down by it on the way out.
+#include "riding/SpeedCheckPoint.h"
+
+#include "platform/physics/Collider.h"
+#include "platform/vehicles/MotorbikeController.h"
+#include "riding/CheckedNumber.h"
+#include "riding/MainCollider.h"
+
+namespace moto {
+
+void SpeedCheckPoint::onTriggerEnter(Collider& other) {
+    if (MotorbikeController* bike = mainColliderBike(other))
+        bike->settings.limitForwardSpeed += SpeedIncrement;
+}
+
+void SpeedCheckPoint::onTriggerExit(Collider& other) {
+    if (MotorbikeController* bike = mainColliderBike(other))
+        bike->settings.limitForwardSpeed -= SpeedIncrement;
+}
+
+void SpeedCheckPoint::registerType(Registry& registry) {
+    auto type = registry.add<SpeedCheckPoint>("SpeedCheckPoint");
+    checkedField<NumberRule::Finite>(type, "SpeedIncrement", &SpeedCheckPoint::SpeedIncrement);
+}
+
+}  // namespace moto
