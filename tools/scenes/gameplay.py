@@ -12,6 +12,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import rider  # noqa: E402
 from menu import (BUTTON_BLUE, GOLD, GREEN, GREY, MIDDLE_CENTER, PANEL, WHITE,  # noqa: E402
                   button, label, node, rect, stretch)
 
@@ -75,9 +76,6 @@ def materials():
         material("Sport", color=[0.85, 0.12, 0.10, 1]),
         material("Heavy", color=[0.10, 0.10, 0.14, 1]),
         material("Racer", color=[0.25, 0.90, 0.35, 1]),
-        material("Suit", color=[0.15, 0.25, 0.55, 1]),
-        material("Skin", color=[0.90, 0.72, 0.58, 1]),
-        material("Helmet", color=[0.95, 0.95, 0.20, 1]),
         sky,
     ]}
 
@@ -332,6 +330,10 @@ def track1():
         # The loop sets the bike down a few metres to its right, heading on along the plaza.
         solid("Loop", f"loop:radius={LOOP_RADIUS:g},width={LOOP_WIDTH:g},segments=96,shift={LOOP_SHIFT:g}", "Loop",
               (loop_entry[0], loop_entry[1] - ROAD_THICKNESS, loop_entry[2]), (0, LOOP_YAW, 0)),
+        # A stunt gate as the main line enters the plaza: a slowed roll seen from beside it.
+        rider.stunt_gate("StuntGate", (0.0, 0.0, PLAZA_Z[0] - 10.0), ROAD_WIDTH, mat("Gate")),
+        # Far right on the plaza, past the loop lane: a log for whoever rides there at speed.
+        rider.log("Log", (PLAZA_X[1] - 4.0, 0.0, PLAZA_Z[1] + 20.0), 6.0, mat("Ramp")),
         road("CurveApproach", PLAZA_Z[1], CURVE_Z, width=WIDE),
         # The second save point, where the plaza narrows to the curve approach.
         checkpoint("SecondSavePoint", (0, RIDE_HEIGHT, SECOND_SAVE_Z), save=True, width=WIDE),
@@ -355,8 +357,9 @@ def track1():
 
 # ---- tracks 2 to 6: a start, a save point, a feature and the finish, until their pieces arrive ----
 
-def simple_track(number, material_name, climb_z, height, decoration):
-    """A start, a save point, a long climb to a raised stretch, the finish line on it and the run-off."""
+def simple_track(number, material_name, climb_z, height, decoration, stunts=False):
+    """A start, a save point, a long climb to a raised stretch, the finish line on it and the run-off;
+    with `stunts`, a stunt gate over the raised stretch and a log across its right half before it."""
     t = f"Track{number}"
     climb = 20.0 * height
     top_z = climb_z - climb
@@ -371,6 +374,8 @@ def simple_track(number, material_name, climb_z, height, decoration):
         ramp("Climb", climb_z, climb, height, material_name=material_name),
         road("RaisedStraight", top_z, finish_z - 100.0, top=height, material_name=material_name),
         *decoration,
+        *([rider.log("Log", (ROAD_WIDTH / 4, height, finish_z + 70.0), ROAD_WIDTH / 2 - 0.5, mat("Ramp")),
+           rider.stunt_gate("StuntGate", (0.0, height, finish_z + 40.0), ROAD_WIDTH, mat("Gate"))] if stunts else []),
         finish_line("FinishLine", (0, height + RIDE_HEIGHT, finish_z), 0, f"{t}/FireWorksAndCamere"),
         arch("FinishArch", (0, height, finish_z), 0, "Chequer"),
         run_off("RunOff", (0, height, finish_z), 0, 100.0, ROAD_WIDTH),
@@ -395,8 +400,10 @@ def pillars(name, material_name, z_from, z_to, step, x, height):
 def tracks():
     return [
         track1(),
-        simple_track(2, "RoadRed", -60.0, 2.0, [pillars("Pillars", "Sport", -10.0, -180.0, 20.0, 5.0, 3.0)]),
-        simple_track(3, "RoadSand", -40.0, 1.5, [pillars("Posts", "Trail", -20.0, -180.0, 40.0, 6.0, 1.5)]),
+        simple_track(2, "RoadRed", -60.0, 2.0, [pillars("Pillars", "Sport", -10.0, -180.0, 20.0, 5.0, 3.0)],
+                     stunts=True),
+        simple_track(3, "RoadSand", -40.0, 1.5, [pillars("Posts", "Trail", -20.0, -180.0, 40.0, 6.0, 1.5)],
+                     stunts=True),
         simple_track(4, "RoadNight", -80.0, 2.5, [rails("Kerbs", 12.0, -80.0)]),
         simple_track(5, "RoadIce", -50.0, 1.0, [pillars("IceColumns", "RoadIce", -20.0, -180.0, 16.0, 5.0, 5.0)]),
         simple_track(6, "RoadMoss", -70.0, 3.0, [pillars("Trunks", "Racer", -10.0, -180.0, 12.0, 6.0, 4.0)]),
@@ -425,28 +432,24 @@ def weather():
 
 # ---- the four bikes ----
 
-def bike(number, paint, body, wheel_radius, fork_rake, seat_height, extra=()):
+# Each bike's rider wears a suit that stands out from its paint (tools/scenes/rider.py's suits).
+RIDER_SUITS = [1, 2, 0, 3]
+
+
+def bike(number, paint, body, wheel_radius, fork_rake, extra=()):
     """A bike root at the start line with its frame collider, engine sound, controller, views and rider."""
     name = f"Bike{number}"
     bx, by, bz = body
     wheel = f"cylinder:radius={wheel_radius:g},height=0.16"
-    rider = {"name": "Rider", "position": [0, seat_height, 0.15], "children": [
-        slab("Hips", (0.36, 0.22, 0.34), "Suit", (0, 0, 0.1), collider=False),
-        slab("Torso", (0.38, 0.55, 0.26), "Suit", (0, 0.32, -0.05), (-25, 0, 0), collider=False),
-        solid("Head", "sphere:radius=0.15", "Helmet", (0, 0.72, -0.2), collider=False),
-        slab("LeftArm", (0.1, 0.1, 0.5), "Suit", (-0.22, 0.42, -0.38), (-20, 0, 0), collider=False),
-        slab("RightArm", (0.1, 0.1, 0.5), "Suit", (0.22, 0.42, -0.38), (-20, 0, 0), collider=False),
-        slab("LeftLeg", (0.12, 0.12, 0.5), "Suit", (-0.2, -0.1, -0.25), (30, 0, 0), collider=False),
-        slab("RightLeg", (0.12, 0.12, 0.5), "Suit", (0.2, -0.1, -0.25), (30, 0, 0), collider=False),
-        slab("LeftHand", (0.1, 0.1, 0.1), "Skin", (-0.22, 0.35, -0.62), collider=False),
-        slab("RightHand", (0.1, 0.1, 0.1), "Skin", (0.22, 0.35, -0.62), collider=False),
-    ]}
+    # The seat's top on the body: the rider sits there, and his grips and pegs are placed from it.
+    seat = (0.0, by / 2 + 0.08, 0.2)
     parts = [
         slab("Tank", (bx * 0.9, 0.2, bz * 0.35), paint, (0, by / 2 + 0.08, -0.2), collider=False),
         slab("Seat", (bx * 0.8, 0.08, bz * 0.35), "Seat", (0, by / 2 + 0.04, 0.3), collider=False),
         slab("Fork", (0.08, 0.7, 0.08), "Chrome", (0, -0.05, -0.62), (fork_rake, 0, 0), collider=False),
         *extra,
-        rider,
+        *rider.bike_fittings(f"{name}/Body", mat("Chrome"), seat),
+        rider.seated(RIDER_SUITS[number], seat=seat),
     ]
     return {"name": name, "tag": "Player", "active": False, "components": [
         {"RigidBody": {"mass": 180, "angularDrag": 0.05}},
@@ -458,9 +461,12 @@ def bike(number, paint, body, wheel_radius, fork_rake, seat_height, extra=()):
                                  "cameraViews": [f"{name}/SideView", f"{name}/FrontView"]}},
         # Blinks the bike and its rider for whoever asks.
         {"HideShowPlayer": {}},
+        # The rider: fed the bike's speed, steering and ground, pinned to it, thrown off at a hurdle.
+        rider.bike_animation(name, f"{name}/Body", "MainCam"),
     ], "children": [
         {"name": "Body", "position": [0, 0.1, 0], "components": [
-            {"MeshRenderer": {"mesh": f"box:x={bx:g},y={by:g},z={bz:g}", "material": mat(paint)}}],
+            {"MeshRenderer": {"mesh": f"box:x={bx:g},y={by:g},z={bz:g}", "material": mat(paint)}},
+            rider.body_animator()],
          "children": parts},
         {"name": "FrontWheel", "position": [0, -0.3, -0.75], "rotation": [0, 0, 90],
          "components": [{"MeshRenderer": {"mesh": wheel, "material": mat("Tyre")}}]},
@@ -468,26 +474,28 @@ def bike(number, paint, body, wheel_radius, fork_rake, seat_height, extra=()):
          "components": [{"MeshRenderer": {"mesh": wheel, "material": mat("Tyre")}}]},
         {"name": "SideView", "position": [4, 1.2, 0], "rotation": [0, 90, 0]},
         {"name": "FrontView", "position": [0, 1.6, -6], "rotation": [0, 180, 0]},
+        rider.event_point(),
+        rider.crash_sound(),
     ]}
 
 
 def bikes():
     return [
         # The trail bike: slim and tall, long fork, a high front mudguard.
-        bike(0, "Trail", (0.24, 0.3, 1.1), 0.35, -22, 0.42,
+        bike(0, "Trail", (0.24, 0.3, 1.1), 0.35, -22,
              [slab("Mudguard", (0.2, 0.05, 0.4), "Trail", (0, 0.25, -0.75), collider=False)]),
         # The sport bike: a full fairing with a screen.
-        bike(1, "Sport", (0.34, 0.38, 1.25), 0.33, -25, 0.38,
+        bike(1, "Sport", (0.34, 0.38, 1.25), 0.33, -25,
              [slab("Fairing", (0.42, 0.4, 0.45), "Sport", (0, 0.1, -0.55), (-20, 0, 0), collider=False),
               slab("Screen", (0.3, 0.2, 0.04), "Chrome", (0, 0.38, -0.7), (-40, 0, 0), collider=False)]),
         # The heavy bike: wide, low, chrome engine and bags.
-        bike(2, "Heavy", (0.48, 0.4, 1.4), 0.34, -30, 0.34,
+        bike(2, "Heavy", (0.48, 0.4, 1.4), 0.34, -30,
              [solid("Engine", "cylinder:radius=0.18,height=0.5", "Chrome", (0, -0.1, -0.1), (0, 0, 90),
                     collider=False),
               slab("LeftBag", (0.16, 0.3, 0.45), "Heavy", (-0.34, 0.0, 0.45), collider=False),
               slab("RightBag", (0.16, 0.3, 0.45), "Heavy", (0.34, 0.0, 0.45), collider=False)]),
         # The racer: long and low with a tail fin.
-        bike(3, "Racer", (0.3, 0.3, 1.45), 0.32, -24, 0.32,
+        bike(3, "Racer", (0.3, 0.3, 1.45), 0.32, -24,
              [slab("Nose", (0.34, 0.3, 0.4), "Racer", (0, 0.05, -0.7), (-30, 0, 0), collider=False),
               slab("TailFin", (0.05, 0.3, 0.35), "Racer", (0, 0.3, 0.65), collider=False)]),
     ]

@@ -342,20 +342,22 @@ def body_controller():
 
 # ---- what a bike needs to carry him ----
 
-def seated(suit, name="Rider"):
-    """The rider on the seat of the bike's main body (an entry among the main body's children)."""
-    return {"template": f"Prefab/Rider/Rider{suit}", "name": name, "position": r(SEAT)}
+def seated(suit, name="Rider", seat=SEAT):
+    """The rider on the seat of the bike's main body (an entry among the main body's children);
+    `seat` is where the seat's top is, from the body's origin."""
+    return {"template": f"Prefab/Rider/Rider{suit}", "name": name, "position": r(seat)}
 
 
-def bike_fittings(body_path, material):
-    """The handlebar, footpegs and the four IK targets on them, as children of the main body."""
+def bike_fittings(body_path, material, seat=SEAT):
+    """The handlebar, footpegs and the four IK targets on them, as children of the main body, placed
+    from the same seat as `seated`."""
     def on_seat(p):
-        return add(SEAT, p)
+        return add(seat, p)
 
     grip_r, grip_l = on_seat(GRIP), on_seat(mirror(GRIP))
     peg_r, peg_l = on_seat(PEG), on_seat(mirror(PEG))
     bar_mid = scale(add(grip_r, grip_l), 0.5)
-    stem_foot = (0.0, 0.12, bar_mid[2] - 0.05)
+    stem_foot = (0.0, seat[1] - 0.05, bar_mid[2] - 0.05)
     return [
         segment("Handlebar", add(grip_l, (-0.04, 0, 0)), add(grip_r, (0.04, 0, 0)), 0.018, material, collide=False),
         segment("Stem", stem_foot, bar_mid, 0.03, material, collide=False),
@@ -389,6 +391,38 @@ def bike_animation(bike_path, body_path, camera_path, rider="Rider", stunt=True)
     if not stunt:
         return {"MotorcycleRiderAnimation": fields}
     return {"BikeAnimation": {"mainBodyAnimator": body_path, "bikeCam": camera_path, "StuntCam": None, **fields}}
+
+
+def stunt_gate(name, position, width, material, look_from=(1, 1)):
+    """A "rotate" trigger across the road at `position` (on the road's surface), a gate over it to
+    show it, and the stunt camera beside it, 9 m on, looking back at the bikes that come through;
+    `look_from` (1 or -1, for x and z) puts the camera on the other side or behind."""
+    side, ahead = look_from
+    half = width / 2
+    posts = [{"name": f"Post{i}", "position": [x, 1.35, 0], "components": [
+        {"MeshRenderer": {"mesh": "cylinder:radius=0.08,height=2.7", "material": material}}]}
+        for i, x in enumerate((-half - 0.2, half + 0.2))]
+    return {"name": name, "position": r(position), "children": [
+        # The probe meets it a metre ahead of the bike and starts the slowed roll.
+        {"name": "Trigger", "tag": "rotate", "position": [0, 1, 0],
+         "components": [{"BoxCollider": {"size": [width, 2, 1], "isTrigger": True}}]},
+        {"name": "Bar", "position": [0, 2.6, 0], "components": [
+            {"MeshRenderer": {"mesh": f"box:x={round(width + 0.6, 3)},y=0.2,z=0.3", "material": material}}]},
+        *posts,
+        {"name": "StuntCam", "position": [side * (half + 2), 1.2, -9 * ahead],
+         "rotation": [0, 180 - side * 32 if ahead > 0 else side * 32, 0], "components": [
+            {"Camera": {"enabled": False, "fieldOfView": 50, "nearClipPlane": 0.2, "farClipPlane": 800,
+                        "clearFlags": "Skybox", "cullingMask": -33}}]},
+    ]}
+
+
+def log(name, position, width, material):
+    """A hurdle: a log across `width` of the road at `position` (on the road's surface), above the
+    probe and below the rider's boots, so the bike stops on it at speed and the rider flies on."""
+    x, y, z = position
+    return {"name": name, "tag": "Hurdle", "position": r((x, y + 0.15, z)), "components": [
+        {"MeshRenderer": {"mesh": f"box:x={width},y=0.3,z=0.4", "material": material}},
+        {"BoxCollider": {"size": [width, 0.3, 0.4]}}]}
 
 
 def crash_sound():

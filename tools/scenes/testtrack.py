@@ -59,27 +59,11 @@ def ride_button(name, text, anchor, size, position, negative=False, active=True)
 
 
 def stunt_lane():
-    """Beside the landing: a "rotate" trigger with its camera, then a hurdle 60 m further on."""
-    trigger_z = LANE_START_Z - 50
-    hurdle_z = LANE_START_Z - 110
+    """Beside the landing: a "rotate" gate, then a log 60 m further on."""
     return {"name": "StuntLane", "children": [
         piece("Lane", [LANE_X, 0.01, LANE_START_Z - 70], "box:x=4,y=0.02,z=150", "Materials/Road", collide=False),
-        {"name": "Stunt", "position": [LANE_X, 0, trigger_z], "children": [
-            # The probe meets the trigger a metre ahead of the bike and starts the slowed roll.
-            {"name": "Trigger", "tag": "rotate", "position": [0, 1, 0],
-             "components": [{"BoxCollider": {"size": [4, 2, 1], "isTrigger": True}}]},
-            {"name": "Gate", "position": [0, 2.6, 0], "components": [
-                {"MeshRenderer": {"mesh": "box:x=4.4,y=0.2,z=0.3", "material": "Materials/Paint"}}]},
-            # Low at the side, ahead of the gate, looking back along the lane at the roll.
-            {"name": "StuntCam", "position": [5, 1.2, -9], "rotation": [0, 148, 0], "components": [
-                {"Camera": {"enabled": False, "fieldOfView": 50, "nearClipPlane": 0.2, "farClipPlane": 600,
-                            "clearFlags": "Skybox", "cullingMask": -33}}]},
-        ]},
-        # A log across the lane, above the probe and below the rider's boots: at speed the bike
-        # stops on it and the rider flies on over it.
-        {"name": "Hurdle", "tag": "Hurdle", "position": [LANE_X, 0.15, hurdle_z], "components": [
-            {"MeshRenderer": {"mesh": "box:x=4,y=0.3,z=0.4", "material": "Materials/Ramp"}},
-            {"BoxCollider": {"size": [4, 0.3, 0.4]}}]},
+        rider.stunt_gate("Stunt", (LANE_X, 0, LANE_START_Z - 50), 4, "Materials/Paint"),
+        rider.log("Hurdle", (LANE_X, 0, LANE_START_Z - 110), 4, "Materials/Ramp"),
     ]}
 
 
