@@ -20,8 +20,8 @@ void BikeAnimation::onCreated() {
     GameObject* bike = myBike.get();
     GameObject* rider = player.get();
     if (bike) BikeScript = bike->getComponent<MotorbikeController>();
-    if (rider) animator = rider->getComponent<Animator>();
     if (rider) {
+        animator = rider->getComponent<Animator>();
         myPosition = rider->transform().localPosition();
         myRotation = rider->transform().localRotation();
     }
@@ -29,7 +29,6 @@ void BikeAnimation::onCreated() {
         Log::error("BikeAnimation on ", gameObject().path(),
                    ": needs myBike with a MotorbikeController, player with an Animator, and eventPoint; ",
                    "the rider is left alone");
-        warned_ = true;
     }
     DisableRagdoll(true);
     if (bike) bikeRigidbody = bike->getComponent<RigidBody>();
@@ -93,8 +92,8 @@ void BikeAnimation::crash() {
 void BikeAnimation::stunt(GameObject& trigger) {
     GameObject* holder = trigger.parent() ? trigger.parent() : &trigger;
     Camera* cam = holder->getComponentInChildren<Camera>();
-    if (!cam && !warned_) {
-        warned_ = true;
+    if (!cam && !warnedNoCamera_) {
+        warnedNoCamera_ = true;
         Log::error("BikeAnimation on ", gameObject().path(), ": the stunt trigger ", trigger.path(),
                    " has no camera beside it; the stunt plays on the bike's camera");
     }

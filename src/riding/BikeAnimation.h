@@ -59,7 +59,7 @@ private:
     void crash();
     void stunt(GameObject& trigger);
     void reseat();
-    bool warned_ = false;
+    bool warnedNoCamera_ = false;
 };
 
 }  // namespace moto

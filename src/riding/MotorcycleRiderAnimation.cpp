@@ -98,8 +98,8 @@ void MotorcycleRiderAnimation::reseat() {
     if (!bike.crashed) return;
     if (GameManager* game = GameManager::_instance.get()) {
         game->UpdatePlayerPosition();
-    } else if (!warned_) {
-        warned_ = true;
+    } else if (!warnedNoGame_) {
+        warnedNoGame_ = true;
         Log::error(
             "MotorcycleRiderAnimation on ", gameObject().path(),
             ": no gameplay controller to put the bike back at the saved pose; it is set upright where it is");

@@ -51,7 +51,7 @@ public:
 private:
     void crash();
     void reseat();
-    bool warned_ = false;
+    bool warnedNoGame_ = false;
 };
 
 }  // namespace moto
