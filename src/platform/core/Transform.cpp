@@ -87,8 +87,12 @@ glm::vec3 Transform::position() const {
 }
 
 glm::quat Transform::rotation() const {
-    GameObject* parent = owner_.parent();
-    return parent ? parent->transform().rotation() * localRotation_ : localRotation_;
+    if (rotationDirty_) {
+        GameObject* parent = owner_.parent();
+        worldRotation_ = parent ? parent->transform().rotation() * localRotation_ : localRotation_;
+        rotationDirty_ = false;
+    }
+    return worldRotation_;
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -131,6 +135,7 @@ void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {
 
 void Transform::markMoved() {
     worldDirty_ = true;
+    rotationDirty_ = true;
     changeStamp_ = nextStamp();
     for (GameObject* child : owner_.children()) child->transform().markMoved();
 }

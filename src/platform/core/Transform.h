@@ -74,6 +74,9 @@ private:
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
     mutable bool worldDirty_ = true;
+    // The world rotation, kept like the matrix: deep hierarchies (a rider's bones) ask for it often.
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool rotationDirty_ = true;
     std::uint64_t changeStamp_ = 0;
 };
 
