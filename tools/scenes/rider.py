@@ -389,6 +389,8 @@ def bike_animation(bike_path, body_path, camera_path, rider="Rider", stunt=True)
         "crashSound": f"{bike_path}/CrashSound",
     }
     if not stunt:
+        # The second controller carries its rider on its own object.
+        fields["player"] = f"{bike_path}/{rider}"
         return {"MotorcycleRiderAnimation": fields}
     return {"BikeAnimation": {"mainBodyAnimator": body_path, "bikeCam": camera_path, "StuntCam": None, **fields}}
 
@@ -434,6 +436,36 @@ def body_animator():
     return {"Animator": {"controller": "anim/BikeBody", "enabled": False}}
 
 
+def stunt_bike(name="StuntBike", suit=3):
+    """A bike of the second controller with its rider: the template a ride scene can drop in for a
+    track that runs it (the gameplay controller binds it when no bike of the first controller is
+    active). Its rider sits on the bike's own object, where the second controller puts him back."""
+    body_path = f"{name}/Body"
+    look = f"{name}/Look"
+    body_offset = (0.0, 0.1, 0.0)
+    seat = seated(suit)
+    seat["position"] = r(add(SEAT, body_offset))
+    wheel = {"MeshRenderer": {"mesh": "cylinder:radius=0.33,height=0.14", "material": f"{look}/Tyre"}}
+    return {"name": name, "tag": "Player", "components": [
+        {"RigidBody": {"mass": 180, "angularDrag": 0.05}},
+        {"BoxCollider": {"size": [0.4, 0.4, 1.5], "center": [0, 0.15, 0]}},
+        {"StuntMotorcycleController": {"handling": "bike3"}},
+        bike_animation(name, body_path, None, stunt=False),
+    ], "children": [
+        obj("Look", children=[
+            obj("Paint", components=[{"Material": {"color": [0.95, 0.85, 0.1, 1]}}]),
+            obj("Chrome", components=[{"Material": {"color": [0.75, 0.76, 0.8, 1]}}]),
+            obj("Tyre", components=[{"Material": {"color": [0.08, 0.08, 0.08, 1]}}])]),
+        obj("Body", body_offset, [{"MeshRenderer": {"mesh": "box:x=0.3,y=0.35,z=1.2", "material": f"{look}/Paint"}}],
+            bike_fittings(body_path, f"{look}/Chrome")),
+        obj("FrontWheel", (0, -0.3, -0.75), [wheel], rotation=[0, 0, 90]),
+        obj("RearWheel", (0, -0.3, 0.75), [wheel], rotation=[0, 0, 90]),
+        seat,
+        event_point(),
+        crash_sound(),
+    ]}
+
+
 # ---- files ----
 
 def outputs():
@@ -442,6 +474,9 @@ def outputs():
         out[f"assets/resources/Prefab/Rider/Rider{i}.json"] = (
             f"// The rider in suit {i}: a humanoid of sixteen bones, his ragdoll and his animator. Made by "
             "tools/scenes/rider.py: change that, then run it.", figure("Rider", suit))
+    out["assets/resources/Prefab/Bikes/StuntBike.json"] = (
+        "// A bike of the second controller with its rider, for a track that runs it. Made by "
+        "tools/scenes/rider.py.", {"objects": [stunt_bike()]})
     out["assets/anim/Rider.json"] = (
         "// The rider's graph: seated, leaning by \"right\" and tucking by \"speed\"; standing while off the "
         "ground and\n// settling on landing; looking back when reversing. Made by tools/scenes/rider.py.", controller())
