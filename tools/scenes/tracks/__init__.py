@@ -1,7 +1,18 @@
-"""The six tracks of the ride scene, each in its own module as a table of pieces with its route."""
-from . import track1
+"""The six tracks of the ride scene, each in its own module as a table of pieces with its route.
+
+    tracks()        the scene objects: the track pieces' materials, then Track1 .. Track6
+    routes_text()   the route of every track as the rider bot reads it (tools/scenes/routes.py)
+    listing()       every track as a table of its pieces: where each starts and what it is
+"""
+import functools
+
+from . import track1, track2
 from .pieces import ROAD_WIDTH, arch, catch_volume, checkpoint, finish_line, fireworks, rails, ramp, road, \
-    run_off, slab, solid, track_root, valley, RIDE_HEIGHT
+    run_off, slab, solid, track_materials, track_root, valley, RIDE_HEIGHT
+
+from .layout import TrackDataError  # noqa: F401  (raised for a bad number in a table)
+
+LAID_OUT = {2: track2}
 
 
 # ---- tracks 2 to 6: a start, a save point, a feature and the finish, until their pieces arrive ----
@@ -43,12 +54,61 @@ def pillars(name, material_name, z_from, z_to, step, x, height):
     return {"name": name, "children": columns}
 
 
+@functools.lru_cache(maxsize=None)
+def layout(number):
+    return LAID_OUT[number].layout()
+
+
 def tracks():
     return [
+        track_materials(),
         track1.track(),
-        simple_track(2, "RoadRed", -60.0, 2.0, [pillars("Pillars", "Sport", -10.0, -180.0, 20.0, 5.0, 3.0)]),
+        layout(2).root(),
         simple_track(3, "RoadSand", -40.0, 1.5, [pillars("Posts", "Trail", -20.0, -180.0, 40.0, 6.0, 1.5)]),
         simple_track(4, "RoadNight", -80.0, 2.5, [rails("Kerbs", 12.0, -80.0)]),
         simple_track(5, "RoadIce", -50.0, 1.0, [pillars("IceColumns", "RoadIce", -20.0, -180.0, 16.0, 5.0, 5.0)]),
         simple_track(6, "RoadMoss", -70.0, 3.0, [pillars("Trunks", "Racer", -10.0, -180.0, 12.0, 6.0, 4.0)]),
     ]
+
+
+def route(number):
+    """The way points of a track: dicts with "at" (x, z), "speed" and the optional flags."""
+    if number == 1:
+        return track1.route()
+    return layout(number).route if number in LAID_OUT else []
+
+
+def limit(number):
+    module = track1 if number == 1 else LAID_OUT.get(number)
+    return module.LIMIT if module else 60.0
+
+
+def routes_text():
+    lines = ["# The routes the rider bot follows, one way point a line, made by tools/scenes/routes.py.",
+             "# point X Z SPEED [nitro] [air] [blind METRES] [wait OBJECT LOCAL_Y]"]
+    for number in range(1, 7):
+        lines.append(f"track {number} limit {limit(number):g}")
+        for p in route(number):
+            x, z = p["at"]
+            words = [f"point {x:.3f} {z:.3f} {p['speed']:g}"]
+            if p.get("nitro"):
+                words.append("nitro")
+            if p.get("air"):
+                words.append("air")
+            if p.get("blind"):
+                words.append(f"blind {p['blind']:g}")
+            if p.get("wait"):
+                words.append(f"wait {p['wait'][0]} {p['wait'][1]:g}")
+            lines.append(" ".join(words))
+    return "\n".join(lines) + "\n"
+
+
+def listing():
+    out = []
+    for number, module in sorted(LAID_OUT.items()):
+        t = layout(number)
+        out.append(f"Track {number} ({t.source})")
+        out.append(f"  {'metres':>7} {'x':>8} {'y':>6} {'z':>8}  {'piece':<14} {'name':<18} what the rider meets")
+        for start, x, y, z, name, piece, note in t.listing:
+            out.append(f"  {start:7.1f} {x:8.1f} {y:6.1f} {z:8.1f}  {piece:<14} {name:<18} {note}")
+    return "\n".join(out)

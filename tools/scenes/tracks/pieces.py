@@ -21,8 +21,28 @@ def r3(v):
     return [round(float(x), 4) for x in v]
 
 
+# Materials of the track pieces that the ride scene's own material list does not hold.
+TRACK_MATERIALS = {
+    "Plank": dict(texture="builtin/stripes", color=[0.72, 0.52, 0.30, 1], textureScale=[1, 6]),
+    "Halfpipe": dict(texture="builtin/grid", color=[0.70, 0.72, 0.78, 1], textureScale=[2, 8]),
+    "Lift": dict(texture="builtin/stripes", color=[1.0, 0.78, 0.10, 1], textureScale=[2, 2]),
+    "Turntable": dict(texture="builtin/arrows", color=[0.25, 0.25, 0.28, 1], textureScale=[3, 3]),
+    "Barrel": dict(texture="builtin/stripes", color=[0.90, 0.22, 0.12, 1], textureScale=[1, 1]),
+    "Football": dict(texture="builtin/checker", color=[1, 1, 1, 1], textureScale=[4, 2]),
+    "Pendulum": dict(color=[0.35, 0.36, 0.40, 1]),
+    "Hurdle": dict(texture="builtin/stripes", color=[1.0, 0.95, 0.95, 1], textureScale=[4, 1]),
+    "Boost": dict(texture="builtin/arrows", color=[0.20, 0.85, 1.0, 1], textureScale=[2, 6]),
+}
+
+
+def track_materials():
+    """The root of the track pieces' own materials, "TrackMaterials/<name>"."""
+    return {"name": "TrackMaterials", "children": [
+        {"name": name, "components": [{"Material": fields}]} for name, fields in TRACK_MATERIALS.items()]}
+
+
 def mat(name):
-    return "Materials/" + name
+    return ("TrackMaterials/" if name in TRACK_MATERIALS else "Materials/") + name
 
 
 def solid(name, mesh, material_name, pos, rot=(0, 0, 0), box=None, collider=True, active=True):
@@ -122,6 +142,27 @@ def fireworks(burst_at, camera_at, camera_rot):
             "children": [{"name": "FireworksCamera", "position": r3(camera_at), "rotation": r3(camera_rot),
                           "components": [{"Camera": {"fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 600,
                                                      "clearFlags": "Skybox", "cullingMask": -33}}]}]}
+
+
+def stunt_trigger(name, pos, size):
+    """A volume tagged "rotate" where the rider may do tricks: the air over a jump, the top of a loop."""
+    return {"name": name, "tag": "rotate", "position": r3(pos), "components": [trigger(size)]}
+
+
+def hurdle(name, pos, size=(2.4, 0.7, 0.4), yaw=0):
+    """A low solid hurdle tagged "Hurdle": a rider who hits it fast goes over the bars."""
+    o = slab(name, size, "Hurdle", pos, (0, yaw, 0))
+    o["tag"] = "Hurdle"
+    return o
+
+
+def football(name, pos):
+    """A loose football ("football"): it bounces away from the bike and is gone a second after it falls
+    into the catch volume."""
+    return {"name": name, "tag": "football", "position": r3(pos), "components": [
+        {"MeshRenderer": {"mesh": "sphere:radius=0.45,segments=12,rings=8", "material": mat("Football")}},
+        {"SphereCollider": {"radius": 0.45, "bounciness": 0.6}},
+        {"RigidBody": {"mass": 2, "drag": 0.2, "angularDrag": 0.4}}]}
 
 
 def catch_volume(center, size):

@@ -3,8 +3,11 @@ plaza with the loop, a banked curve and the finish."""
 import math
 
 from .pieces import (RIDE_HEIGHT, ROAD_THICKNESS, ROAD_WIDTH, arch, arrow_sign, banked_curve, catch_volume,
-                     checkpoint, finish_line, fireworks, rails, ramp, road, road_x, run_off, slab, solid,
-                     track_root, valley)
+                     checkpoint, finish_line, fireworks, football, hurdle, rails, ramp, road, road_x, run_off, slab,
+                     solid, stunt_trigger, track_root, valley)
+
+# Seconds a careful rider needs at most, on any bike.
+LIMIT = 60.0
 
 # The loop takes a bike arriving at a speed reading from about 60 up to full gas down the plaza (108).
 LOOP_RADIUS = 10.0
@@ -36,14 +39,32 @@ CURVE_BANK = 12.0
 WIDE = 14.0
 
 
+def curve_line():
+    """The banked curve's centre line, one point a slab, and where it ends."""
+    slabs = 48
+    banks = [round(CURVE_BANK * min(1.0, i / 16, (slabs - 1 - i) / 10), 2) for i in range(slabs)]
+    curve, end = banked_curve("BankedCurve", (0.0, 0.0, CURVE_Z), CURVE_SPIRAL, 90.0, banks, width=WIDE)
+    centres = [(c["position"][0], c["position"][2]) for c in curve["children"]]
+    return curve, end, centres
+
+
+def route():
+    """The main line at full gas (every bike clears the gap), slower from the second save point, round
+    the curve and along the finish straight."""
+    points = [{"at": (0.0, z), "speed": 100.0} for z in range(0, -250, -10)]
+    points += [{"at": (0.0, z), "speed": 45.0} for z in range(-250, int(CURVE_Z), -10)]
+    _, (cx, _, fz), centres = curve_line()
+    points += [{"at": c, "speed": 45.0} for c in centres[::3]]
+    points += [{"at": (cx + d, fz), "speed": 70.0} for d in (0.0, 10.0, 30.0, 50.0, 70.0)]
+    return points
+
+
 def track():
     """The first stunt track: rollers, a jump over a gap, a bridge that appears, a gate, the stunt plaza with
     the loop, a banked curve and the finish. The main line runs straight along x = 0 up to the curve."""
     t = "Track1"
     loop_entry = (LOOP_X, 0.0, LOOP_Z)
-    slabs = 48
-    banks = [round(CURVE_BANK * min(1.0, i / 16, (slabs - 1 - i) / 10), 2) for i in range(slabs)]
-    curve, curve_end = banked_curve("BankedCurve", (0.0, 0.0, CURVE_Z), CURVE_SPIRAL, 90.0, banks, width=WIDE)
+    curve, curve_end, _ = curve_line()
     cx, fz = curve_end[0], curve_end[2]
     plaza_x = (PLAZA_X[0] + PLAZA_X[1]) / 2
     pieces = [
@@ -94,6 +115,16 @@ def track():
         arch("FinishArch", (cx + 10.0, 0, fz), -90, "Chequer", width=WIDE),
         run_off("RunOff", (cx, 0, fz), -90, 100.0, WIDE),
         fireworks((cx + 60.0, 12.0, fz), (-45.0, -9.0, 0.0), (10, -90, 0)),
+        # Off the main line, for the rider who looks for them: the air over the gap and the top of the
+        # loop are stunt zones, two hurdles stand on the plaza's left strip and footballs lie where the
+        # loop sets the bike down.
+        stunt_trigger("GapStunt", (0, 4.0, (KICKER_Z + GAP_END_Z) / 2), (ROAD_WIDTH + 2, 6, KICKER_Z - GAP_END_Z)),
+        stunt_trigger("LoopStunt", (LOOP_X + LOOP_SHIFT / 2, 2 * LOOP_RADIUS - 1.0, LOOP_Z - LOOP_RADIUS),
+                      (LOOP_WIDTH + LOOP_SHIFT, 3, LOOP_RADIUS)),
+        hurdle("PlazaHurdle1", (-4.6, 0.35, -205.0)),
+        hurdle("PlazaHurdle2", (-4.6, 0.35, -235.0)),
+        *[football(f"Football{i + 1}", (14.0 + 2.2 * (i % 3) + (1.1 if i // 3 % 2 else 0), 0.45, -238.0 - 2.2 * (i // 3)))
+          for i in range(9)],
     ]
     # Under everything from behind the start to the tyre wall, with a margin for a bike flying off sideways.
     west, east, north, south = -60.0, cx + 160.0, 40.0, fz - 60.0

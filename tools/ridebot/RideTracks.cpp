@@ -1,0 +1,50 @@
+// Rides tracks on bikes with the rider bot and prints the time of each ride; exits 1 if one fails.
+//   ride_tracks [--track N] [--bike B] [--trace]      (all six tracks and all four bikes by default)
+#include "RiderBot.h"
+#include "TrackRoute.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    using namespace moto;
+    int onlyTrack = 0, onlyBike = -1;
+    bool trace = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--track" && i + 1 < argc) {
+            onlyTrack = std::atoi(argv[++i]);
+        } else if (a == "--bike" && i + 1 < argc) {
+            onlyBike = std::atoi(argv[++i]);
+        } else if (a == "--trace") {
+            trace = true;
+        } else {
+            std::fprintf(stderr, "usage: %s [--track N] [--bike B] [--trace]\n", argv[0]);
+            return 2;
+        }
+    }
+    std::string error;
+    const auto routes = TrackRoute::load(MOTO_ROUTES_FILE, error);
+    if (!routes) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    int failures = 0;
+    std::printf("track bike  seconds  result\n");
+    for (const TrackRoute& route : *routes) {
+        if (onlyTrack && route.track != onlyTrack) continue;
+        for (int bike = 0; bike < 4; ++bike) {
+            if (onlyBike >= 0 && bike != onlyBike) continue;
+            const BotRide r =
+                RiderBot::ride(MOTO_ASSETS_DIR, route, bike, 1.0f / 60.0f, trace ? &std::cout : nullptr);
+            std::printf("%5d %4d %8.2f  %s\n", route.track, bike, r.seconds,
+                        r.finished ? "finished" : ("did not finish: " + r.why).c_str());
+            std::fflush(stdout);
+            failures += r.finished ? 0 : 1;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,35 @@
+"""Track 2, in the rain: over a ridge, a banked bend, a boost strip to a long jump, the half-pipe and
+a right-hand sweep to the finish."""
+from .layout import (Layout, arrow_sign, barrels, barrier, check_point, curve, finish, footballs, gap, halfpipe,
+                     hurdle, jump, kicker, landing, save_point, slope, speed_zone, start_line, straight)
+
+# Seconds a careful rider needs at most, on any bike.
+LIMIT = 90.0
+
+PIECES = [
+    # piece        name               settings                                                  what the rider meets
+    (start_line,  "StartLine",       dict(),                                                    "the start line"),
+    (straight,    "StartStraight",   dict(length=40, back=12, rails=0.6, speed=70),             "the run-up from behind the start line"),
+    (slope,       "Climb",           dict(length=30, rise=2.5),                                 "a long climb onto the ridge"),
+    (straight,    "Ridge",           dict(length=30),                                           "the ridge road"),
+    (curve,       "LeftBend",        dict(radius=45, angle=-60, bank=8, ease=10, kerb=0.3, speed=55), "a banked bend to the left"),
+    (straight,    "BendExit",        dict(length=25),                                           "out of the bend"),
+    (save_point,  "FirstSavePoint",  dict(ahead=5),                                             "the first save point"),
+    (speed_zone,  "BoostStrip",      dict(ahead=12, length=30, increment=25, speed=95),         "a boost strip: the top speed goes up while on it"),
+    (straight,    "BoostStraight",   dict(length=45),                                           "the boost straight"),
+    (jump,        "LongJump",        dict(takeoff=75, gap=16, rise=1.5, to=-1.4),                 "the long jump: a kicker, the gap and the landing slope"),
+    (straight,    "PipeApproach",    dict(length=30, speed=60),                                 "the way to the half-pipe"),
+    (halfpipe,    "HalfPipe",        dict(length=60, floor=5, radius=4),                        "the half-pipe: ride its floor or up its walls"),
+    (straight,    "PipeExit",        dict(length=25),                                           "out of the half-pipe"),
+    (check_point, "GateCheckPoint",  dict(ahead=2, block="Gate", arrow="GateSign/ArrowPathOject"), "a checkpoint that opens the gate ahead"),
+    (barrier,     "Gate",            dict(ahead=14),                                            "the gate"),
+    (arrow_sign,  "GateSign",        dict(ahead=10),                                            "the sign that turns to point ahead"),
+    (straight,    "GateStraight",    dict(length=30, speed=55),                                 "through the gate"),
+    (curve,       "RightSweep",      dict(radius=40, angle=90, bank=10, ease=10, kerb=0.3),     "a banked sweep to the right"),
+    (straight,    "FinishApproach",  dict(length=40, speed=70),                                 "the finish approach"),
+    (finish,      "FinishLine",      dict(),                                                    "the finish line"),
+]
+
+
+def layout():
+    return Layout(2, __file__, "RoadRed").build(PIECES)
