@@ -76,16 +76,23 @@ void RiderBot::advance(glm::vec2 position) {
 
 float RiderBot::targetSpeed(glm::vec2 position) const {
     const auto& p = route_.points;
+    // Round a loop: its speed all the way.
+    if (blindRidden_ >= 0.0f) return p[blindFrom_].speed;
     float target = p[segment_].speed;
-    if (segment_ + 1 >= p.size()) return target;
-    float distance = glm::length(p[segment_ + 1].at - position);
+    if (segment_ + 1 >= p.size() || p[segment_].keep) return target;
+    // Along the route: past a stop's point the room to it is none.
+    const glm::vec2 a = p[segment_].at, b = p[segment_ + 1].at;
+    const float length = glm::length(b - a);
+    float distance = length > 1e-3f ? glm::dot(b - position, (b - a) / length) : 0.0f;
     for (std::size_t j = segment_ + 1; j < p.size() && distance < kSpeedHorizon; ++j) {
         const float there = waiting(j) ? 0.0f : p[j].speed / kReading;
-        // A stop is planned a metre short of its point.
-        const float room = std::max(0.0f, distance - (waiting(j) ? 1.0f : 0.0f));
+        // A stop is planned short of its point: the brake button takes a while to bite.
+        const float room = std::max(0.0f, distance - (waiting(j) ? 2.5f : 0.0f));
         target = std::min(target, kReading * std::sqrt(there * there + 2.0f * kPlannedBraking * room));
-        if (waiting(j)) break;
-        if (j + 1 < p.size()) distance += glm::length(p[j + 1].at - p[j].at);
+        // Nothing after a kicker can be braked for before it.
+        if (waiting(j) || p[j].keep) break;
+        // A loop's way out lies beside its way in, but the ride between them is the loop's length.
+        if (j + 1 < p.size()) distance += std::max(glm::length(p[j + 1].at - p[j].at), p[j].blind);
     }
     return target;
 }
@@ -144,6 +151,7 @@ void RiderBot::drive() {
     const glm::vec3 at = t.position();
     const glm::vec3 forward3 = t.forward();
     position_ = {at.x, at.z};
+    height_ = at.y;
     glm::vec2 forward(forward3.x, forward3.z);
     forward = glm::length(forward) > 1e-3f ? glm::normalize(forward) : glm::vec2(0.0f, -1.0f);
     speed_ = bike->speed();
@@ -197,8 +205,8 @@ void RiderBot::drive() {
 std::string RiderBot::describe() const {
     char line[200];
     std::snprintf(line, sizeof line,
-                  "at (%7.1f %7.1f) way %3zu speed %5.1f target %5.1f steer %+.2f %s%s%s%s%s%s", position_.x,
-                  position_.y, segment_, speed_, target_, wantedSteer_, down_[Gas] ? "G" : "-",
+                  "at (%7.1f %5.1f %7.1f) way %3zu speed %5.1f target %5.1f steer %+.2f %s%s%s%s%s%s", position_.x,
+                  height_, position_.y, segment_, speed_, target_, wantedSteer_, down_[Gas] ? "G" : "-",
                   down_[Brake] ? "B" : "-", down_[Left] ? "L" : "-", down_[Right] ? "R" : "-",
                   down_[Nitro] ? "N" : "-", grounded_ ? "" : " air");
     return line;
@@ -241,7 +249,7 @@ BotRide RiderBot::ride(const std::string& assetsDir, const TrackRoute& route, in
             return result;
         }
         bot.drive();
-        if (trace && now - lastTrace >= 0.5) {
+        if (trace && now - lastTrace >= 0.1) {
             lastTrace = now;
             char stamp[32];
             std::snprintf(stamp, sizeof stamp, "%6.2f ", result.seconds);

@@ -70,6 +70,7 @@ private:
     float speed_ = 0.0f;
     bool grounded_ = false;
     glm::vec2 position_{0.0f};
+    float height_ = 0.0f;
 };
 
 }  // namespace moto

@@ -41,6 +41,8 @@ std::optional<std::vector<TrackRoute>> TrackRoute::load(const std::string& path,
                 p.nitro = true;
             } else if (flag == "air") {
                 p.air = true;
+            } else if (flag == "keep") {
+                p.keep = true;
             } else if (flag == "blind") {
                 if (!(words >> p.blind) || p.blind <= 0.0f) return fail("blind needs a length in metres");
             } else if (flag == "wait") {

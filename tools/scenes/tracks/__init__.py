@@ -6,13 +6,13 @@
 """
 import functools
 
-from . import track1, track2
+from . import track1, track2, track3, track4
 from .pieces import ROAD_WIDTH, arch, catch_volume, checkpoint, finish_line, fireworks, rails, ramp, road, \
     run_off, slab, solid, track_materials, track_root, valley, RIDE_HEIGHT
 
 from .layout import TrackDataError  # noqa: F401  (raised for a bad number in a table)
 
-LAID_OUT = {2: track2}
+LAID_OUT = {2: track2, 3: track3, 4: track4}
 
 
 # ---- tracks 2 to 6: a start, a save point, a feature and the finish, until their pieces arrive ----
@@ -64,8 +64,8 @@ def tracks():
         track_materials(),
         track1.track(),
         layout(2).root(),
-        simple_track(3, "RoadSand", -40.0, 1.5, [pillars("Posts", "Trail", -20.0, -180.0, 40.0, 6.0, 1.5)]),
-        simple_track(4, "RoadNight", -80.0, 2.5, [rails("Kerbs", 12.0, -80.0)]),
+        layout(3).root(),
+        layout(4).root(),
         simple_track(5, "RoadIce", -50.0, 1.0, [pillars("IceColumns", "RoadIce", -20.0, -180.0, 16.0, 5.0, 5.0)]),
         simple_track(6, "RoadMoss", -70.0, 3.0, [pillars("Trunks", "Racer", -10.0, -180.0, 12.0, 6.0, 4.0)]),
     ]
@@ -85,7 +85,7 @@ def limit(number):
 
 def routes_text():
     lines = ["# The routes the rider bot follows, one way point a line, made by tools/scenes/routes.py.",
-             "# point X Z SPEED [nitro] [air] [blind METRES] [wait OBJECT LOCAL_Y]"]
+             "# point X Z SPEED [nitro] [air] [keep] [blind METRES] [wait OBJECT LOCAL_Y]"]
     for number in range(1, 7):
         lines.append(f"track {number} limit {limit(number):g}")
         for p in route(number):
@@ -95,6 +95,8 @@ def routes_text():
                 words.append("nitro")
             if p.get("air"):
                 words.append("air")
+            if p.get("keep"):
+                words.append("keep")
             if p.get("blind"):
                 words.append(f"blind {p['blind']:g}")
             if p.get("wait"):

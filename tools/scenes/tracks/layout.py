@@ -138,7 +138,9 @@ class Layout:
             self.way_point(length * i / count)
 
     def build(self, rows):
-        for row in rows:
+        for number, row in enumerate(rows, 1):
+            if len(row) != 4 or not callable(row[0]) or not isinstance(row[2], dict):
+                raise TrackDataError(f"{self.source}: row {number}: a row is (piece, name, settings, note)")
             piece, name, settings, note = row
             self.row = f"{name} ({piece.__name__})"
             for key in ("speed", "lane"):
@@ -265,23 +267,30 @@ def jump(t, name, s):
     v = speed / READING
     vx, vy = v * math.cos(angle), v * math.sin(angle)
 
-    def flight(x):
+    # The bike leaves the lip with much less lift than the kicker's angle would give (its suspension
+    # takes the kick): the landing's top lies under the path of a flat take-off, and its slope follows
+    # the path of the lift a bike really gets.
+    lift = 0.4 * vy
+
+    def flight(x, up):
         """Height above the lip and falling slope of the flight path, `x` metres past the lip."""
         time = x / vx
-        return vy * time - GRAVITY * time * time / 2, (GRAVITY * time - vy) / vx
+        return up * time - GRAVITY * time * time / 2, (GRAVITY * time - up) / vx
 
     slope(t, name + "Kicker", {"length": kick, "rise": rise, "width": width})
-    t.route[-1]["speed"] = speed
+    # No braking on the kicker or in the air: the flight is shaped for this speed.
+    t.route[-1].update(speed=speed, keep=True)
     lip_y = t.y
-    top, _ = flight(gap_length)
-    _, falling = flight(gap_length + 5.0)
-    land_top = lip_y + top - 0.4
+    top, _ = flight(gap_length, 0.0)
+    _, falling = flight(gap_length + 5.0, lift)
+    land_top = lip_y + top - 0.3
     drop = land_top - (base_y + to)
     if drop < 0.5 or falling <= 0.02:
         raise TrackDataError(f"{t.where()}: at speed {speed:g} the flight over a {gap_length:g} m gap does not come "
                              f"down onto a landing that ends {to:g} m above the road before it")
     length = drop / falling
     gap(t, name + "Gap", {"length": gap_length, "drop": lip_y - land_top, "stunt": True})
+    t.route[-1]["keep"] = True
     slope(t, name + "Landing", {"length": length, "rise": -drop, "width": width})
 
 
@@ -411,7 +420,7 @@ def lift(t, name, s):
     t.add(slab(name + "Wall", (t.width + 2, height - ROAD_THICKNESS + 1.0, 2.0), "Post", (wx, wy, wz),
                (0, yaw_of(t.h), 0)))
     t.way_point(0)
-    t.way_point(length * 0.5, wait=(name + "Platform", round(t.y + height + rest - 0.25, 3)))
+    t.way_point(length * 0.5, wait=(t.path(name + "Platform"), round(t.y + height + rest - 0.25, 3)))
     t.advance(length)
     t.y += height
 
@@ -597,8 +606,9 @@ def footballs(t, name, s):
 
 
 def pendulum(t, name, s):
-    """A pendulum over the road, its swing a stored clip that starts when the bike comes near: it
-    sweeps from `side` across the road; the careful rider keeps to the other half and goes by fast."""
+    """A pendulum over the road, its swing a stored clip (assets/anim/Pendulum.json) that starts when the
+    bike comes `starter` metres near: from `side` it sweeps across the road, so the careful rider keeps
+    to the other half and goes by briskly, before it gets there."""
     ahead = t.number_of(s, "ahead", 0.0)
     starter = t.number_of(s, "starter", 10.0, minimum=1.0)
     arm = t.number_of(s, "arm", 6.5, minimum=1.0)
@@ -607,7 +617,7 @@ def pendulum(t, name, s):
     x, y, z = t.at(ahead, up=arm + 1.2)
     gantry_height = arm + 1.6
     t.add({"name": name, "position": r3((x, y, z)), "rotation": [0, yaw_of(t.h) + turn, 0], "children": [
-        {"name": "Arm", "tag": "pendolum",
+        {"name": "Arm", "tag": "pendolum", "rotation": [0, 0, -55],
          "components": [{"Animator": {"controller": "anim/Pendulum", "enabled": False}}],
          "children": [
              slab("Rod", (0.15, arm, 0.15), "Chrome", (0, -arm / 2, 0), collider=False),
@@ -617,9 +627,10 @@ def pendulum(t, name, s):
                  {"SphereCollider": {"radius": 0.7}}]}]},
         solid("Beam", f"rail:length={t.width + 3:g},height={gantry_height:g},posts=2,thickness=0.25", "Post",
               (0, -gantry_height + 0.3, 0), (0, 90, 0), collider=False)]})
-    sx, sy, sz = t.at(ahead - starter / 2, up=2.0)
+    # The starter reaches on past the pendulum, so it swings on while the bike goes under it.
+    sx, sy, sz = t.at(ahead - starter / 2 + 4.0, up=2.0)
     t.add({"name": name + "Starter", "position": r3((sx, sy, sz)), "rotation": [0, yaw_of(t.h), 0],
-           "components": [trigger((t.width, 4.0, starter)),
+           "components": [trigger((t.width, 4.0, starter + 8.0)),
                           {"MoveObjectStart": {"MovingObject": t.path(name + "/Arm")}}]})
 
 
