@@ -1,5 +1,6 @@
 // Rides tracks on bikes with the rider bot and prints the time of each ride; exits 1 if one fails.
-//   ride_tracks [--track N] [--bike B] [--trace]      (all six tracks and all four bikes by default)
+//   ride_tracks [--track N] [--bike B] [--fps F] [--trace]   (all tracks and bikes at 60 frames a second
+//   by default)
 #include "RiderBot.h"
 #include "TrackRoute.h"
 
@@ -12,6 +13,7 @@
 int main(int argc, char** argv) {
     using namespace moto;
     int onlyTrack = 0, onlyBike = -1;
+    float dt = 1.0f / 60.0f;
     bool trace = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -19,10 +21,12 @@ int main(int argc, char** argv) {
             onlyTrack = std::atoi(argv[++i]);
         } else if (a == "--bike" && i + 1 < argc) {
             onlyBike = std::atoi(argv[++i]);
+        } else if (a == "--fps" && i + 1 < argc) {
+            dt = 1.0f / static_cast<float>(std::atof(argv[++i]));
         } else if (a == "--trace") {
             trace = true;
         } else {
-            std::fprintf(stderr, "usage: %s [--track N] [--bike B] [--trace]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--track N] [--bike B] [--fps F] [--trace]\n", argv[0]);
             return 2;
         }
     }
@@ -38,8 +42,7 @@ int main(int argc, char** argv) {
         if (onlyTrack && route.track != onlyTrack) continue;
         for (int bike = 0; bike < 4; ++bike) {
             if (onlyBike >= 0 && bike != onlyBike) continue;
-            const BotRide r =
-                RiderBot::ride(MOTO_ASSETS_DIR, route, bike, 1.0f / 60.0f, trace ? &std::cout : nullptr);
+            const BotRide r = RiderBot::ride(MOTO_ASSETS_DIR, route, bike, dt, trace ? &std::cout : nullptr);
             std::printf("%5d %4d %8.2f  %s\n", route.track, bike, r.seconds,
                         r.finished ? "finished" : ("did not finish: " + r.why).c_str());
             std::fflush(stdout);

@@ -104,12 +104,14 @@ glm::vec2 RiderBot::aimPoint(glm::vec2 position, float ahead) const {
     const float length2 = glm::dot(b - a, b - a);
     const float t = length2 > 1e-6f ? std::clamp(glm::dot(position - a, b - a) / length2, 0.0f, 1.0f) : 1.0f;
     glm::vec2 from = a + (b - a) * t;
+    glm::vec2 direction = length2 > 1e-6f ? glm::normalize(b - a) : glm::vec2(0.0f, -1.0f);
     for (std::size_t j = segment_ + 1; j < p.size(); ++j) {
+        // Through a loop the route is no line on the ground: aim straight on through its way in.
+        if (p[j].blind > 0.0f) return from + direction * ahead;
         const float left = glm::length(p[j].at - from);
-        // Through a loop the route is no line on the ground: aim at its way in.
-        if (left >= ahead || p[j].blind > 0.0f)
-            return from + (p[j].at - from) * std::min(1.0f, ahead / std::max(left, 1e-3f));
+        if (left >= ahead) return from + (p[j].at - from) * (ahead / left);
         ahead -= left;
+        if (left > 1e-3f) direction = (p[j].at - from) / left;
         from = p[j].at;
     }
     return from;
@@ -154,6 +156,7 @@ void RiderBot::drive() {
     height_ = at.y;
     glm::vec2 forward(forward3.x, forward3.z);
     forward = glm::length(forward) > 1e-3f ? glm::normalize(forward) : glm::vec2(0.0f, -1.0f);
+    heading_ = forward;
     speed_ = bike->speed();
     grounded_ = bike->grounded();
     const float metresPerSecond = speed_ / kReading;
@@ -177,7 +180,9 @@ void RiderBot::drive() {
     target_ = targetSpeed(position_);
     const float over = speed_ - target_;
     const bool gas = down_[Gas] ? over < 1.0f : over < -2.0f;
-    const bool brake = !gas && metresPerSecond > 1.3f && (down_[Brake] ? over > 2.0f : over > 5.0f);
+    // No braking on a kicker, in the air or on a landing: the bike would pitch or slide.
+    const bool brake =
+        !gas && !p[segment_].keep && metresPerSecond > 1.3f && (down_[Brake] ? over > 2.0f : over > 5.0f);
     set(Gas, gas);
     set(Brake, brake);
     set(Nitro, gas && grounded_ && p[segment_].nitro);
@@ -187,7 +192,7 @@ void RiderBot::drive() {
     if (handsOff) {
         wantedSteer_ = 0.0f;
     } else {
-        const float ahead = std::clamp(4.0f + 0.3f * metresPerSecond, 5.0f, 16.0f);
+        const float ahead = std::clamp(4.0f + 0.6f * metresPerSecond, 6.0f, 24.0f);
         const glm::vec2 to = aimPoint(position_, ahead) - position_;
         const float distance = std::max(glm::length(to), 1.0f);
         const glm::vec2 right(-forward.y, forward.x);
@@ -203,12 +208,24 @@ void RiderBot::drive() {
 }
 
 std::string RiderBot::describe() const {
-    char line[200];
-    std::snprintf(line, sizeof line,
-                  "at (%7.1f %5.1f %7.1f) way %3zu speed %5.1f target %5.1f steer %+.2f %s%s%s%s%s%s", position_.x,
-                  height_, position_.y, segment_, speed_, target_, wantedSteer_, down_[Gas] ? "G" : "-",
-                  down_[Brake] ? "B" : "-", down_[Left] ? "L" : "-", down_[Right] ? "R" : "-",
-                  down_[Nitro] ? "N" : "-", grounded_ ? "" : " air");
+    // Where the bike is against its segment of the route: metres to the right, degrees off its heading.
+    float off = 0.0f, yaw = 0.0f;
+    const auto& p = route_.points;
+    if (segment_ + 1 < p.size()) {
+        const glm::vec2 a = p[segment_].at, b = p[segment_ + 1].at;
+        const glm::vec2 along = glm::length(b - a) > 1e-3f ? glm::normalize(b - a) : glm::vec2(0.0f, -1.0f);
+        const glm::vec2 right(-along.y, along.x);
+        off = glm::dot(position_ - a, right);
+        yaw = glm::degrees(std::atan2(glm::dot(heading_, right), glm::dot(heading_, along)));
+    }
+    char line[240];
+    std::snprintf(
+        line, sizeof line,
+        "at (%7.1f %5.1f %7.1f) way %3zu off %+5.1f yaw %+5.1f speed %5.1f target %5.1f steer %+.2f "
+        "%s%s%s%s%s%s",
+        position_.x, height_, position_.y, segment_, off, yaw, speed_, target_, wantedSteer_,
+        down_[Gas] ? "G" : "-", down_[Brake] ? "B" : "-", down_[Left] ? "L" : "-", down_[Right] ? "R" : "-",
+        down_[Nitro] ? "N" : "-", grounded_ ? "" : " air");
     return line;
 }
 

@@ -71,6 +71,7 @@ private:
     bool grounded_ = false;
     glm::vec2 position_{0.0f};
     float height_ = 0.0f;
+    glm::vec2 heading_{0.0f, -1.0f};
 };
 
 }  // namespace moto

@@ -18,7 +18,8 @@ struct WayPoint {
     bool nitro = false;
     /// The bike is in the air from here (a gap): no steering.
     bool air = false;
-    /// Keep this point's speed to the next point, whatever comes later (a kicker: no braking on it).
+    /// Keep this point's speed to the next point, whatever comes later, and never brake on the way (a
+    /// kicker, the air over a gap, a landing).
     bool keep = false;
     /// Hands off for this many metres from here (a loop); 0: steer.
     float blind = 0.0f;

@@ -6,13 +6,13 @@
 """
 import functools
 
-from . import track1, track2, track3, track4
+from . import track1, track2, track3, track4, track5, track6
 from .pieces import ROAD_WIDTH, arch, catch_volume, checkpoint, finish_line, fireworks, rails, ramp, road, \
     run_off, slab, solid, track_materials, track_root, valley, RIDE_HEIGHT
 
 from .layout import TrackDataError  # noqa: F401  (raised for a bad number in a table)
 
-LAID_OUT = {2: track2, 3: track3, 4: track4}
+LAID_OUT = {2: track2, 3: track3, 4: track4, 5: track5, 6: track6}
 
 
 # ---- tracks 2 to 6: a start, a save point, a feature and the finish, until their pieces arrive ----
@@ -66,8 +66,8 @@ def tracks():
         layout(2).root(),
         layout(3).root(),
         layout(4).root(),
-        simple_track(5, "RoadIce", -50.0, 1.0, [pillars("IceColumns", "RoadIce", -20.0, -180.0, 16.0, 5.0, 5.0)]),
-        simple_track(6, "RoadMoss", -70.0, 3.0, [pillars("Trunks", "Racer", -10.0, -180.0, 12.0, 6.0, 4.0)]),
+        layout(5).root(),
+        layout(6).root(),
     ]
 
 

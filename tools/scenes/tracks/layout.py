@@ -28,6 +28,26 @@ class TrackDataError(ValueError):
     """A number in a track table that a piece cannot use."""
 
 
+class Settings(dict):
+    """A row's settings; remembers which the piece read, so that a misspelt one is refused."""
+
+    def __init__(self, values):
+        super().__init__(values)
+        self.read = set()
+
+    def get(self, key, default=None):
+        self.read.add(key)
+        return super().get(key, default)
+
+    def __getitem__(self, key):
+        self.read.add(key)
+        return super().__getitem__(key)
+
+    def __contains__(self, key):
+        self.read.add(key)
+        return super().__contains__(key)
+
+
 def check_number(where, field, value, minimum=0.0, allow_negative=False):
     """Refuses NaN, infinity and (unless allowed) values below `minimum`, naming where it stands."""
     if isinstance(value, bool) or not isinstance(value, (int, float)):
@@ -150,7 +170,11 @@ class Layout:
             if "nitro" in settings:
                 self.nitro = bool(settings["nitro"])
             start = (self.distance, self.x, self.y, self.z)
-            piece(self, name, {k: v for k, v in settings.items() if k not in ROUTE_KEYS})
+            own = Settings({k: v for k, v in settings.items() if k not in ROUTE_KEYS})
+            piece(self, name, own)
+            unknown = sorted(set(own) - own.read)
+            if unknown:
+                raise TrackDataError(f"{self.where()}: {piece.__name__} has no setting {', '.join(unknown)}")
             self.listing.append((*start, name, piece.__name__, note))
         return self
 
@@ -184,18 +208,24 @@ def straight(t, name, s):
              active=not s.get("hidden", False))
     t.add(o, reach=total / 2)
     if s.get("rails"):
-        rail_height = t.number_of(s, "rails", minimum=0.1)
-        for side, label in ((-1, "Left"), (1, "Right")):
-            rx, ry, rz = t.at((length - back) / 2, side * (width / 2 + 0.15))
-            t.add(solid(f"{name}{label}Rail", f"rail:length={total:g},height={rail_height:g},posts="
-                        f"{max(2, int(total / 6))},thickness=0.15", "Rail", (rx, ry, rz), (0, yaw_of(t.h), 0)))
+        side_rails(t, name, t.number_of(s, "rails", minimum=0.1), (length - back) / 2, total, 0.0, width)
     t.route_straight(length)
     t.advance(length)
 
 
+def side_rails(t, name, height, middle, length, rise, width):
+    """Guard rails `height` high along both edges of a piece `length` long rising by `rise`, whose
+    middle is `middle` metres ahead: a bike that drifts to the edge bounces off them."""
+    pitch = math.degrees(math.atan2(rise, length))
+    run = math.hypot(length, rise)
+    for side, label in ((-1, "Left"), (1, "Right")):
+        x, y, z = t.at(middle, side * (width / 2 + 0.15), rise / 2)
+        t.add(solid(f"{name}{label}Rail", f"rail:length={run:g},height={height:g},posts={max(2, int(run / 6))},"
+                    "thickness=0.15", "Rail", (x, y, z), (pitch, yaw_of(t.h), 0)))
+
+
 def plank(t, name, s):
     """A narrow plank: a straight of its own width and wood, over nothing."""
-    s = dict(s)
     s.setdefault("material", "Plank")
     s.setdefault("width", 2.6)
     straight(t, name, s)
@@ -215,6 +245,8 @@ def slope(t, name, s):
     turn = 0 if rise > 0 else 180
     t.add(solid(name, f"ramp:x={width:g},y={height:g},z={length:g}", material, (x, base, z),
                 (0, yaw_of(t.h) + turn, 0)), reach=length / 2)
+    if s.get("rails"):
+        side_rails(t, name, t.number_of(s, "rails"), length / 2, length, rise, width)
     t.route_straight(length, step=length)
     t.advance(length, rise)
 
@@ -242,16 +274,16 @@ READING = 2.7  # the speed reading of one metre per second
 
 
 def jump(t, name, s):
-    """A jump over a gap, shaped for a bike that takes the kicker at `takeoff` (the speed reading): the kicker
-    rises `rise` over `kick` metres, the gap is `gap` metres of air, and the landing slope lies just
-    under the flight path and follows it down to `to` metres above (below, if negative) the road
-    before the kicker. A slower bike lands at the landing's top, a faster one further down it. The
-    run-up before the kicker is ridden at that speed; a "rotate" trigger fills the air."""
+    """A jump over a gap, shaped for a bike that takes the kicker at `takeoff` (the speed reading): the
+    kicker rises `rise` over `kick` metres and the gap is `gap` metres of air. The landing slope starts
+    just under the path of a bike that leaves the lip flat and reaches past where one that is thrown
+    up hardest comes down (the suspension throws a fast or heavy bike higher than the kicker's angle
+    would), so every bike lands on it; the road goes on from its foot. The run-up before the kicker
+    is ridden at the take-off speed; a "rotate" trigger fills the air."""
     speed = t.number_of(s, "takeoff", minimum=20.0)
     gap_length = t.number_of(s, "gap", minimum=1.0)
     kick = t.number_of(s, "kick", 8.0, minimum=1.0)
     rise = t.number_of(s, "rise", 1.5, minimum=0.1)
-    to = t.number_of(s, "to", 0.0, allow_negative=True)
     run = t.number_of(s, "run", 80.0)
     width = t.number_of(s, "width", t.width, minimum=0.5)
     # The run-up: the route's last stretch before the kicker at the jump's speed at least.
@@ -262,36 +294,45 @@ def jump(t, name, s):
         p["speed"] = max(p["speed"], speed)
         covered += 10.0
     t.speed = speed
-    base_y = t.y
     angle = math.atan2(rise, kick)
     v = speed / READING
     vx, vy = v * math.cos(angle), v * math.sin(angle)
+    bend = GRAVITY / (2 * vx * vx)
 
-    # The bike leaves the lip with much less lift than the kicker's angle would give (its suspension
-    # takes the kick): the landing's top lies under the path of a flat take-off, and its slope follows
-    # the path of the lift a bike really gets.
-    lift = 0.4 * vy
+    def height(x, up):
+        """Height above the lip of a flight leaving it `up` metres a second upward, `x` metres on."""
+        return up * x / vx - bend * x * x
 
-    def flight(x, up):
-        """Height above the lip and falling slope of the flight path, `x` metres past the lip."""
-        time = x / vx
-        return up * time - GRAVITY * time * time / 2, (GRAVITY * time - up) / vx
+    top = height(gap_length, 0.0) - 0.3
+    # Steep enough for a bike thrown up as the kicker aims it, at most 1 in 4.
+    falling = min(0.25, 2 * bend * (gap_length + 10.0) - vy / vx)
+    if falling <= 0.05:
+        raise TrackDataError(f"{t.where()}: at speed {speed:g} a bike has not started to come down "
+                             f"{gap_length + 10:g} m past the lip: make the gap longer or the kicker lower")
+    # Where a bike thrown up 1.4 times as hard as the kicker aims comes down onto that slope.
+    up = 1.4 * vy / vx
+    c = top + falling * gap_length
+    far = ((up + falling) + math.sqrt((up + falling) ** 2 + 4 * bend * -c)) / (2 * bend)
+    length = max(t.number_of(s, "landing", 25.0, minimum=5.0), far - gap_length + 12.0)
 
-    slope(t, name + "Kicker", {"length": kick, "rise": rise, "width": width})
+    slope(t, name + "Kicker", Settings({"length": kick, "rise": rise, "width": width}))
     # No braking on the kicker or in the air: the flight is shaped for this speed.
     t.route[-1].update(speed=speed, keep=True)
-    lip_y = t.y
-    top, _ = flight(gap_length, 0.0)
-    _, falling = flight(gap_length + 5.0, lift)
-    land_top = lip_y + top - 0.3
-    drop = land_top - (base_y + to)
-    if drop < 0.5 or falling <= 0.02:
-        raise TrackDataError(f"{t.where()}: at speed {speed:g} the flight over a {gap_length:g} m gap does not come "
-                             f"down onto a landing that ends {to:g} m above the road before it")
-    length = drop / falling
-    gap(t, name + "Gap", {"length": gap_length, "drop": lip_y - land_top, "stunt": True})
+    gap(t, name + "Gap", Settings({"length": gap_length, "drop": -top, "stunt": True}))
     t.route[-1]["keep"] = True
-    slope(t, name + "Landing", {"length": length, "rise": -drop, "width": width})
+    rails = t.number_of(s, "rails", 0.9)
+    slope(t, name + "Landing", Settings({"length": length, "rise": -falling * length, "width": width,
+                                         "rails": rails}))
+    # The foot of the landing bends into the road through ever gentler slopes, so a bike that comes
+    # down fast is neither thrown up nor put on its nose where it meets the road.
+    steps = 6
+    for i in range(1, steps + 1):
+        share = 1.0 - i / (steps + 1)
+        slope(t, f"{name}RunOut{i}", Settings({"length": 5.0, "rise": -falling * share * 5.0, "width": width,
+                                               "rails": rails}))
+    # No braking until the bike has settled on the road again.
+    for p in t.route[-steps - 1:]:
+        p["keep"] = True
 
 
 def curve(t, name, s):

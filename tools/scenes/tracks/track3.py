@@ -31,7 +31,7 @@ PIECES = [
     (straight,    "GateStraight",     dict(length=25, speed=65),                                "through the gate"),
     (speed_zone,  "SpeedGate",        dict(kind="SpeedCheckPoint", ahead=5, length=40, increment=20), "a speed gate: a higher top speed through it"),
     (straight,    "SpeedStraight",    dict(length=40),                                          "the speed straight"),
-    (jump,        "DropJump",         dict(takeoff=65, gap=12, rise=1.2, to=-3.0),              "a jump down over a gap"),
+    (jump,        "DropJump",         dict(takeoff=65, gap=12, rise=1.2),              "a jump down over a gap"),
     (straight,    "PlankApproach",    dict(length=25, speed=35),                                "slow down for the plank"),
     (save_point,  "PlankSavePoint",   dict(ahead=5),                                            "the save point before the plank"),
     (plank,       "Plank",            dict(length=45, width=3.2),                               "the plank over the drop: ride it straight"),
