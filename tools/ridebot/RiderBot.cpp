@@ -135,7 +135,7 @@ void RiderBot::steer(float wanted, float steering) {
         // let go (back to nothing) when it has gone past.
         set(Right, false);
         if (down_[Left]) {
-            if (input(Left) < wanted - 0.05f) set(Left, false);
+            if (input(Left) < 2.0f * wanted - 0.03f) set(Left, false);
         } else {
             set(Left, true);
         }
@@ -197,7 +197,9 @@ void RiderBot::drive() {
         const float distance = std::max(glm::length(to), 1.0f);
         const glm::vec2 right(-forward.y, forward.x);
         const float alpha = std::atan2(glm::dot(to, right), glm::dot(to, forward));
-        const float curvature = 2.0f * std::sin(alpha) / distance;
+        // Turned right round (after a spin): full lock toward the route, not the nothing that sin gives.
+        const float bend = std::abs(alpha) > glm::radians(60.0f) ? std::copysign(1.0f, alpha) : std::sin(alpha);
+        const float curvature = 2.0f * bend / distance;
         const float wheel = glm::degrees(std::atan(kWheelBase * curvature));
         const BikeHandling& h = bike->handling();
         const float most =

@@ -316,8 +316,9 @@ def jump(t, name, s):
     length = max(t.number_of(s, "landing", 25.0, minimum=5.0), far - gap_length + 12.0)
 
     slope(t, name + "Kicker", Settings({"length": kick, "rise": rise, "width": width}))
-    # No braking on the kicker or in the air: the flight is shaped for this speed.
-    t.route[-1].update(speed=speed, keep=True)
+    # No braking on the kicker or in the air: the flight is shaped for this speed. No steering on the
+    # kicker either: a bike that turns as it leaves the lip goes on turning in the air.
+    t.route[-1].update(speed=speed, keep=True, air=True)
     gap(t, name + "Gap", Settings({"length": gap_length, "drop": -top, "stunt": True}))
     t.route[-1]["keep"] = True
     rails = t.number_of(s, "rails", 0.9)

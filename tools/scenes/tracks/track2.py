@@ -17,7 +17,7 @@ PIECES = [
     (save_point,  "FirstSavePoint",  dict(ahead=5),                                             "the first save point"),
     (speed_zone,  "BoostStrip",      dict(ahead=12, length=30, increment=25, speed=95),         "a boost strip: the top speed goes up while on it"),
     (straight,    "BoostStraight",   dict(length=45),                                           "the boost straight"),
-    (jump,        "LongJump",        dict(takeoff=75, gap=16, rise=1.5),                 "the long jump: a kicker, the gap and the landing slope"),
+    (jump,        "LongJump",        dict(takeoff=70, gap=16, rise=1.2),                 "the long jump: a kicker, the gap and the landing slope"),
     (straight,    "PipeApproach",    dict(length=30, speed=60),                                 "the way to the half-pipe"),
     (halfpipe,    "HalfPipe",        dict(length=60, floor=5, radius=4),                        "the half-pipe: ride its floor or up its walls"),
     (straight,    "PipeExit",        dict(length=25),                                           "out of the half-pipe"),
