@@ -10,6 +10,13 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+/// Metres the bike's frame keeps from obstacles at least.
+constexpr float kClearance = 0.3f;
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace moto;
     int onlyTrack = 0, onlyBike = -1;
@@ -43,10 +50,15 @@ int main(int argc, char** argv) {
         for (int bike = 0; bike < 4; ++bike) {
             if (onlyBike >= 0 && bike != onlyBike) continue;
             const BotRide r = RiderBot::ride(MOTO_ASSETS_DIR, route, bike, dt, trace ? &std::cout : nullptr);
-            std::printf("%5d %4d %8.2f  %s\n", route.track, bike, r.seconds,
+            // A ride that brushes an obstacle counts as failed: the route must keep clear of them.
+            const bool clear = r.closestObstacle > kClearance;
+            std::printf("%5d %4d %8.2f  %s", route.track, bike, r.seconds,
                         r.finished ? "finished" : ("did not finish: " + r.why).c_str());
+            if (r.closestObstacle < 1e8f)
+                std::printf(", %.1f m from the nearest obstacle", r.closestObstacle);
+            std::printf("%s\n", clear ? "" : " (too close)");
             std::fflush(stdout);
-            failures += r.finished ? 0 : 1;
+            failures += r.finished && clear ? 0 : 1;
         }
     }
     return failures == 0 ? 0 : 1;

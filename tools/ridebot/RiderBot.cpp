@@ -5,8 +5,13 @@
 #include "gameplay/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/vehicles/MotorbikeController.h"
+#include "riding/BarrelsExplosion.h"
 #include "riding/InputEvents.h"
+#include "riding/Limit_rotation.h"
+#include "riding/RotateObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +35,41 @@ constexpr float kPlannedBraking = 3.0f;
 constexpr float kSpeedHorizon = 160.0f;
 /// Wheel base of the bikes, for the steering angle a bend needs (m).
 constexpr float kWheelBase = 1.5f;
+
+/// Whether a solid collider belongs to something a careful rider keeps clear of: a hurdle, a barrel,
+/// a pendulum, a spinning beam or a swinging gate (the see-saw swings too, but it is ridden on).
+bool isObstacle(const Collider& collider) {
+    if (collider.isTrigger()) return false;
+    for (const GameObject* o = &collider.gameObject(); o; o = o->parent()) {
+        if (o->compareTag("Hurdle") || o->compareTag("pendolum") || o->getComponent<BarrelsExplosion>())
+            return true;
+        if (o->getComponent<RotateObject>() && !o->compareTag("tyre")) return true;
+        if (const Limit_rotation* swing = o->getComponent<Limit_rotation>(); swing && swing->Y) return true;
+    }
+    return false;
+}
+
+/// How far the bike's frame is from the nearest obstacle still standing: from the obstacle's box or
+/// ball to the bike's centre, less half the frame's length.
+float clearance(const MotorbikeController& bike, const std::vector<const Collider*>& obstacles) {
+    constexpr float kHalfFrame = 0.75f;
+    float nearest = 1e9f;
+    const glm::vec3 at = bike.transform().position();
+    for (const Collider* c : obstacles) {
+        if (!c->gameObject().activeInHierarchy()) continue;
+        const glm::vec3 local = c->transform().inverseTransformPoint(at) - c->center();
+        float gap = 0.0f;
+        if (const auto* box = dynamic_cast<const BoxCollider*>(c)) {
+            gap = glm::length(glm::max(glm::abs(local) - box->size() * 0.5f, glm::vec3(0.0f)));
+        } else if (const auto* ball = dynamic_cast<const SphereCollider*>(c)) {
+            gap = std::max(0.0f, glm::length(local) - ball->radius());
+        } else {
+            continue;
+        }
+        nearest = std::min(nearest, gap - kHalfFrame);
+    }
+    return nearest;
+}
 
 }  // namespace
 
@@ -198,7 +238,8 @@ void RiderBot::drive() {
         const glm::vec2 right(-forward.y, forward.x);
         const float alpha = std::atan2(glm::dot(to, right), glm::dot(to, forward));
         // Turned right round (after a spin): full lock toward the route, not the nothing that sin gives.
-        const float bend = std::abs(alpha) > glm::radians(60.0f) ? std::copysign(1.0f, alpha) : std::sin(alpha);
+        const float bend =
+            std::abs(alpha) > glm::radians(60.0f) ? std::copysign(1.0f, alpha) : std::sin(alpha);
         const float curvature = 2.0f * bend / distance;
         const float wheel = glm::degrees(std::atan(kWheelBase * curvature));
         const BikeHandling& h = bike->handling();
@@ -238,6 +279,10 @@ BotRide RiderBot::ride(const std::string& assetsDir, const TrackRoute& route, in
     if (!session.start(route.track, bike, result.why)) return result;
     session.frame(dt);  // the created and started hooks of the whole scene
     RiderBot bot(session, route);
+    std::vector<const Collider*> obstacles;
+    for (const Collider* c : session.engine.findObjectsOfType<Collider>()) {
+        if (isObstacle(*c)) obstacles.push_back(c);
+    }
     const double start = session.engine.time().time();
     double slowSince = start, lastTrace = -1.0;
     for (;;) {
@@ -267,6 +312,7 @@ BotRide RiderBot::ride(const std::string& assetsDir, const TrackRoute& route, in
             result.why = "stuck";
             return result;
         }
+        if (b) result.closestObstacle = std::min(result.closestObstacle, clearance(*b, obstacles));
         bot.drive();
         if (trace && now - lastTrace >= 0.1) {
             lastTrace = now;

@@ -21,6 +21,9 @@ struct BotRide {
     double seconds = 0.0;
     /// Why it did not finish: "fell", "failed", "stuck", "out of time" or a load error.
     std::string why;
+    /// The nearest the bike's frame came to an obstacle: a hurdle, a barrel, a pendulum, a spinning beam
+    /// or a swinging gate (metres; large when there is none).
+    float closestObstacle = 1e9f;
 };
 
 /// Each frame it reads the bike (place, heading, speed, wheels on the ground) and the route, and

@@ -11,6 +11,7 @@ PIECES = [
     (start_line,  "StartLine",        dict(),                                                   "the start line"),
     (straight,    "StartStraight",    dict(length=40, back=12, rails=0.6, speed=40),            "the run-up from behind the start line"),
     (turntable,   "CarryingTyre",     dict(radius=8, spin=18, speed=25),                        "the carrying tyre: it turns under the bike and takes it round"),
+    (hurdle,      "TyreExitHurdle",   dict(ahead=20, across=3.6),                               "a hurdle on the right of the wide road"),
     (straight,    "TyreExit",         dict(length=30, width=10, speed=45),                      "off the tyre: steer back onto the road"),
     (save_point,  "FirstSavePoint",   dict(ahead=20),                                           "the first save point"),
     (straight,    "PipeApproach",     dict(length=30, speed=55),                                "the way to the half-pipe"),
