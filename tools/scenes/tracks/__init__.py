@@ -111,6 +111,33 @@ def listing():
         t = layout(number)
         out.append(f"Track {number} ({t.source})")
         out.append(f"  {'metres':>7} {'x':>8} {'y':>6} {'z':>8}  {'piece':<14} {'name':<18} what the rider meets")
-        for start, x, y, z, name, piece, note in t.listing:
+        for start, x, y, z, name, piece, note, _ in t.listing:
             out.append(f"  {start:7.1f} {x:8.1f} {y:6.1f} {z:8.1f}  {piece:<14} {name:<18} {note}")
     return "\n".join(out)
+
+
+def shot_scenario(number):
+    """A scenario for a window: a picture of the track's start and one of its show piece, taken from
+    the bike standing a little before it."""
+    module = track1 if number == 1 else LAID_OUT[number]
+    if number == 1:
+        (x, y, z), yaw = module.SHOT
+    else:
+        (x, y, z), yaw = layout(number).before(*module.SHOT)
+    bike = (number - 1) % 4
+    return "\n".join([
+        f"# Track {number} in a window on bike {bike}: its start, then {module.SHOT_NOTE}.",
+        "# Made by tools/scenes/routes.py from the track's table.",
+        f"set-pref int levelNumber {number}",
+        f"set-pref int BikeNumber {bike}",
+        "call @ChangePlayerInGamePlayTest restart",
+        "wait 1",
+        "expect scene GamePlay",
+        f"expect active Track{number} true",
+        f"screenshot track{number}-start.png",
+        # The bike stands just above the road and settles; the chase camera catches up with it.
+        f"set Bike{bike} position [{x:.2f}, {y + 0.3:.2f}, {z:.2f}]",
+        f"set Bike{bike} rotation [0, {yaw:.2f}, 0]",
+        "wait 2",
+        f"screenshot track{number}-stunt.png",
+    ]) + "\n"

@@ -170,13 +170,23 @@ class Layout:
             if "nitro" in settings:
                 self.nitro = bool(settings["nitro"])
             start = (self.distance, self.x, self.y, self.z)
+            heading = self.h
             own = Settings({k: v for k, v in settings.items() if k not in ROUTE_KEYS})
             piece(self, name, own)
             unknown = sorted(set(own) - own.read)
             if unknown:
                 raise TrackDataError(f"{self.where()}: {piece.__name__} has no setting {', '.join(unknown)}")
-            self.listing.append((*start, name, piece.__name__, note))
+            self.listing.append((*start, name, piece.__name__, note, heading))
         return self
+
+    def before(self, name, metres):
+        """The bike's pose `metres` before the row `name` starts, facing along the road: (position in
+        the world, yaw in degrees)."""
+        for _, x, y, z, row, _, _, h in self.listing:
+            if row == name:
+                dx, dz = heading_dir(h)
+                return (x - dx * metres, y, z - dz * metres), yaw_of(h)
+        raise TrackDataError(f"{self.source}: no row named {name}")
 
     def root(self):
         """The track root with everything laid and, under it all, the catch volume and the valley."""

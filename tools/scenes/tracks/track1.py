@@ -8,6 +8,9 @@ from .pieces import (RIDE_HEIGHT, ROAD_THICKNESS, ROAD_WIDTH, arch, arrow_sign, 
 
 # Seconds a careful rider needs at most, on any bike.
 LIMIT = 60.0
+# The bike stands on the loop's painted lane, 15 m before it, for the picture of the loop.
+SHOT = ((10.0, 0.0, -200.0), 0.0)
+SHOT_NOTE = "the loop on the stunt plaza"
 
 # The loop takes a bike arriving at a speed reading from about 60 up to full gas down the plaza (108).
 LOOP_RADIUS = 10.0

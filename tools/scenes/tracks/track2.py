@@ -3,6 +3,10 @@ a right-hand sweep to the finish."""
 from .layout import (Layout, arrow_sign, barrels, barrier, check_point, curve, finish, footballs, gap, halfpipe,
                      hurdle, jump, kicker, landing, save_point, slope, speed_zone, start_line, straight)
 
+# The picture of the track's show piece is taken from the bike this far before this row.
+SHOT = ("LongJump", 30.0)
+SHOT_NOTE = "the long jump"
+
 # Seconds a careful rider needs at most, on any bike.
 LIMIT = 90.0
 

@@ -3,6 +3,10 @@ the spinning beam and the swinging gate."""
 from .layout import (Layout, arrow_sign, barrier, check_point, curve, finish, hurdle, jump, pendulum, plank,
                      save_point, slope, speed_zone, spinner, start_line, straight, swing_gate)
 
+# The picture of the track's show piece is taken from the bike this far before this row.
+SHOT = ("AlleyEntry", 5.0)
+SHOT_NOTE = "the pendulum alley"
+
 # Seconds a careful rider needs at most, on any bike.
 LIMIT = 100.0
 

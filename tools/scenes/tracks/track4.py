@@ -3,6 +3,10 @@ lays, the see-saw, the gate and the banked S-bends down to the finish."""
 from .layout import (Layout, arrow_sign, barrels, barrier, check_point, curve, finish, hurdle, lift, loop,
                      save_point, seesaw, slope, start_line, straight)
 
+# The picture of the track's show piece is taken from the bike this far before this row.
+SHOT = ("Loop", 25.0)
+SHOT_NOTE = "the loop"
+
 # Seconds a careful rider needs at most, on any bike.
 LIMIT = 100.0
 

@@ -3,6 +3,10 @@ the long plank to the finish."""
 from .layout import (Layout, arrow_sign, barrels, barrier, check_point, curve, finish, footballs, halfpipe, hurdle,
                      jump, loop, plank, save_point, speed_zone, start_line, straight, turntable)
 
+# The picture of the track's show piece is taken from the bike this far before this row.
+SHOT = ("CarryingTyre", 12.0)
+SHOT_NOTE = "the carrying tyre"
+
 # Seconds a careful rider needs at most, on any bike.
 LIMIT = 110.0
 

@@ -3,6 +3,10 @@ the cliff road, the drop, the jump, the loop and the half-pipe to the finish."""
 from .layout import (Layout, arrow_sign, barrels, barrier, check_point, curve, finish, footballs, halfpipe, hurdle,
                      jump, lift, loop, pendulum, plank, save_point, seesaw, slope, spinner, start_line, straight)
 
+# The picture of the track's show piece is taken from the bike this far before this row.
+SHOT = ("SeeSaw", 14.0)
+SHOT_NOTE = "the see-saw"
+
 # Seconds a careful rider needs at most, on any bike.
 LIMIT = 150.0
 
