@@ -14,6 +14,7 @@
 #include "riding/RotateObject.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
@@ -274,11 +275,20 @@ std::string RiderBot::describe() const {
 
 BotRide RiderBot::ride(const std::string& assetsDir, const TrackRoute& route, int bike, float dt,
                        std::ostream* trace) {
-    BotRide result;
     RideSession session(assetsDir);
+    return ride(session, route, bike, dt, {}, trace);
+}
+
+BotRide RiderBot::ride(RideSession& session, const TrackRoute& route, int bike, float dt,
+                       const std::function<void()>& afterFrame, std::ostream* trace) {
+    BotRide result;
     if (!session.start(route.track, bike, result.why)) return result;
     session.frame(dt);  // the created and started hooks of the whole scene
     RiderBot bot(session, route);
+    const auto wallStart = std::chrono::steady_clock::now();
+    const auto wallSoFar = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    };
     std::vector<const Collider*> obstacles;
     for (const Collider* c : session.engine.findObjectsOfType<Collider>()) {
         if (isObstacle(*c)) obstacles.push_back(c);
@@ -291,18 +301,22 @@ BotRide RiderBot::ride(const std::string& assetsDir, const TrackRoute& route, in
         const GameManager* game = session.game();
         if (game->IsLevelComplete) {
             result.finished = true;
+            result.wallSeconds = wallSoFar();
             return result;
         }
         if (GameManager::isTrigger || GameManager::Chance != 1) {
             result.why = "fell";
+            result.wallSeconds = wallSoFar();
             return result;
         }
         if (game->IsLevelFail) {
             result.why = "failed";
+            result.wallSeconds = wallSoFar();
             return result;
         }
         if (result.seconds > route.limit) {
             result.why = "out of time";
+            result.wallSeconds = wallSoFar();
             return result;
         }
         const MotorbikeController* b = session.bike();
@@ -310,6 +324,7 @@ BotRide RiderBot::ride(const std::string& assetsDir, const TrackRoute& route, in
         if (!b || b->speed() > 3.0f || waitingHere) slowSince = now;
         if (now - slowSince > 10.0) {
             result.why = "stuck";
+            result.wallSeconds = wallSoFar();
             return result;
         }
         if (b) result.closestObstacle = std::min(result.closestObstacle, clearance(*b, obstacles));
@@ -321,6 +336,7 @@ BotRide RiderBot::ride(const std::string& assetsDir, const TrackRoute& route, in
             *trace << stamp << bot.describe() << '\n';
         }
         session.frame(dt);
+        if (afterFrame) afterFrame();
     }
 }
 

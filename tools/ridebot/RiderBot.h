@@ -5,6 +5,7 @@
 #include "platform/core/Handle.h"
 
 #include <array>
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -21,6 +22,8 @@ struct BotRide {
     double seconds = 0.0;
     /// Why it did not finish: "fell", "failed", "stuck", "out of time" or a load error.
     std::string why;
+    /// Wall-clock seconds the ride took, without loading the scene.
+    double wallSeconds = 0.0;
     /// The nearest the bike's frame came to an obstacle: a hurdle, a barrel, a pendulum, a spinning beam
     /// or a swinging gate (metres; large when there is none).
     float closestObstacle = 1e9f;
@@ -43,9 +46,13 @@ public:
     std::string describe() const;
 
     /// A whole ride at a fixed frame time, headless: on `bike`, following `route`, until the finish,
-    /// a fall or the route's time limit; with `trace` a line every half second.
+    /// a fall or the route's time limit; with `trace` a line every tenth of a second.
     static BotRide ride(const std::string& assetsDir, const TrackRoute& route, int bike, float dt,
                         std::ostream* trace = nullptr);
+    /// The same in a session made by the caller (one with a window, say), calling `afterFrame` after
+    /// each frame.
+    static BotRide ride(RideSession& session, const TrackRoute& route, int bike, float dt,
+                        const std::function<void()>& afterFrame, std::ostream* trace = nullptr);
 
 private:
     enum Button { Gas, Brake, Left, Right, Nitro, kButtons };
