@@ -3,55 +3,16 @@
     tracks()        the scene objects: the track pieces' materials, then Track1 .. Track6
     routes_text()   the route of every track as the rider bot reads it (tools/scenes/routes.py)
     listing()       every track as a table of its pieces: where each starts and what it is
+    shot_scenario() the scenario that photographs a track in a window (tools/scenes/routes.py)
 """
 import functools
 
 from . import track1, track2, track3, track4, track5, track6
-from .pieces import ROAD_WIDTH, arch, catch_volume, checkpoint, finish_line, fireworks, rails, ramp, road, \
-    run_off, slab, solid, track_materials, track_root, valley, RIDE_HEIGHT
-
 from .layout import TrackDataError  # noqa: F401  (raised for a bad number in a table)
+from .pieces import track_materials
 
+# The tracks laid from tables; track 1 is laid by hand.
 LAID_OUT = {2: track2, 3: track3, 4: track4, 5: track5, 6: track6}
-
-
-# ---- tracks 2 to 6: a start, a save point, a feature and the finish, until their pieces arrive ----
-
-def simple_track(number, material_name, climb_z, height, decoration):
-    """A start, a save point, a long climb to a raised stretch, the finish line on it and the run-off."""
-    t = f"Track{number}"
-    climb = 20.0 * height
-    top_z = climb_z - climb
-    finish_z = -190.0
-    pieces = [
-        road("StartStraight", 12.0, climb_z, material_name=material_name),
-        slab("StartLine", (ROAD_WIDTH, 0.02, 0.6), "Chequer", (0, 0.01, 0), collider=False),
-        arch("StartArch", (0, 0, 0), 0, "Chequer"),
-        checkpoint("SavePoint", (0, RIDE_HEIGHT, -30.0), save=True),
-        arch("SavePointArch", (0, 0, -30.0), 0, "SavePaint"),
-        # A long climb: the bike stays on its wheels at full gas.
-        ramp("Climb", climb_z, climb, height, material_name=material_name),
-        road("RaisedStraight", top_z, finish_z - 100.0, top=height, material_name=material_name),
-        *decoration,
-        finish_line("FinishLine", (0, height + RIDE_HEIGHT, finish_z), 0, f"{t}/FireWorksAndCamere"),
-        arch("FinishArch", (0, height, finish_z), 0, "Chequer"),
-        run_off("RunOff", (0, height, finish_z), 0, 100.0, ROAD_WIDTH),
-        fireworks((0, height + 12, finish_z - 45), (0, -9, 45), (10, 0, 0)),
-        catch_volume((0, -16, -130), (160, 12, 400)),
-        valley((0, -30, -130), (360, 600)),
-    ]
-    return track_root(t, pieces)
-
-
-def pillars(name, material_name, z_from, z_to, step, x, height):
-    """Columns on both sides of the road, rising from the valley, for the eye only."""
-    columns = []
-    for k in range(int((z_from - z_to) / step) + 1):
-        for side in (-1, 1):
-            h = height + 30.0
-            columns.append(solid(f"Pillar{len(columns) + 1}", f"cylinder:radius=0.5,height={h:g}", material_name,
-                                 (side * x, height - h / 2, z_from - k * step), collider=False))
-    return {"name": name, "children": columns}
 
 
 @functools.lru_cache(maxsize=None)

@@ -1,7 +1,7 @@
-"""Track 2, in the rain: over a ridge, a banked bend, a boost strip to a long jump, the half-pipe and
-a right-hand sweep to the finish."""
-from .layout import (Layout, arrow_sign, barrels, barrier, check_point, curve, finish, footballs, gap, halfpipe,
-                     hurdle, jump, kicker, landing, save_point, slope, speed_zone, start_line, straight)
+"""Track 2, in the rain: over a ridge, a banked bend, a boost strip to the long jump, the half-pipe,
+the bridge the second save point lays, the gate and a banked sweep to the finish."""
+from .layout import (Layout, arrow_sign, barrels, barrier, check_point, curve, finish, halfpipe,
+                     hurdle, jump, save_point, slope, speed_zone, start_line, straight)
 
 # The picture of the track's show piece is taken from the bike this far before this row.
 SHOT = ("LongJump", 30.0)

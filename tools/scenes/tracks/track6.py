@@ -1,6 +1,6 @@
 """Track 6, in the storm: the tight S-bends, three pendulums, the narrow plank, the see-saw, the lift to
 the cliff road, the drop, the jump, the loop and the half-pipe to the finish."""
-from .layout import (Layout, arrow_sign, barrels, barrier, check_point, curve, finish, footballs, halfpipe, hurdle,
+from .layout import (Layout, arrow_sign, barrels, barrier, check_point, curve, finish, halfpipe, hurdle,
                      jump, lift, loop, pendulum, plank, save_point, seesaw, slope, spinner, start_line, straight)
 
 # The picture of the track's show piece is taken from the bike this far before this row.
