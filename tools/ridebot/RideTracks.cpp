@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
             std::printf("%5d %4d %8.2f  %s", route.track, bike, r.seconds,
                         r.finished ? "finished" : ("did not finish: " + r.why).c_str());
             if (r.closestObstacle < 1e8f)
-                std::printf(", %.1f m from the nearest obstacle", r.closestObstacle);
+                std::printf(", %.1f m from %s", r.closestObstacle, r.closestObstacleName.c_str());
             std::printf("%s\n", clear ? "" : " (too close)");
             std::fflush(stdout);
             failures += r.finished && clear ? 0 : 1;

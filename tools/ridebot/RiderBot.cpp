@@ -52,7 +52,8 @@ bool isObstacle(const Collider& collider) {
 
 /// How far the bike's frame is from the nearest obstacle still standing: from the obstacle's box or
 /// ball to the bike's centre, less half the frame's length.
-float clearance(const MotorbikeController& bike, const std::vector<const Collider*>& obstacles) {
+float clearance(const MotorbikeController& bike, const std::vector<const Collider*>& obstacles,
+                const Collider*& which) {
     constexpr float kHalfFrame = 0.75f;
     float nearest = 1e9f;
     const glm::vec3 at = bike.transform().position();
@@ -67,7 +68,10 @@ float clearance(const MotorbikeController& bike, const std::vector<const Collide
         } else {
             continue;
         }
-        nearest = std::min(nearest, gap - kHalfFrame);
+        if (gap - kHalfFrame < nearest) {
+            nearest = gap - kHalfFrame;
+            which = c;
+        }
     }
     return nearest;
 }
@@ -327,7 +331,14 @@ BotRide RiderBot::ride(RideSession& session, const TrackRoute& route, int bike, 
             result.wallSeconds = wallSoFar();
             return result;
         }
-        if (b) result.closestObstacle = std::min(result.closestObstacle, clearance(*b, obstacles));
+        if (b) {
+            const Collider* near = nullptr;
+            const float gap = clearance(*b, obstacles, near);
+            if (gap < result.closestObstacle && near) {
+                result.closestObstacle = gap;
+                result.closestObstacleName = near->gameObject().path();
+            }
+        }
         bot.drive();
         if (trace && now - lastTrace >= 0.1) {
             lastTrace = now;

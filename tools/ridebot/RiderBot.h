@@ -27,6 +27,7 @@ struct BotRide {
     /// The nearest the bike's frame came to an obstacle: a hurdle, a barrel, a pendulum, a spinning beam
     /// or a swinging gate (metres; large when there is none).
     float closestObstacle = 1e9f;
+    std::string closestObstacleName;
 };
 
 /// Each frame it reads the bike (place, heading, speed, wheels on the ground) and the route, and

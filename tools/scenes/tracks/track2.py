@@ -18,7 +18,7 @@ PIECES = [
     (hurdle,      "RidgeHurdle",     dict(ahead=15, across=-2.8),                               "a hurdle on the ridge's left edge"),
     (straight,    "Ridge",           dict(length=30),                                           "the ridge road"),
     (curve,       "LeftBend",        dict(radius=45, angle=-60, bank=8, ease=10, kerb=0.3, speed=55), "a banked bend to the left"),
-    (barrels,     "BendBarrels",     dict(ahead=6, across=3.2, count=3),                        "barrels on the outside of the bend, for the rider who runs wide"),
+    (barrels,     "BendBarrels",     dict(ahead=6, across=3.6, count=3),                        "barrels on the outside of the bend, for the rider who runs wide"),
     (straight,    "BendExit",        dict(length=25),                                           "out of the bend"),
     (save_point,  "FirstSavePoint",  dict(ahead=5),                                             "the first save point"),
     (speed_zone,  "BoostStrip",      dict(ahead=12, length=30, increment=25, speed=95),         "a boost strip: the top speed goes up while on it"),
