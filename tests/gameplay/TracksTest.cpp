@@ -10,6 +10,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
 #include "platform/vehicles/MotorbikeController.h"
 #include "riding/BarrelsExplosion.h"
 #include "riding/CarLifter.h"
@@ -184,7 +185,15 @@ TEST_F(Tracks, HurdlesAndStuntZonesStandWhereTheRiderFindsThem) {
         int hurdles = 0, stunts = 0;
         for (Collider* c : session.engine.findObjectsOfType<Collider>()) {
             if (c->gameObject().compareTag("Hurdle") && !c->isTrigger()) ++hurdles;
-            if (c->gameObject().compareTag("rotate") && c->isTrigger()) ++stunts;
+            if (!c->gameObject().compareTag("rotate")) continue;
+            ++stunts;
+            // A stunt zone is a trigger with its stunt camera beside it, off until a stunt.
+            SCOPED_TRACE(c->gameObject().path());
+            EXPECT_TRUE(c->isTrigger());
+            const GameObject* group = c->gameObject().parent();
+            const Camera* camera = group ? group->getComponentInChildren<Camera>() : nullptr;
+            ASSERT_NE(camera, nullptr);
+            EXPECT_FALSE(camera->enabled());
         }
         tracksWithHurdles += hurdles > 0 ? 1 : 0;
         EXPECT_GT(stunts, 0) << "every track has a jump or a loop to do tricks over";

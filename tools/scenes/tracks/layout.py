@@ -17,7 +17,7 @@ import math
 import pathlib
 
 from .pieces import (RIDE_HEIGHT, ROAD_THICKNESS, ROAD_WIDTH, catch_volume, checkpoint, finish_line, fireworks,
-                     football, mat, r3, run_off, slab, solid, track_root, trigger, valley)
+                     football, mat, r3, run_off, slab, solid, stunt_trigger, track_root, trigger, valley)
 from .pieces import hurdle as pieces_hurdle
 
 # Route settings a row may carry besides the piece's own.
@@ -268,13 +268,12 @@ climb = slope
 
 def gap(t, name, s):
     """Empty air to jump: the cursor goes on `length` and comes down `drop` (up for a negative drop).
-    With `stunt` set a "rotate" trigger fills the air over it, for the rider's tricks."""
+    With `stunt` set a stunt zone (a "rotate" trigger and its camera) fills the air over it."""
     length = t.number_of(s, "length", minimum=0.1)
     drop = t.number_of(s, "drop", 0.0, allow_negative=True)
     if s.get("stunt"):
         x, y, z = t.at(length / 2, up=2.5)
-        t.add({"name": name + "Stunt", "tag": "rotate", "position": r3((x, y, z)), "rotation": [0, yaw_of(t.h), 0],
-               "components": [trigger((t.width + 2, 6, length))]})
+        t.add(stunt_trigger(name + "Stunt", (x, y, z), (t.width + 2, 6, length), yaw_of(t.h)))
     t.way_point(0, air=True)
     t.advance(length, -drop)
 
@@ -388,8 +387,7 @@ def loop(t, name, s):
     t.add(solid(name, f"loop:radius={radius:g},width={width:g},segments=96,shift={shift:g}", "Loop",
                 (t.x, t.y - ROAD_THICKNESS, t.z), (0, yaw_of(t.h) + math.degrees(lean), 0)), reach=radius)
     x, y, z = t.at(radius, shift / 2, 2 * radius - 1.0)
-    t.add({"name": name + "Stunt", "tag": "rotate", "position": r3((x, y, z)), "rotation": [0, yaw_of(t.h), 0],
-           "components": [trigger((width + shift, 3, 2 * radius * 0.6))]})
+    t.add(stunt_trigger(name + "Stunt", (x, y, z), (width + shift, 3, 2 * radius * 0.6), yaw_of(t.h)))
     # Hands off from the way in, round the loop, to the way out; then the rider steers again.
     t.way_point(0, blind=round(2 * math.pi * radius + 2.0, 2))
     rx, rz = heading_right(t.h - lean)
@@ -613,12 +611,12 @@ def hurdle(t, name, s):
 
 
 def stunt_zone(t, name, s):
-    """A "rotate" trigger for the rider's tricks over a stretch (a big jump, a drop)."""
+    """A stunt zone for the rider's tricks over a stretch (a big jump, a drop): a "rotate" trigger and
+    its camera."""
     length = t.number_of(s, "length", minimum=1.0)
     ahead = t.number_of(s, "ahead", 0.0)
     x, y, z = t.at(ahead + length / 2, up=3.0)
-    t.add({"name": name, "tag": "rotate", "position": r3((x, y, z)), "rotation": [0, yaw_of(t.h), 0],
-           "components": [trigger((t.width + 2, 6, length))]})
+    t.add(stunt_trigger(name, (x, y, z), (t.width + 2, 6, length), yaw_of(t.h)))
 
 
 def barrels(t, name, s):

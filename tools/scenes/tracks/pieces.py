@@ -144,9 +144,20 @@ def fireworks(burst_at, camera_at, camera_rot):
                                                      "clearFlags": "Skybox", "cullingMask": -33}}]}]}
 
 
-def stunt_trigger(name, pos, size):
-    """A volume tagged "rotate" where the rider may do tricks: the air over a jump, the top of a loop."""
-    return {"name": name, "tag": "rotate", "position": r3(pos), "components": [trigger(size)]}
+def stunt_trigger(name, pos, size, yaw=0.0):
+    """A stunt zone where the rider may do tricks (the air over a jump, the top of a loop): a trigger
+    tagged "rotate" and, beside it in the same group, the stunt camera (disabled) that films them,
+    standing off to the right of the zone and looking back across it."""
+    width, height, length = size
+    camera = {"name": "StuntCam", "position": r3((width / 2 + 6.0, 1.0 - height / 2 + 2.0, length / 2 + 4.0)),
+              "rotation": [5, 55, 0], "components": [
+                  {"Camera": {"enabled": False, "fieldOfView": 50, "nearClipPlane": 0.2, "farClipPlane": 800,
+                              "clearFlags": "Skybox", "cullingMask": -33}}]}
+    o = {"name": name, "position": r3(pos), "children": [
+        {"name": "Trigger", "tag": "rotate", "components": [trigger(size)]}, camera]}
+    if yaw:
+        o["rotation"] = [0, round(yaw, 4), 0]
+    return o
 
 
 def hurdle(name, pos, size=(2.4, 0.7, 0.4), yaw=0):
