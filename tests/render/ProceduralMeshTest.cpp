@@ -68,6 +68,13 @@ TEST(ProceduralMeshes, EveryFamilyIsSound) {
         {"capsule:radius=1,height=1", true},
         {"helmet", true},
         {"helmet:radius=0.2,segments=9,rings=5", true},
+        {"curve:angle=-60,bank=15,ease=3,kerb=0.4", true},
+        {"halfpipe", true},
+        {"halfpipe:length=12,width=3,radius=2,angle=60,segments=3", true},
+        {"rail", true},
+        {"rail:length=20,height=1.2,posts=2", true},
+        {"tyre", true},
+        {"tyre:radius=3,tube=1,segments=5,sides=3", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,6 +113,11 @@ TEST(ProceduralMeshes, SizesInTheNameShapeTheMesh) {
         {"capsule:radius=0.1,height=0.5", {-0.1f, -0.25f, -0.1f}, {0.1f, 0.25f, 0.1f}},
         {"capsule:radius=1,height=1", {-1, -1, -1}, {1, 1, 1}},
         {"loop:radius=6,thickness=0.5,width=4,shift=5", {-2, 0, -6.5f}, {7, 13, 6.5f}},
+        // A quarter turn to the left ends 10 m to the left and 10 m ahead; the kerbs stand 0.5 high.
+        {"curve:radius=10,angle=-90,width=4,kerb=0.5", {-10, 0, -12}, {2, 0.8f, 0}},
+        {"halfpipe:length=20,width=4,radius=3,thickness=0.5", {-5.5f, 0, -20}, {5.5f, 3.5f, 0}},
+        {"rail:length=8,height=1,thickness=0.1", {-0.1f, 0, -4}, {0.1f, 1, 4}},
+        {"tyre:radius=2,tube=0.5", {-2.5f, -0.5f, -2.5f}, {2.5f, 0.5f, 2.5f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,6 +144,83 @@ TEST(ProceduralMeshes, TheRampRisesTowardsForward) {
     EXPECT_NEAR(heightAtFront, 2.0f, 1e-5f);
 }
 
+TEST(ProceduralMeshes, ABankedCurveLeansIntoItsTurnEitherWayAndMeetsFlatRoadsWhereItEases) {
+    // At the middle of the turn the road's surface tilts toward the turn's centre; at both ends,
+    // where the lean has eased out, it is level with the road before and after.
+    for (const float side : {1.0f, -1.0f}) {
+        SCOPED_TRACE(side > 0 ? "right" : "left");
+        const std::string name = "curve:radius=20,angle=" + std::to_string(static_cast<int>(side * 90)) +
+                                 ",width=6,bank=20,ease=8,segments=32";
+        const auto mesh = buildProceduralMesh(name);
+        ASSERT_NE(mesh, nullptr);
+        const float r = 20.0f, half = glm::radians(45.0f);
+        const glm::vec3 middle(side * (r - r * std::cos(half)), 0.3f, -r * std::sin(half));
+        const glm::vec3 inward = glm::normalize(glm::vec3(side * r, 0.3f, 0) - middle) * glm::vec3(1, 0, 1);
+        float highest = -1.0f;
+        glm::vec3 topNormal(0.0f);
+        for (std::size_t i = 0; i < mesh->positions.size(); ++i) {
+            const glm::vec3& p = mesh->positions[i];
+            if (glm::length(p - middle) < 3.05f && mesh->normals[i].y > highest) {
+                highest = mesh->normals[i].y;
+                topNormal = mesh->normals[i];
+            }
+            // The first and last cross-sections lie flat: every surface corner at the same height.
+            if (std::abs(p.z) < 1e-4f) {
+                EXPECT_TRUE(std::abs(p.y - 0.3f) < 1e-4f || std::abs(p.y) < 1e-4f) << p.y;
+            }
+        }
+        EXPECT_NEAR(highest, std::cos(glm::radians(20.0f)), 1e-3f);
+        EXPECT_NEAR(glm::dot(topNormal, glm::normalize(inward)), std::sin(glm::radians(20.0f)), 1e-3f);
+    }
+}
+
+TEST(ProceduralMeshes, AHalfPipesWallsRiseToTheirRadiusOnBothSides) {
+    const auto mesh = buildProceduralMesh("halfpipe:length=10,width=4,radius=3,thickness=0.3,segments=6");
+    ASSERT_NE(mesh, nullptr);
+    // Beside the floor every corner lies on a wall's circle, centred 3 m above the floor's edge: the
+    // riding face at 3 m from it, the back 0.3 m further out.
+    int left = 0, right = 0;
+    for (const glm::vec3& p : mesh->positions) {
+        if (std::abs(p.x) <= 2.0f + 1e-4f) continue;
+        const float fromCentre = glm::length(glm::vec2(std::abs(p.x) - 2.0f, p.y - 3.3f));
+        EXPECT_TRUE(std::abs(fromCentre - 3.0f) < 1e-3f || std::abs(fromCentre - 3.3f) < 1e-3f) << fromCentre;
+        ++(p.x < 0.0f ? left : right);
+    }
+    EXPECT_EQ(left, right);
+    EXPECT_GT(left, 24);
+}
+
+TEST(ProceduralMeshes, AMeshNamesProblemsAreToldWithoutALogLine) {
+    struct Case {
+        const char* name;
+        const char* says;  // empty: sound
+    };
+    const Case cases[] = {
+        {"box:x=-1", "mesh \"box:x=-1\": x must be a number from 0.001 to 10000"},
+        {"ramp:y=nan", "y must be a number"},
+        {"halfpipe:angle=120", "angle must be a number from 1 to 90"},
+        {"curve:angle=0.5", "angle must turn at least 1 degree"},
+        {"curve:radius=2,angle=90,ease=2", "ease must be at most half the curve's length"},
+        {"rail:posts=1", "posts must be a whole number from 2 to 1024"},
+        {"tyre:colour=2", "unknown parameter \"colour\" (this mesh takes radius, tube, segments, sides)"},
+        {"curve:angle=-90,bank=12,ease=4,kerb=0.3", ""},
+        {"teapot:x=-1", ""},  // not made here: the library says so when it is looked up
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        const std::string problems = proceduralMeshProblems(c.name);
+        EXPECT_EQ(log.count(LogLevel::Error), 0) << log.all();
+        if (*c.says == 0) {
+            EXPECT_EQ(problems, "");
+        } else {
+            EXPECT_NE(problems.find(c.says), std::string::npos) << problems;
+        }
+        // Asked again, the same answer.
+        EXPECT_EQ(proceduralMeshProblems(c.name), problems);
+    }
+}
+
 TEST(ProceduralMeshes, BadParametersAreOneErrorEachAndKeepTheDefault) {
     struct Case {
         const char* name;
@@ -143,6 +232,7 @@ TEST(ProceduralMeshes, BadParametersAreOneErrorEachAndKeepTheDefault) {
         {"box:x=abc,colour=3", "box", 2},
         {"sphere:segments=2.5", "sphere", 1},
         {"loop:radius=", "loop", 1},
+        {"curve:radius=2,ease=2,kerb=0.2", "curve:radius=2,kerb=0.2", 1},
         {"cylinder:segments=3", "cylinder:segments=3", 0},
     };
     for (const Case& c : cases) {

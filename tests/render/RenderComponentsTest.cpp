@@ -5,6 +5,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
+#include "platform/core/SceneBuilder.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -150,6 +152,42 @@ TEST_F(RenderComponents, TheDemoSceneRunsHeadless) {
     ASSERT_NE(RenderSettings::skybox(), nullptr);
     EXPECT_GT(RenderSettings::skybox()->getFloat("_Rotation"), 0.0f);
     for (ParticleEffect* p : engine.findObjectsOfType<ParticleEffect>()) EXPECT_GT(p->particleCount(), 0);
+}
+
+TEST_F(RenderComponents, ATrackFileWithABadSizeInAMeshNameIsRefusedNamingFileObjectAndField) {
+    registerPhysicsTypes(Registry::global());
+    const auto file = [](const std::string& component) {
+        return R"({"objects": [{"name": "Track", "children": [{"name": "Kicker", "components": [)" +
+               component + "]}]}]}";
+    };
+    struct Case {
+        const char* component;
+        const char* says;
+    };
+    for (auto [component, says] : {
+             Case{R"({"MeshRenderer": {"mesh": "ramp:x=7,y=-1.5,z=6"}})",
+                  "track3.json: Track/Kicker: MeshRenderer.mesh: mesh \"ramp:x=7,y=-1.5,z=6\": y must be"},
+             Case{R"({"MeshCollider": {"mesh": "halfpipe:radius=nan"}})",
+                  "track3.json: Track/Kicker: MeshCollider.mesh: mesh \"halfpipe:radius=nan\": radius must "
+                  "be"},
+             Case{R"({"MeshRenderer": {"mesh": "curve:radius=4,ease=5"}})", "ease must be at most half"},
+         }) {
+        SCOPED_TRACE(component);
+        SceneBuilder builder(engine);
+        std::string error;
+        LogCapture log;
+        EXPECT_FALSE(builder.buildText(file(component), "track3.json", error));
+        EXPECT_NE(error.find(says), std::string::npos) << error;
+        EXPECT_EQ(log.count(LogLevel::Error), 0) << log.all();
+    }
+    SceneBuilder builder(engine);
+    std::string error;
+    auto roots = builder.buildText(
+        file(
+            R"({"MeshRenderer": {"mesh": "ramp:x=7,y=1.5,z=6"}}, {"MeshCollider": {"mesh": "ramp:x=7,y=1.5,z=6"}})"),
+        "track3.json", error);
+    ASSERT_TRUE(roots) << error;
+    SceneBuilder::discard(engine, *roots);
 }
 
 }  // namespace

@@ -7,11 +7,14 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
+#include <sstream>
 
 namespace moto {
 namespace {
@@ -20,6 +23,10 @@ namespace {
 /// point, so the generators only have to get the normals right.
 class MeshBuilder {
 public:
+    MeshBuilder() = default;
+    /// Goes on from a finished mesh.
+    explicit MeshBuilder(const MeshData& start) : mesh_(start) {}
+
     std::uint32_t vertex(glm::vec3 p, glm::vec3 n, glm::vec2 uv) {
         mesh_.positions.push_back(p);
         mesh_.normals.push_back(glm::normalize(n));
@@ -59,6 +66,21 @@ private:
 
 // ---- parameters in the name ----
 
+/// Where a mesh name's problems go while a scene file is being checked; null: the log.
+thread_local std::vector<std::string>* tProblems = nullptr;
+
+template <class... Parts>
+void reportMeshProblem(std::string_view name, const Parts&... parts) {
+    std::ostringstream text;
+    text << "mesh \"" << name << "\": ";
+    (text << ... << parts);
+    if (tProblems) {
+        tProblems->push_back(text.str());
+    } else {
+        Log::error(text.str());
+    }
+}
+
 struct ParamSpec {
     const char* key;
     float fallback;
@@ -83,6 +105,8 @@ public:
 
     float operator[](const char* key) const { return values_.at(key); }
     int integer(const char* key) const { return static_cast<int>(std::lround(values_.at(key))); }
+    /// For a value that is in range alone but does not fit with the others.
+    void replace(const char* key, float value) { values_[key] = value; }
 
 private:
     void parseOne(std::string_view name, std::string_view item, std::initializer_list<ParamSpec> specs) {
@@ -96,7 +120,7 @@ private:
         if (!param) {
             std::string known;
             for (const ParamSpec& s : specs) known += std::string(known.empty() ? "" : ", ") + s.key;
-            Log::error("mesh \"", name, "\": unknown parameter \"", key, "\" (this mesh takes ", known, ")");
+            reportMeshProblem(name, "unknown parameter \"", key, "\" (this mesh takes ", known, ")");
             return;
         }
         float v = 0.0f;
@@ -106,9 +130,8 @@ private:
             !text.empty() && ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(v);
         const bool whole = !param->integer || std::floor(v) == v;
         if (!parsed || !whole || v < param->min || v > param->max) {
-            Log::error("mesh \"", name, "\": ", param->key, " must be ",
-                       param->integer ? "a whole number" : "a number", " from ", param->min, " to ",
-                       param->max, "; using ", param->fallback);
+            reportMeshProblem(name, param->key, " must be ", param->integer ? "a whole number" : "a number",
+                              " from ", param->min, " to ", param->max, "; using ", param->fallback);
             return;
         }
         values_[param->key] = v;
@@ -366,23 +389,213 @@ std::shared_ptr<const MeshData> sweep(const std::vector<Frame>& frames, float wi
     return b.finish();
 }
 
+/// A closed solid swept along the frames from a cross-section that may be hollow on one side (a
+/// road with kerbs, a channel): `ring` is its outline in (across, up) units of each frame, and
+/// `caps` tiles that outline with convex pieces (indices into the ring) that close both ends.
+void sweepProfile(MeshBuilder& b, const std::vector<Frame>& frames, const std::vector<glm::vec2>& ring,
+                  const std::vector<std::vector<int>>& caps, float uvWidth) {
+    const std::size_t n = ring.size();
+    float area = 0.0f;
+    for (std::size_t k = 0; k < n; ++k) {
+        const glm::vec2 p = ring[k], q = ring[(k + 1) % n];
+        area += p.x * q.y - q.x * p.y;
+    }
+    const float turn = area > 0.0f ? 1.0f : -1.0f;  // outward is to the right of a counter-clockwise walk
+    for (std::size_t k = 0; k < n; ++k) {
+        const glm::vec2 p = ring[k], q = ring[(k + 1) % n];
+        const glm::vec2 out = glm::vec2(q.y - p.y, p.x - q.x) * turn;
+        std::vector<std::uint32_t> a, c;
+        for (const Frame& f : frames) {
+            const glm::vec3 normal = f.right * out.x + f.up * out.y;
+            const float v = f.distance / uvWidth;
+            a.push_back(b.vertex(f.centre + f.right * p.x + f.up * p.y, normal, {0, v}));
+            c.push_back(b.vertex(f.centre + f.right * q.x + f.up * q.y, normal, {1, v}));
+        }
+        for (std::size_t i = 0; i + 1 < frames.size(); ++i) b.quad(a[i], c[i], c[i + 1], a[i + 1]);
+    }
+    for (bool last : {false, true}) {
+        const Frame& f = last ? frames.back() : frames.front();
+        const Frame& g = last ? frames[frames.size() - 2] : frames[1];
+        for (const std::vector<int>& piece : caps) {
+            std::vector<glm::vec3> corners;
+            for (int i : piece) {
+                const glm::vec2 p = ring[static_cast<std::size_t>(i)];
+                corners.push_back(f.centre + f.right * p.x + f.up * p.y);
+            }
+            b.polygon(corners, glm::normalize(f.centre - g.centre), f.right);
+        }
+    }
+}
+
+/// Rises from 0 to 1 and flattens at both ends.
+float smoothStep(float x) {
+    x = std::clamp(x, 0.0f, 1.0f);
+    return x * x * (3.0f - 2.0f * x);
+}
+
+constexpr float kKerbWidth = 0.3f;
+
 std::shared_ptr<const MeshData> curve(std::string_view name, std::string_view args) {
-    const Params p(name, args,
-                   {{"radius", 10, 0.1f, kBig},
-                    {"angle", 90, 1, 360},
-                    {"width", 4, kTiny, kBig},
-                    {"thickness", 0.3f, kTiny, kBig},
-                    {"segments", 16, 1, 1024, true}});
-    const float r = p["radius"], t = p["thickness"];
+    Params p(name, args,
+             {{"radius", 10, 0.1f, kBig},
+              {"angle", 90, -360, 360},
+              {"width", 4, kTiny, kBig},
+              {"thickness", 0.3f, kTiny, kBig},
+              {"segments", 16, 1, 1024, true},
+              {"bank", 0, -60, 60},
+              {"ease", 0, 0, kBig},
+              {"kerb", 0, 0, 5}});
+    if (std::abs(p["angle"]) < 1.0f) {
+        reportMeshProblem(name, "angle must turn at least 1 degree either way; using 90");
+        p.replace("angle", 90);
+    }
+    const float r = p["radius"], t = p["thickness"], angle = glm::radians(std::abs(p["angle"]));
+    const float length = r * angle;
+    if (2.0f * p["ease"] > length) {
+        reportMeshProblem(name, "ease must be at most half the curve's length (", length / 2.0f,
+                          "); using 0");
+        p.replace("ease", 0);
+    }
+    const bool left = p["angle"] < 0.0f;
+    const float bank = glm::radians(p["bank"]), ease = p["ease"];
     const int n = p.integer("segments");
     std::vector<Frame> frames;
     for (int i = 0; i <= n; ++i) {
-        const float a = glm::radians(p["angle"]) * static_cast<float>(i) / static_cast<float>(n);
-        // The circle's centre is at (radius, 0, 0): heading -Z at the start, turning towards +X.
-        frames.push_back(
-            {{r - r * std::cos(a), t, -r * std::sin(a)}, {0, 1, 0}, {std::cos(a), 0, std::sin(a)}, r * a});
+        const float a = angle * static_cast<float>(i) / static_cast<float>(n);
+        // The circle's centre is at (radius, 0, 0): heading -Z at the start, turning towards +X (or,
+        // turning left, at (-radius, 0, 0) towards -X).
+        const float side = left ? -1.0f : 1.0f;
+        const glm::vec3 centre{side * (r - r * std::cos(a)), t, -r * std::sin(a)};
+        const glm::vec3 flatRight{std::cos(a), 0, side * std::sin(a)};
+        const float s = r * a;
+        // Leaning into the turn: the outer edge rises, easing in and out so the ends meet flat roads.
+        const float lean = bank * (ease > 0.0f ? smoothStep(std::min(s, length - s) / ease) : 1.0f);
+        if (lean == 0.0f) {
+            frames.push_back({centre, {0, 1, 0}, flatRight, s});
+        } else {
+            const glm::vec3 up = glm::vec3(0, std::cos(lean), 0) + flatRight * (side * std::sin(lean));
+            const glm::vec3 right = flatRight * std::cos(lean) - glm::vec3(0, side * std::sin(lean), 0);
+            frames.push_back({centre, up, right, s});
+        }
     }
-    return sweep(frames, p["width"], t);
+    const float kerb = p["kerb"];
+    if (kerb <= 0.0f) return sweep(frames, p["width"], t);
+    // Kerbs 0.3 wide stand on the surface along both edges, one solid with the road.
+    const float hw = p["width"] * 0.5f, kw = std::min(kKerbWidth, hw);
+    MeshBuilder b;
+    sweepProfile(b, frames,
+                 {{-hw, -t},
+                  {hw, -t},
+                  {hw, kerb},
+                  {hw - kw, kerb},
+                  {hw - kw, 0},
+                  {-hw + kw, 0},
+                  {-hw + kw, kerb},
+                  {-hw, kerb}},
+                 {{0, 1, 4, 5}, {1, 2, 3, 4}, {0, 5, 6, 7}}, p["width"]);
+    return b.finish();
+}
+
+std::shared_ptr<const MeshData> halfpipe(std::string_view name, std::string_view args) {
+    const Params p(name, args,
+                   {{"length", 30, kTiny, kBig},
+                    {"width", 4, kTiny, kBig},
+                    {"radius", 3, 0.1f, kBig},
+                    {"angle", 90, 1, 90},
+                    {"thickness", 0.3f, kTiny, kBig},
+                    {"segments", 8, 1, 256, true}});
+    const float hw = p["width"] * 0.5f, r = p["radius"], t = p["thickness"];
+    const int n = p.integer("segments");
+    const std::vector<Frame> frames = {{{0, t, 0}, {0, 1, 0}, {1, 0, 0}, 0},
+                                       {{0, t, -p["length"]}, {0, 1, 0}, {1, 0, 0}, p["length"]}};
+    // The riding face from the top of the left wall down across the floor and up the right wall, and
+    // behind it the back, `thickness` further from each wall's circle centre and under the floor.
+    std::vector<glm::vec2> face, back;
+    for (int i = n; i >= 0; --i) {
+        const float a = glm::radians(p["angle"]) * static_cast<float>(i) / static_cast<float>(n);
+        face.emplace_back(-hw - r * std::sin(a), r - r * std::cos(a));
+        back.emplace_back(-hw - (r + t) * std::sin(a), r - (r + t) * std::cos(a));
+    }
+    for (int i = 0; i <= n; ++i) {
+        const float a = glm::radians(p["angle"]) * static_cast<float>(i) / static_cast<float>(n);
+        face.emplace_back(hw + r * std::sin(a), r - r * std::cos(a));
+        back.emplace_back(hw + (r + t) * std::sin(a), r - (r + t) * std::cos(a));
+    }
+    const int m = static_cast<int>(face.size());
+    std::vector<glm::vec2> ring = face;
+    ring.insert(ring.end(), back.rbegin(), back.rend());
+    std::vector<std::vector<int>> caps;
+    for (int i = 0; i + 1 < m; ++i) caps.push_back({i, i + 1, 2 * m - 2 - i, 2 * m - 1 - i});
+    MeshBuilder b;
+    sweepProfile(b, frames, ring, caps, p["width"]);
+    return b.finish();
+}
+
+/// A closed box from `low` to `high`, uvs 0..1 on each face.
+void addBox(MeshBuilder& b, glm::vec3 low, glm::vec3 high) {
+    const glm::vec3 centre = (low + high) * 0.5f, h = (high - low) * 0.5f;
+    const glm::vec3 faces[6][3] = {
+        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+    };
+    for (const auto& f : faces) {
+        std::uint32_t ids[4];
+        const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (int i = 0; i < 4; ++i) {
+            const glm::vec3 pos = centre + (f[0] + f[1] * corners[i].x + f[2] * corners[i].y) * h;
+            ids[i] = b.vertex(pos, f[0], (corners[i] + 1.0f) * 0.5f);
+        }
+        b.quad(ids[0], ids[1], ids[2], ids[3]);
+    }
+}
+
+std::shared_ptr<const MeshData> rail(std::string_view name, std::string_view args) {
+    const Params p(name, args,
+                   {{"length", 10, kTiny, kBig},
+                    {"height", 0.9f, kTiny, kBig},
+                    {"posts", 5, 2, 1024, true},
+                    {"thickness", 0.12f, kTiny, kBig}});
+    const float l = p["length"] * 0.5f, h = p["height"], th = std::min(p["thickness"], p["length"]);
+    const float beam = std::min(2.0f * th, h);
+    const int n = p.integer("posts");
+    MeshBuilder b;
+    addBox(b, {-th, h - beam, -l}, {th, h, l});
+    for (int i = 0; i < n; ++i) {
+        const float z = l - th * 0.5f - (2.0f * l - th) * static_cast<float>(i) / static_cast<float>(n - 1);
+        if (h - beam > 0.0f) addBox(b, {-th * 0.5f, 0, z - th * 0.5f}, {th * 0.5f, h - beam, z + th * 0.5f});
+    }
+    return b.finish();
+}
+
+std::shared_ptr<const MeshData> tyre(std::string_view name, std::string_view args) {
+    const Params p(name, args,
+                   {{"radius", 1.5f, kTiny, kBig},
+                    {"tube", 0.4f, kTiny, kBig},
+                    {"segments", 32, 3, 1024, true},
+                    {"sides", 12, 3, 256, true}});
+    const float r = p["radius"], tube = std::min(p["tube"], r);
+    const int seg = p.integer("segments"), sides = p.integer("sides");
+    MeshBuilder b;
+    std::vector<std::uint32_t> ids;
+    for (int j = 0; j <= sides; ++j) {
+        const float v = static_cast<float>(j) / static_cast<float>(sides);
+        const float around = v * 2.0f * kPi;
+        for (int i = 0; i <= seg; ++i) {
+            const float u = static_cast<float>(i) / static_cast<float>(seg);
+            const glm::vec3 radial(std::sin(u * 2.0f * kPi), 0.0f, std::cos(u * 2.0f * kPi));
+            const glm::vec3 normal = radial * std::cos(around) + glm::vec3(0, std::sin(around), 0);
+            ids.push_back(b.vertex(radial * r + normal * tube, normal, {u * 4.0f, v}));
+        }
+    }
+    const auto at = [&](int i, int j) {
+        return ids[static_cast<std::size_t>(j) * static_cast<std::size_t>(seg + 1) +
+                   static_cast<std::size_t>(i)];
+    };
+    for (int j = 0; j < sides; ++j) {
+        for (int i = 0; i < seg; ++i) b.quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
+    }
+    return b.finish();
 }
 
 std::shared_ptr<const MeshData> loop(std::string_view name, std::string_view args) {
@@ -411,8 +624,10 @@ using Family = std::function<std::shared_ptr<const MeshData>(std::string_view na
 
 const std::map<std::string, Family, std::less<>>& families() {
     static const std::map<std::string, Family, std::less<>> table = {
-        {"box", box},       {"plane", plane}, {"ramp", ramp}, {"wedge", ramp},      {"cylinder", cylinder},
-        {"sphere", sphere}, {"curve", curve}, {"loop", loop}, {"capsule", capsule}, {"helmet", helmet},
+        {"box", box},           {"plane", plane},   {"ramp", ramp},   {"wedge", ramp},
+        {"cylinder", cylinder}, {"sphere", sphere}, {"curve", curve}, {"loop", loop},
+        {"halfpipe", halfpipe}, {"rail", rail},     {"tyre", tyre},
+        {"capsule", capsule},   {"helmet", helmet},
     };
     return table;
 }
@@ -427,6 +642,26 @@ std::shared_ptr<const MeshData> buildProceduralMesh(std::string_view name) {
     auto it = families().find(family);
     if (it == families().end()) return nullptr;
     return it->second(name, args);
+}
+
+std::string proceduralMeshProblems(std::string_view name) {
+    const std::size_t colon = name.find(':');
+    if (families().find(name.substr(0, colon)) == families().end()) return {};
+    // Scene files name the same meshes again and again: each name is checked once. A sound one is
+    // handed to the shared library, which would build it on first use anyway.
+    static std::mutex mutex;
+    static std::map<std::string, std::string, std::less<>> checked;
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (auto it = checked.find(name); it != checked.end()) return it->second;
+    std::vector<std::string> problems;
+    tProblems = &problems;
+    auto mesh = buildProceduralMesh(name);
+    tProblems = nullptr;
+    std::string text;
+    for (const std::string& problem : problems) text += (text.empty() ? "" : "; ") + problem;
+    if (text.empty() && mesh) MeshLibrary::shared().add(std::string(name), std::move(mesh));
+    checked.emplace(std::string(name), text);
+    return text;
 }
 
 void addProceduralMeshes(MeshLibrary& library) {

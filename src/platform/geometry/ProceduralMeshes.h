@@ -28,9 +28,25 @@ class MeshLibrary;
 ///   helmet     radius=0.15 segments=24 rings=16
 ///                                              a rider's full-face helmet: a ball longer front to
 ///                                              back that reaches further down; centred; closed
-///   curve      radius=10 angle=90 width=4 thickness=0.3 segments=16
-///                                              a flat road arc starting at the origin heading
-///                                              -Z and turning right (towards +X); top at y = 0; closed
+///   curve      radius=10 angle=90 width=4 thickness=0.3 segments=16 bank=0 ease=0 kerb=0
+///                                              a road arc starting at the origin heading -Z and
+///                                              turning right (towards +X), or left for a negative
+///                                              angle; base at y = 0, surface at y = thickness.
+///                                              `bank` leans it into the turn (degrees, the outer
+///                                              edge up), eased in and out over `ease` metres at
+///                                              each end; `kerb` raises kerbs 0.3 wide of that
+///                                              height along both edges; closed
+///   halfpipe   length=30 width=4 radius=3 angle=90 thickness=0.3 segments=8
+///                                              a channel from the origin along -Z: a floor
+///                                              `width` wide (base at y = 0, surface at y =
+///                                              thickness) and on each side a wall curving up
+///                                              through `angle` degrees of a circle of `radius`,
+///                                              in `segments` pieces; closed
+///   rail       length=10 height=0.9 posts=5 thickness=0.12
+///                                              a guard rail along Z centred on the origin: a beam
+///                                              on top and posts down to y = 0; closed
+///   tyre       radius=1.5 tube=0.4 segments=32 sides=12
+///                                              a ring lying flat (axis Y), centred; closed
 ///   loop       radius=6 width=4 thickness=0.3 segments=64 shift=5
 ///                                              a vertical loop: enters at the origin heading -Z,
 ///                                              climbs, turns over and comes back down beside the
@@ -46,6 +62,10 @@ void ensureProceduralMeshes();
 
 /// Builds one mesh by name without a library; null for a family it does not know.
 std::shared_ptr<const MeshData> buildProceduralMesh(std::string_view name);
+
+/// What is wrong with a generated mesh's name (its bad or unknown parameters, joined by "; "),
+/// without logging; empty for a sound name and for a family these generators do not make.
+std::string proceduralMeshProblems(std::string_view name);
 
 /// The family names above, for tests and tools.
 std::vector<std::string> proceduralMeshFamilies();

@@ -2,6 +2,7 @@
 #include "platform/physics/PhysicsTypes.h"
 
 #include "platform/core/Registry.h"
+#include "platform/geometry/CheckedMeshName.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/ConeTwistJoint.h"
@@ -62,7 +63,9 @@ void registerPhysicsTypes(Registry& registry) {
     registry.add<MeshCollider>("MeshCollider")
         .base<Collider>()
         .property("convex", &MeshCollider::convex, &MeshCollider::setConvex)
-        .property("mesh", &MeshCollider::meshName, &MeshCollider::setMeshName);
+        .computed<CheckedMeshName>(
+            "mesh", [](MeshCollider& c) { return CheckedMeshName{c.meshName()}; },
+            [](MeshCollider& c, const CheckedMeshName& n) { c.setMeshName(n.value); });
 
     registry.add<Joint>("Joint")
         .computed<Handle<RigidBody>>(

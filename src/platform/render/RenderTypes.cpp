@@ -2,6 +2,7 @@
 #include "platform/render/RenderTypes.h"
 
 #include "platform/core/Registry.h"
+#include "platform/geometry/CheckedMeshName.h"
 #include "platform/geometry/ProceduralMeshes.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -49,7 +50,9 @@ void registerRenderTypes(Registry& registry) {
             [](Material& m, const glm::vec4& v) { m.setColor("_GroundColor", v); });
 
     registry.add<MeshRenderer>("MeshRenderer")
-        .property("mesh", &MeshRenderer::mesh, &MeshRenderer::setMesh)
+        .computed<CheckedMeshName>(
+            "mesh", [](MeshRenderer& r) { return CheckedMeshName{r.mesh()}; },
+            [](MeshRenderer& r, const CheckedMeshName& n) { r.setMesh(n.value); })
         .computed<Handle<Material>>(
             "material", [](MeshRenderer& r) { return Handle<Material>(r.sharedMaterial()); },
             [](MeshRenderer& r, const Handle<Material>& m) { r.setSharedMaterial(m.get()); });

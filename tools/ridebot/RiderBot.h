@@ -1,0 +1,88 @@
+// A rider that follows a track's route with the on-screen riding buttons only, as a player holds them.
+#pragma once
+
+#include "TrackRoute.h"
+#include "platform/core/Handle.h"
+
+#include <array>
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+namespace moto {
+
+class GameObject;
+class InputEvents;
+class RideSession;
+
+/// How one ride ended.
+struct BotRide {
+    bool finished = false;
+    /// Game seconds from the start to the finish line (or to the end of the ride).
+    double seconds = 0.0;
+    /// Why it did not finish: "fell", "failed", "stuck", "out of time" or a load error.
+    std::string why;
+    /// Wall-clock seconds the ride took, without loading the scene.
+    double wallSeconds = 0.0;
+    /// The nearest the bike's frame came to an obstacle: a hurdle, a barrel, a pendulum, a spinning beam
+    /// or a swinging gate (metres; large when there is none).
+    float closestObstacle = 1e9f;
+    std::string closestObstacleName;
+};
+
+/// Each frame it reads the bike (place, heading, speed, wheels on the ground) and the route, and
+/// holds or lets go of gas, brake, left, right and nitro. Steering aims at a point a little ahead on
+/// the route; to the right it holds the right button and taps left to take off some of it (left
+/// wins while held), to the left it holds left and lets go when it has too much. Gas and brake keep
+/// the route's speed, braking early enough for a slower stretch or a stop ahead.
+class RiderBot {
+public:
+    RiderBot(RideSession& session, const TrackRoute& route);
+
+    /// Presses and releases the buttons for the next frame.
+    void drive();
+    /// The way point the bike is heading from.
+    std::size_t progress() const { return segment_; }
+    /// One line of what the bot sees and does, for traces.
+    std::string describe() const;
+
+    /// A whole ride at a fixed frame time, headless: on `bike`, following `route`, until the finish,
+    /// a fall or the route's time limit; with `trace` a line every tenth of a second.
+    static BotRide ride(const std::string& assetsDir, const TrackRoute& route, int bike, float dt,
+                        std::ostream* trace = nullptr);
+    /// The same in a session made by the caller (one with a window, say), calling `afterFrame` after
+    /// each frame.
+    static BotRide ride(RideSession& session, const TrackRoute& route, int bike, float dt,
+                        const std::function<void()>& afterFrame, std::ostream* trace = nullptr);
+
+private:
+    enum Button { Gas, Brake, Left, Right, Nitro, kButtons };
+
+    void set(Button button, bool down);
+    float input(Button button) const;
+    void advance(glm::vec2 position);
+    float targetSpeed(glm::vec2 position) const;
+    glm::vec2 aimPoint(glm::vec2 position, float ahead) const;
+    /// `steering` is the bike's own smoothed steering now.
+    void steer(float wanted, float steering);
+    bool waiting(std::size_t point) const;
+
+    RideSession& session_;
+    const TrackRoute& route_;
+    std::array<Handle<GameObject>, kButtons> buttons_;
+    std::array<bool, kButtons> down_{};
+    std::size_t segment_ = 0;
+    // The hands-off stretch being ridden: from which point, and the distance ridden since.
+    std::size_t blindFrom_ = 0;
+    float blindRidden_ = -1.0f;
+    std::vector<bool> waited_;
+    float wantedSteer_ = 0.0f;
+    float target_ = 0.0f;
+    float speed_ = 0.0f;
+    bool grounded_ = false;
+    glm::vec2 position_{0.0f};
+    float height_ = 0.0f;
+    glm::vec2 heading_{0.0f, -1.0f};
+};
+
+}  // namespace moto
