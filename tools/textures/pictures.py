@@ -299,8 +299,8 @@ def road(c, ground_y):
         c.line(x(t0), y(t0), x(t1), y(t1), 2.0 * (1 - t0) + 0.5, hex_colour("ffd23c"))
 
 
-def track_picture(index, spec):
-    top, bottom, ground, tarmac, feature = spec
+def track_picture(index, scenery):
+    top, bottom, ground, tarmac, feature = scenery
     c = Canvas(TW, TH, ss=3)
     horizon = TH * 0.5
     c.gradient(0, horizon, hex_colour(top), hex_colour(bottom))
@@ -387,8 +387,8 @@ def main():
         c = Canvas(FW, FH)
         draw(c)
         c.save(OUT / "flags" / f"{name}.png")
-    for i, spec in enumerate(TRACKS):
-        track_picture(i, spec)
+    for i, scenery in enumerate(TRACKS):
+        track_picture(i, scenery)
     lock_picture()
     profile_picture()
 
