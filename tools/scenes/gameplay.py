@@ -15,15 +15,12 @@ import rider  # noqa: E402
 from menu import (BUTTON_BLUE, GOLD, GREEN, GREY, MIDDLE_CENTER, PANEL, WHITE,  # noqa: E402
                   button, label, node, rect, stretch)
 from tracks import tracks  # noqa: E402
+from tracks.pieces import mat, r3, slab, solid  # noqa: E402
 
 RED = [0.80, 0.20, 0.20, 1]
 HUD = [0.15, 0.18, 0.25, 0.65]
 TICK = [0.30, 0.90, 0.40, 1]
 BLUE_TEXT = [0.35, 0.65, 1.0, 1]
-
-
-def r3(v):
-    return [round(float(x), 4) for x in v]
 
 
 def click(operation, argument=None):
@@ -67,29 +64,6 @@ def materials():
         material("Racer", color=[0.25, 0.90, 0.35, 1]),
         sky,
     ]}
-
-
-def mat(name):
-    return "Materials/" + name
-
-
-def solid(name, mesh, material_name, pos, rot=(0, 0, 0), box=None, collider=True, active=True):
-    """A visible piece; with a box size it collides as that box, otherwise as its mesh."""
-    comps = [{"MeshRenderer": {"mesh": mesh, "material": mat(material_name)}}]
-    if collider:
-        comps.append({"BoxCollider": {"size": r3(box)}} if box else {"MeshCollider": {"mesh": mesh}})
-    o = {"name": name, "position": r3(pos), "components": comps}
-    if any(rot):
-        o["rotation"] = r3(rot)
-    if not active:
-        o["active"] = False
-    return o
-
-
-def slab(name, size, material_name, pos, rot=(0, 0, 0), collider=True, active=True):
-    x, y, z = size
-    return solid(name, f"box:x={x:g},y={y:g},z={z:g}", material_name, pos, rot, size if collider else None,
-                 collider, active)
 
 
 # ---- weather: one object per track, carried by the main camera so it falls around the rider ----
