@@ -1,5 +1,6 @@
 // The ride scene headless: its load, a minute on track 1 with the gas held, and a steady frame's
 // heap allocations (counted by the replaced global operator new of this program).
+#include "AllocationCounter.h"
 #include "Figures.h"
 #include "ads/AdsTypes.h"
 #include "frontend/FrontendTypes.h"
@@ -29,44 +30,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
-
-namespace {
-
-std::atomic<long long> gAllocations{0};
-
-}  // namespace
-
-// The replacements pair malloc with free themselves; GCC sees only the inlined free and warns.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace moto {
 namespace {
@@ -176,9 +142,9 @@ void BM_GameplaySteadyFrameAllocations(benchmark::State& state) {
     constexpr int kFrames = 300;
     long long allocations = 0;
     for (auto _ : state) {
-        const long long before = gAllocations.load();
+        const long long before = bench::heapAllocations();
         for (int i = 0; i < kFrames; ++i) game.engine.tick(kFrame);
-        allocations = gAllocations.load() - before;
+        allocations = bench::heapAllocations() - before;
     }
     state.counters["allocations_per_frame"] = static_cast<double>(allocations) / kFrames;
 }
