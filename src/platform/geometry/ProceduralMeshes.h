@@ -22,14 +22,18 @@ class MeshLibrary;
 ///                                              towards -Z (forward) to height y; closed
 ///   cylinder   radius=0.5 height=1 segments=24 axis Y, centred; closed
 ///   sphere     radius=0.5 segments=24 rings=16 centred; closed
-///   curve      radius=10 angle=90 width=4 thickness=0.3 segments=16 bank=0 ease=0 kerb=0
+///   curve      radius=10 angle=90 width=4 thickness=0.3 segments=16 bank=0 ease=0 easeout=-1
+///              kerb=0 spiral=0
 ///                                              a road arc starting at the origin heading -Z and
 ///                                              turning right (towards +X), or left for a negative
 ///                                              angle; base at y = 0, surface at y = thickness.
 ///                                              `bank` leans it into the turn (degrees, the outer
-///                                              edge up), eased in and out over `ease` metres at
-///                                              each end; `kerb` raises kerbs 0.3 wide of that
-///                                              height along both edges; closed
+///                                              edge up), eased in over `ease` metres and out over
+///                                              `easeout` (-1: as `ease`); `kerb` raises kerbs 0.3
+///                                              wide of that height along both edges. With `spiral`
+///                                              it tightens instead of keeping `radius`: its heading
+///                                              is s^2 / (2 spiral) radians s metres in, as a rider
+///                                              holding a ramping steering button rides; closed
 ///   halfpipe   length=30 width=4 radius=3 angle=90 thickness=0.3 segments=8
 ///                                              a channel from the origin along -Z: a floor
 ///                                              `width` wide (base at y = 0, surface at y =
