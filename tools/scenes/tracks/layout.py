@@ -19,7 +19,6 @@ import pathlib
 from .pieces import (RIDE_HEIGHT, ROAD_THICKNESS, ROAD_WIDTH, catch_volume, checkpoint, finish_line, fireworks,
                      football, mat, r3, run_off, slab, solid, stunt_trigger, track_root, trigger, valley)
 from .pieces import hurdle as pieces_hurdle
-from .pieces import stunt_gate as pieces_stunt_gate
 
 # Route settings a row may carry besides the piece's own.
 ROUTE_KEYS = ("speed", "lane", "nitro")
@@ -609,25 +608,6 @@ def hurdle(t, name, s):
     height = t.number_of(s, "height", 0.7, minimum=0.1)
     x, y, z = t.at(ahead, across, height / 2)
     t.add(pieces_hurdle(name, (x, y, z), (length, height, 0.4), yaw_of(t.h)))
-
-
-def log(t, name, s):
-    """A log across part of the road ("Hurdle"), 0.3 m high: a bike that rides into it fast stops on
-    it and its rider flies on."""
-    ahead = t.number_of(s, "ahead", 0.0)
-    across = t.number_of(s, "across", 0.0, allow_negative=True)
-    length = t.number_of(s, "length", 3.0, minimum=0.2)
-    x, y, z = t.at(ahead, across, 0.15)
-    o = slab(name, (length, 0.3, 0.4), "Ramp", (x, y, z), (0, yaw_of(t.h), 0))
-    o["tag"] = "Hurdle"
-    t.add(o)
-
-
-def stunt_gate(t, name, s):
-    """A stunt gate across the road: the rider who comes through fast does a trick, filmed by the
-    gate's own camera."""
-    x, y, z = t.at(t.number_of(s, "ahead", 0.0))
-    t.add(pieces_stunt_gate(name, (x, y, z), t.width, yaw_of(t.h)))
 
 
 def stunt_zone(t, name, s):

@@ -160,28 +160,6 @@ def stunt_trigger(name, pos, size, yaw=0.0):
     return o
 
 
-def stunt_gate(name, pos, width, yaw=0.0):
-    """A stunt gate across the road, standing on the road's surface at `pos`: a "rotate" trigger a
-    metre up, a bar over it on two posts to show it, and the stunt camera (disabled) beside the road
-    9 m on, looking back at the bikes that come through."""
-    half = width / 2
-    posts = [{"name": f"Post{i}", "position": r3((x, 1.35, 0)), "components": [
-        {"MeshRenderer": {"mesh": "cylinder:radius=0.08,height=2.7", "material": mat("Gate")}}]}
-        for i, x in enumerate((-half - 0.2, half + 0.2))]
-    o = {"name": name, "position": r3(pos), "children": [
-        {"name": "Trigger", "tag": "rotate", "position": [0, 1, 0], "components": [trigger((width, 2, 1))]},
-        {"name": "Bar", "position": [0, 2.6, 0], "components": [
-            {"MeshRenderer": {"mesh": f"box:x={width + 0.6:g},y=0.2,z=0.3", "material": mat("Gate")}}]},
-        *posts,
-        {"name": "StuntCam", "position": r3((half + 2, 1.2, -9)), "rotation": [0, 148, 0], "components": [
-            {"Camera": {"enabled": False, "fieldOfView": 50, "nearClipPlane": 0.2, "farClipPlane": 800,
-                        "clearFlags": "Skybox", "cullingMask": -33}}]},
-    ]}
-    if yaw:
-        o["rotation"] = [0, round(yaw, 4), 0]
-    return o
-
-
 def hurdle(name, pos, size=(2.4, 0.7, 0.4), yaw=0):
     """A low solid hurdle tagged "Hurdle": a rider who hits it fast goes over the bars."""
     o = slab(name, size, "Hurdle", pos, (0, yaw, 0))

@@ -4,7 +4,7 @@ import math
 
 from .pieces import (RIDE_HEIGHT, ROAD_THICKNESS, ROAD_WIDTH, arch, arrow_sign, catch_volume,
                      checkpoint, finish_line, fireworks, football, hurdle, rails, ramp, road, road_x, run_off, slab,
-                     solid, spiral_curve, stunt_gate, stunt_trigger, track_root, valley)
+                     solid, spiral_curve, stunt_trigger, track_root, valley)
 
 # Seconds a careful rider needs at most, on any bike.
 LIMIT = 60.0
@@ -117,18 +117,15 @@ def track():
         arch("FinishArch", (cx + 10.0, 0, fz), -90, "Chequer", width=WIDE),
         run_off("RunOff", (cx, 0, fz), -90, 100.0, WIDE),
         fireworks((cx + 60.0, 12.0, fz), (-45.0, -9.0, 0.0), (10, -90, 0)),
-        # For the rider who looks for them: the air over the gap and the top of the loop are stunt
-        # zones, and a stunt gate spans the main line where it enters the plaza; off the main line a log
-        # lies far right on the plaza, two hurdles stand on its left strip and footballs lie where the
+        # Off the main line, for the rider who looks for them: the air over the gap and the top of the
+        # loop are stunt zones, two hurdles stand on the plaza's left strip and footballs lie where the
         # loop sets the bike down.
         stunt_trigger("GapStunt", (0, 4.0, (KICKER_Z + GAP_END_Z) / 2), (ROAD_WIDTH + 2, 6, KICKER_Z - GAP_END_Z)),
         stunt_trigger("LoopStunt", (LOOP_X + LOOP_SHIFT / 2, 2 * LOOP_RADIUS - 1.0, LOOP_Z - LOOP_RADIUS),
                       (LOOP_WIDTH + LOOP_SHIFT, 3, LOOP_RADIUS)),
-        stunt_gate("StuntGate", (0.0, 0.0, PLAZA_Z[0] - 10.0), ROAD_WIDTH),
-        slab("Log", (6.0, 0.3, 0.4), "Ramp", (PLAZA_X[1] - 4.0, 0.15, PLAZA_Z[1] + 20.0)) | {"tag": "Hurdle"},
         hurdle("PlazaHurdle1", (-4.6, 0.35, -205.0)),
         hurdle("PlazaHurdle2", (-4.6, 0.35, -235.0)),
-        *[football(f"Football{i + 1}", (12.5 + 2.2 * (i % 3) + (1.1 if i // 3 % 2 else 0), 0.45, -226.0 - 2.2 * (i // 3)))
+        *[football(f"Football{i + 1}", (14.0 + 2.2 * (i % 3) + (1.1 if i // 3 % 2 else 0), 0.45, -238.0 - 2.2 * (i // 3)))
           for i in range(9)],
     ]
     # Under everything from behind the start to the tyre wall, with a margin for a bike flying off sideways.

@@ -1,7 +1,7 @@
 """Track 2, in the rain: over a ridge, a banked bend, a boost strip to the long jump, the half-pipe,
 the bridge the second save point lays, the gate and a banked sweep to the finish."""
 from .layout import (Layout, arrow_sign, barrels, barrier, check_point, curve, finish, halfpipe,
-                     hurdle, jump, log, save_point, slope, speed_zone, start_line, straight, stunt_gate)
+                     hurdle, jump, save_point, slope, speed_zone, start_line, straight)
 
 # The picture of the track's show piece is taken from the bike this far before this row.
 SHOT = ("LongJump", 30.0)
@@ -21,10 +21,6 @@ PIECES = [
                                      "a long climb onto the ridge"),
     (hurdle,      "RidgeHurdle",     dict(ahead=15, across=-2.8),
                                      "a hurdle on the ridge's left edge"),
-    (log,         "Log",             dict(ahead=8, across=2.5, length=2.4),
-                                     "a log across the ridge's right lane"),
-    (stunt_gate,  "StuntGate",       dict(ahead=20),
-                                     "a stunt gate over the ridge road"),
     (straight,    "Ridge",           dict(length=30),
                                      "the ridge road"),
     (curve,       "LeftBend",        dict(radius=45, angle=-60, bank=8, ease=10, kerb=0.3, speed=55),

@@ -1,7 +1,7 @@
 """Track 3, in the smoke: rollers, the pendulum alley, a speed gate to a jump, the plank over the drop,
 the spinning beam and the swinging gate."""
-from .layout import (Layout, arrow_sign, barrier, check_point, curve, finish, hurdle, jump, log, pendulum, plank,
-                     save_point, slope, speed_zone, spinner, start_line, straight, stunt_gate, swing_gate)
+from .layout import (Layout, arrow_sign, barrier, check_point, curve, finish, hurdle, jump, pendulum, plank,
+                     save_point, slope, speed_zone, spinner, start_line, straight, swing_gate)
 
 # The picture of the track's show piece is taken from the bike this far before this row.
 SHOT = ("AlleyEntry", 5.0)
@@ -15,8 +15,6 @@ PIECES = [
     #                                 what the rider meets there
     (start_line,  "StartLine",       dict(),
                                      "the start line"),
-    (log,         "Log",             dict(ahead=30, across=2.5, length=2.4),
-                                     "a log across the start straight's right lane"),
     (straight,    "StartStraight",   dict(length=45, back=12, rails=0.6, speed=55),
                                      "the run-up from behind the start line"),
     (slope,       "RollerUp",        dict(length=5, rise=0.8),
@@ -25,8 +23,6 @@ PIECES = [
                                      "the rollers: the table-top"),
     (slope,       "RollerDown",      dict(length=5, rise=-0.8),
                                      "the rollers: down"),
-    (stunt_gate,  "StuntGate",       dict(ahead=12),
-                                     "a stunt gate after the rollers"),
     (straight,    "RollerRunOut",    dict(length=25),
                                      "out of the rollers"),
     (curve,       "FirstBend",       dict(radius=50, angle=45, bank=6, ease=8),
