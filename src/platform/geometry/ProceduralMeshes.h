@@ -22,18 +22,14 @@ class MeshLibrary;
 ///                                              towards -Z (forward) to height y; closed
 ///   cylinder   radius=0.5 height=1 segments=24 axis Y, centred; closed
 ///   sphere     radius=0.5 segments=24 rings=16 centred; closed
-///   curve      radius=10 angle=90 width=4 thickness=0.3 segments=16 bank=0 ease=0 easeout=-1
-///              kerb=0 spiral=0
+///   curve      radius=10 angle=90 width=4 thickness=0.3 segments=16 bank=0 ease=0 kerb=0
 ///                                              a road arc starting at the origin heading -Z and
 ///                                              turning right (towards +X), or left for a negative
 ///                                              angle; base at y = 0, surface at y = thickness.
 ///                                              `bank` leans it into the turn (degrees, the outer
-///                                              edge up), eased in over `ease` metres and out over
-///                                              `easeout` (-1: as `ease`); `kerb` raises kerbs 0.3
-///                                              wide of that height along both edges. With `spiral`
-///                                              it tightens instead of keeping `radius`: its heading
-///                                              is s^2 / (2 spiral) radians s metres in, as a rider
-///                                              holding a ramping steering button rides; closed
+///                                              edge up), eased in and out over `ease` metres at
+///                                              each end; `kerb` raises kerbs 0.3 wide of that
+///                                              height along both edges; closed
 ///   halfpipe   length=30 width=4 radius=3 angle=90 thickness=0.3 segments=8
 ///                                              a channel from the origin along -Z: a floor
 ///                                              `width` wide (base at y = 0, surface at y =
@@ -51,6 +47,10 @@ class MeshLibrary;
 ///                                              entry, moved `shift` along +X so it does not meet
 ///                                              itself; the road surface faces the loop's inside
 ///                                              (up at the entry); closed
+///
+/// A curve also takes easeout=-1, the metres its lean eases out over at its end (-1: as `ease`),
+/// and spiral=0: above 0 it tightens as it goes instead of keeping `radius`, its heading s^2 /
+/// (2 spiral) radians s metres in, as a rider who holds a ramping steering button rides.
 ///
 /// Examples: "box", "box:x=2,y=0.5,z=8", "ramp:y=2,z=6", "loop:radius=6,width=4,segments=64".
 void addProceduralMeshes(MeshLibrary& library);

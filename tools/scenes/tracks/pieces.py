@@ -189,7 +189,7 @@ def valley(center, size):
 
 
 # ---- track 1 ----
-def spiral_curve(name, start, spiral, angle, bank, ease_in, ease_out, width=ROAD_WIDTH, material_name="Road"):
+def banked_curve(name, start, spiral, angle, bank, ease_in, ease_out, width=ROAD_WIDTH, material_name="Road"):
     """A right-hand curve from `start` (heading -Z) that tightens as it goes, one mesh leaning into it.
 
     Its heading grows with the square of the distance (s^2 / 2 spiral): a rider who keeps the steering

@@ -2,9 +2,9 @@
 plaza with the loop, a banked curve and the finish."""
 import math
 
-from .pieces import (RIDE_HEIGHT, ROAD_THICKNESS, ROAD_WIDTH, arch, arrow_sign, catch_volume,
+from .pieces import (RIDE_HEIGHT, ROAD_THICKNESS, ROAD_WIDTH, arch, arrow_sign, banked_curve, catch_volume,
                      checkpoint, finish_line, fireworks, football, hurdle, rails, ramp, road, road_x, run_off, slab,
-                     solid, spiral_curve, stunt_trigger, track_root, valley)
+                     solid, stunt_trigger, track_root, valley)
 
 # Seconds a careful rider needs at most, on any bike.
 LIMIT = 60.0
@@ -46,7 +46,7 @@ def curve_line():
     """The banked curve, where its centre line ends, and points along that line."""
     length = math.sqrt(2 * CURVE_SPIRAL * math.radians(90.0))
     # The lean comes in over the first third and goes out over the last fifth or so.
-    return spiral_curve("BankedCurve", (0.0, 0.0, CURVE_Z), CURVE_SPIRAL, 90.0, CURVE_BANK,
+    return banked_curve("BankedCurve", (0.0, 0.0, CURVE_Z), CURVE_SPIRAL, 90.0, CURVE_BANK,
                         round(length * 16.5 / 48, 2), round(length * 10.5 / 48, 2), width=WIDE)
 
 
