@@ -118,6 +118,8 @@ TEST(ProceduralMeshes, SizesInTheNameShapeTheMesh) {
         {"halfpipe:length=20,width=4,radius=3,thickness=0.5", {-5.5f, 0, -20}, {5.5f, 3.5f, 0}},
         {"rail:length=8,height=1,thickness=0.1", {-0.1f, 0, -4}, {0.1f, 1, 4}},
         {"tyre:radius=2,tube=0.5", {-2.5f, -0.5f, -2.5f}, {2.5f, 0.5f, 2.5f}},
+        // A spiral tightening to a quarter turn in 26.9 m ends 11.78 m right and 20.96 m on, heading +X.
+        {"curve:spiral=230,angle=90,width=2,segments=64", {-1, 0, -21.96f}, {11.78f, 0.3f, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,7 +202,8 @@ TEST(ProceduralMeshes, AMeshNamesProblemsAreToldWithoutALogLine) {
         {"ramp:y=nan", "y must be a number"},
         {"halfpipe:angle=120", "angle must be a number from 1 to 90"},
         {"curve:angle=0.5", "angle must turn at least 1 degree"},
-        {"curve:radius=2,angle=90,ease=2", "ease must be at most half the curve's length"},
+        {"curve:radius=2,angle=90,ease=2", "ease and easeout must add up to at most the curve's length"},
+        {"curve:radius=20,angle=90,ease=10,easeout=25", "ease and easeout must add up to at most"},
         {"rail:posts=1", "posts must be a whole number from 2 to 1024"},
         {"tyre:colour=2", "unknown parameter \"colour\" (this mesh takes radius, tube, segments, sides)"},
         {"curve:angle=-90,bank=12,ease=4,kerb=0.3", ""},

@@ -170,7 +170,7 @@ TEST_F(RenderComponents, ATrackFileWithABadSizeInAMeshNameIsRefusedNamingFileObj
              Case{R"({"MeshCollider": {"mesh": "halfpipe:radius=nan"}})",
                   "track3.json: Track/Kicker: MeshCollider.mesh: mesh \"halfpipe:radius=nan\": radius must "
                   "be"},
-             Case{R"({"MeshRenderer": {"mesh": "curve:radius=4,ease=5"}})", "ease must be at most half"},
+             Case{R"({"MeshRenderer": {"mesh": "curve:radius=4,ease=5"}})", "ease and easeout must add up"},
          }) {
         SCOPED_TRACE(component);
         SceneBuilder builder(engine);

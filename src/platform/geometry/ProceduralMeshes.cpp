@@ -444,32 +444,59 @@ std::shared_ptr<const MeshData> curve(std::string_view name, std::string_view ar
               {"segments", 16, 1, 1024, true},
               {"bank", 0, -60, 60},
               {"ease", 0, 0, kBig},
-              {"kerb", 0, 0, 5}});
+              {"easeout", -1, -1, kBig},
+              {"kerb", 0, 0, 5},
+              {"spiral", 0, 0, kBig}});
     if (std::abs(p["angle"]) < 1.0f) {
         reportMeshProblem(name, "angle must turn at least 1 degree either way; using 90");
         p.replace("angle", 90);
     }
     const float r = p["radius"], t = p["thickness"], angle = glm::radians(std::abs(p["angle"]));
-    const float length = r * angle;
-    if (2.0f * p["ease"] > length) {
-        reportMeshProblem(name, "ease must be at most half the curve's length (", length / 2.0f,
+    const float spiral = p["spiral"];
+    // A spiral tightens as it goes: its heading grows with the square of the distance, s^2 / 2 spiral.
+    const float length = spiral > 0.0f ? std::sqrt(2.0f * spiral * angle) : r * angle;
+    if (p["easeout"] < 0.0f) p.replace("easeout", p["ease"]);
+    if (p["ease"] + p["easeout"] > length) {
+        reportMeshProblem(name, "ease and easeout must add up to at most the curve's length (", length,
                           "); using 0");
         p.replace("ease", 0);
+        p.replace("easeout", 0);
     }
     const bool left = p["angle"] < 0.0f;
-    const float bank = glm::radians(p["bank"]), ease = p["ease"];
+    const float side = left ? -1.0f : 1.0f;
+    const float bank = glm::radians(p["bank"]), easeIn = p["ease"], easeOut = p["easeout"];
     const int n = p.integer("segments");
     std::vector<Frame> frames;
+    glm::vec2 walked(0.0f);  // the spiral's centre line so far (x, z)
     for (int i = 0; i <= n; ++i) {
-        const float a = angle * static_cast<float>(i) / static_cast<float>(n);
-        // The circle's centre is at (radius, 0, 0): heading -Z at the start, turning towards +X (or,
-        // turning left, at (-radius, 0, 0) towards -X).
-        const float side = left ? -1.0f : 1.0f;
-        const glm::vec3 centre{side * (r - r * std::cos(a)), t, -r * std::sin(a)};
+        const float s = length * static_cast<float>(i) / static_cast<float>(n);
+        float a = 0.0f;
+        glm::vec3 centre;
+        if (spiral > 0.0f) {
+            if (i > 0) {
+                // Midpoint steps, many to a segment: the centre line of a spiral has no closed form.
+                constexpr int kSteps = 16;
+                const float ds = length / static_cast<float>(n * kSteps);
+                for (int k = 0; k < kSteps; ++k) {
+                    const float mid =
+                        s - length / static_cast<float>(n) + (static_cast<float>(k) + 0.5f) * ds;
+                    const float h = mid * mid / (2.0f * spiral);
+                    walked += glm::vec2(side * std::sin(h), -std::cos(h)) * ds;
+                }
+            }
+            a = s * s / (2.0f * spiral);
+            centre = {walked.x, t, walked.y};
+        } else {
+            // The circle's centre is at (radius, 0, 0): heading -Z at the start, turning towards +X (or,
+            // turning left, at (-radius, 0, 0) towards -X).
+            a = angle * static_cast<float>(i) / static_cast<float>(n);
+            centre = {side * (r - r * std::cos(a)), t, -r * std::sin(a)};
+        }
         const glm::vec3 flatRight{std::cos(a), 0, side * std::sin(a)};
-        const float s = r * a;
         // Leaning into the turn: the outer edge rises, easing in and out so the ends meet flat roads.
-        const float lean = bank * (ease > 0.0f ? smoothStep(std::min(s, length - s) / ease) : 1.0f);
+        const float in = easeIn > 0.0f ? smoothStep(s / easeIn) : 1.0f;
+        const float out = easeOut > 0.0f ? smoothStep((length - s) / easeOut) : 1.0f;
+        const float lean = bank * std::min(in, out);
         if (lean == 0.0f) {
             frames.push_back({centre, {0, 1, 0}, flatRight, s});
         } else {

@@ -54,6 +54,10 @@ class MeshLibrary;
 ///                                              itself; the road surface faces the loop's inside
 ///                                              (up at the entry); closed
 ///
+/// A curve also takes easeout=-1, the metres its lean eases out over at its end (-1: as `ease`),
+/// and spiral=0: above 0 it tightens as it goes instead of keeping `radius`, its heading s^2 /
+/// (2 spiral) radians s metres in, as a rider who holds a ramping steering button rides.
+///
 /// Examples: "box", "box:x=2,y=0.5,z=8", "ramp:y=2,z=6", "loop:radius=6,width=4,segments=64".
 void addProceduralMeshes(MeshLibrary& library);
 

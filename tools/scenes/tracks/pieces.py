@@ -189,33 +189,29 @@ def valley(center, size):
 
 
 # ---- track 1 ----
-def banked_curve(name, start, spiral, angle, banks, width=ROAD_WIDTH, material_name="Road"):
-    """A right-hand curve from `start` (heading -Z) that tightens as it goes, made of slabs leaning into it.
+def banked_curve(name, start, spiral, angle, bank, ease_in, ease_out, width=ROAD_WIDTH, material_name="Road"):
+    """A right-hand curve from `start` (heading -Z) that tightens as it goes, one mesh leaning into it.
 
     Its heading grows with the square of the distance (s^2 / 2 spiral): a rider who keeps the steering
-    button down follows it, since the button's input ramps up while held. Each slab leans about the centre
-    line; many small slabs keep the steps between them small. Each slab is a little longer than its share
-    of the centre line so the outer edge stays closed."""
-    n = len(banks)
+    button down follows it, since the button's input ramps up while held. The lean eases in over the
+    first `ease_in` metres and out over the last `ease_out`. Returns the piece, where its centre line
+    ends and points along that line, one every metre or so."""
     length = math.sqrt(2 * spiral * math.radians(angle))
-    ds = length / n
-    half = width / 2
+    mesh = (f"curve:spiral={spiral:g},angle={angle:g},width={width:g},segments=64,bank={bank:g},"
+            f"ease={ease_in:g},easeout={ease_out:g}")
+    piece = solid(name, mesh, material_name, (start[0], start[1] - ROAD_THICKNESS, start[2]))
+    # The centre line as the mesh lays it: midpoint steps, many to the metre.
+    steps = 64 * 16
+    ds = length / steps
     x, z = start[0], start[2]
-    children = []
-    for i, bank in enumerate(banks):
+    line = []
+    for i in range(steps):
         mid = (i + 0.5) * ds
         heading = mid * mid / (2 * spiral)
-        right = (math.cos(heading), math.sin(heading))
-        cx, cz = x + math.sin(heading) * ds / 2, z - math.cos(heading) * ds / 2
-        # The slab's top centre sits on the centre line; its centre is half a thickness below, across the lean.
-        b = math.radians(bank)
-        across = -math.sin(b) * ROAD_THICKNESS / 2
-        centre = (cx + right[0] * across, start[1] - math.cos(b) * ROAD_THICKNESS / 2, cz + right[1] * across)
-        outer = ds * (1 + (mid / spiral) * half)
-        children.append(slab(f"Slab{i + 1}", (width, ROAD_THICKNESS, outer + 0.3), material_name, centre,
-                             (0, -math.degrees(heading), -bank)))
         x, z = x + math.sin(heading) * ds, z - math.cos(heading) * ds
-    return {"name": name, "children": children}, (x, start[1], z)
+        if i % 16 == 15:
+            line.append((x, z))
+    return piece, (x, start[1], z), line
 
 
 def run_off(name, pos, yaw, length, width, height=1.6):

@@ -47,12 +47,11 @@ WIDE = 14.0
 
 
 def curve_line():
-    """The banked curve's centre line, one point a slab, and where it ends."""
-    slabs = 48
-    banks = [round(CURVE_BANK * min(1.0, i / 16, (slabs - 1 - i) / 10), 2) for i in range(slabs)]
-    curve, end = banked_curve("BankedCurve", (0.0, 0.0, CURVE_Z), CURVE_SPIRAL, 90.0, banks, width=WIDE)
-    centres = [(c["position"][0], c["position"][2]) for c in curve["children"]]
-    return curve, end, centres
+    """The banked curve, where its centre line ends, and points along that line."""
+    length = math.sqrt(2 * CURVE_SPIRAL * math.radians(90.0))
+    # The lean comes in over the first third and goes out over the last fifth or so.
+    return banked_curve("BankedCurve", (0.0, 0.0, CURVE_Z), CURVE_SPIRAL, 90.0, CURVE_BANK,
+                        round(length * 16.5 / 48, 2), round(length * 10.5 / 48, 2), width=WIDE)
 
 
 def route():
@@ -61,7 +60,7 @@ def route():
     points = [{"at": (0.0, z), "speed": 100.0} for z in range(0, -250, -10)]
     points += [{"at": (0.0, z), "speed": 45.0} for z in range(-250, int(CURVE_Z), -10)]
     _, (cx, _, fz), centres = curve_line()
-    points += [{"at": c, "speed": 45.0} for c in centres[::3]]
+    points += [{"at": c, "speed": 45.0} for c in centres[1::2]]
     points += [{"at": (cx + d, fz), "speed": 70.0} for d in (0.0, 10.0, 30.0, 50.0, 70.0)]
     return points
 
