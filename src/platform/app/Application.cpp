@@ -207,6 +207,7 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
         case StoreOpenStatus::Opened:
             break;
         case StoreOpenStatus::Recovered:
+        case StoreOpenStatus::ReadOnly:
             break;  // the store logged its one error line
         case StoreOpenStatus::Locked:
             std::cerr << "motostunt: " << opened.message
