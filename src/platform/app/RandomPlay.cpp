@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <chrono>
@@ -233,9 +234,7 @@ void RandomPlay::afterFrame() {
     }
     const double seconds = realSeconds();
     lastMb_ = residentMb();
-    // The baseline is taken at the second minute, or half-way through a shorter run.
-    const double baselineAt = minutes_ ? std::min(120.0, *minutes_ * 30.0) : 120.0;
-    if (baselineMb_ == 0.0 && seconds >= baselineAt) baselineMb_ = lastMb_;
+    samples_.push_back({seconds, lastMb_});
     std::ostringstream digestText;
     digestText << std::hex << std::setw(16) << std::setfill('0') << digest(store_);
     Log::info("random play: frame ", stats_.frames, " store ", digestText.str(), " resident ", std::fixed,
@@ -255,16 +254,34 @@ bool RandomPlay::finish() {
               stats_.keys, " keys, ", stats_.screenTouches, " screen touches, ", stats_.hostMessages,
               " host messages, ", stats_.sceneChanges, " scene changes, ", stats_.restarts, " restarts, ",
               stats_.idlePauses, " pauses");
-    if (baselineMb_ <= 0.0) return true;
-    const double growth = (lastMb_ - baselineMb_) / baselineMb_ * 100.0;
+    // Each scene has its own size, so single samples swing with the scene that is up, and a
+    // scene's peak comes and goes: the medians of a window at the baseline and at the end are compared.
+    if (samples_.empty()) return true;
+    const double end = samples_.back().seconds;
+    const double baselineAt = minutes_ ? std::min(120.0, *minutes_ * 30.0) : std::min(120.0, end / 2.0);
+    const double window = std::min(30.0, baselineAt / 2.0);
+    const auto median = [this](double from, double to) {
+        std::vector<double> mb;
+        for (const Sample& s : samples_) {
+            if (s.seconds >= from && s.seconds <= to) mb.push_back(s.mb);
+        }
+        if (mb.empty()) return 0.0;
+        std::nth_element(mb.begin(), mb.begin() + static_cast<std::ptrdiff_t>(mb.size() / 2), mb.end());
+        return mb[mb.size() / 2];
+    };
+    const double before = median(baselineAt - window, baselineAt);
+    const double after = median(end - window, end);
+    if (before <= 0.0 || after <= 0.0 || end <= baselineAt + window) return true;
+    const double growth = (after - before) / before * 100.0;
     std::ostringstream text;
-    text << std::fixed << std::setprecision(1) << baselineMb_ << " MB to " << lastMb_ << " MB ("
-         << std::showpos << growth << " %)";
+    text << std::fixed << std::setprecision(1) << before << " MB at " << static_cast<long>(baselineAt)
+         << " s, " << after << " MB at the end (" << std::showpos << growth << " %; medians of "
+         << std::noshowpos << static_cast<long>(window) << " s)";
     if (growth > 5.0) {
-        Log::error("random play: resident memory grew from ", text.str(), " since the baseline");
+        Log::error("random play: resident memory grew: ", text.str());
         return false;
     }
-    Log::info("random play: resident memory ", text.str(), " since the baseline");
+    Log::info("random play: resident memory ", text.str());
     return true;
 }
 

@@ -53,8 +53,8 @@ public:
     void afterFrame();
     /// The real time is up, on a checkpoint frame (so that runs of one seed can be compared there).
     bool finished() const;
-    /// Logs the closing lines; false when the resident memory grew more than 5 % from the second
-    /// minute (or the middle of a shorter run) to the end.
+    /// Logs the closing lines; false when the resident memory at the end is more than 5 % above the
+    /// one at the second minute (the middle of a shorter run), each the median of a window of samples.
     bool finish();
 
     const RandomPlayStats& stats() const { return stats_; }
@@ -102,7 +102,11 @@ private:
     std::vector<Held> held_;
     long idleUntil_ = 0;
     int touchFinger_ = -1;
-    double baselineMb_ = 0.0;
+    struct Sample {
+        double seconds;
+        double mb;
+    };
+    std::vector<Sample> samples_;  ///< resident memory at each checkpoint
     double lastMb_ = 0.0;
 };
 
