@@ -14,6 +14,10 @@ if(MOTO_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
+if(MOTO_SANITIZE_THREAD)
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+endif()
 
 # One library target per folder under src/, with an explicit source list.
 # Usage: moto_library(name SOURCES a.cpp b.cpp DEPS other_targets... PRIVATE_DEPS ...)
@@ -34,8 +38,9 @@ function(moto_test name)
     target_compile_definitions(${name} PRIVATE MOTO_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
         MOTO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     moto_target_options(${name})
+    # The program's name is each test's label, so a preset can run some programs only (tsan).
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "MOTO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+        PROPERTIES ENVIRONMENT "MOTO_SOURCE_DIR=${PROJECT_SOURCE_DIR}" LABELS ${name})
 endfunction()
 
 # The game binary run headless from the command line on a fresh store, as testers run it;

@@ -102,7 +102,12 @@ bool ZTool::IsInRange(int range, int minInclusive, int maxExclusive) {
 }
 
 std::mt19937& ZTool::random() {
-    static std::mt19937 engine{std::random_device{}()};
+    // MOTO_RANDOM_SEED makes the draws repeat, so that a random run of one seed ends the same way.
+    static std::mt19937 engine{[] {
+        const char* seed = std::getenv("MOTO_RANDOM_SEED");
+        return seed && *seed ? static_cast<std::mt19937::result_type>(std::strtoul(seed, nullptr, 10))
+                             : std::random_device{}();
+    }()};
     return engine;
 }
 

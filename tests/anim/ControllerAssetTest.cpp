@@ -50,6 +50,7 @@ TEST_F(ControllerAssetTest, MistakesAreReportedWithTheirPlace) {
     const std::vector<Case> cases = {
         {"{\n  \"states\": {\n    \"S\": {},\n  ", "line 4, column 3"},
         {R"({"stats": {}})", "unknown key \"stats\""},
+        {R"({"parameters": {"speed": 1e400}})", "not valid JSON"},
         {withTrack(R"({"path": "W", "property": "position", "keys": [[1, [0,0,0]], [0.5, [1,1,1]]]})"),
          "clips.A.tracks[0].keys[1]: the keys must be in time order"},
         {withTrack(R"({"path": "W", "property": "wobble", "keys": [[0, 1]]})"), "clips.A.tracks[0].property"},

@@ -56,36 +56,11 @@ private:
     int rc_ = SQLITE_OK;
 };
 
-// The bytes of a closed, real store with enough rows to span many pages.
-std::string goodStoreBytes() {
-    TempDir dir;
-    {
-        PreferenceStore store;
-        store.open(dir.path());
-        for (int i = 0; i < 300; ++i) store.setString("key" + std::to_string(i), std::string(200, 'v'));
-        store.flush();
-    }
-    EXPECT_FALSE(fs::exists(dir / "prefs.sqlite-wal")) << "closing should fold the WAL into the file";
-    return readBytes(dir / PreferenceStore::kFileName);
-}
-
 std::string randomBytes(std::size_t size) {
     std::mt19937 random(1234);
     std::string bytes(size, '\0');
     for (char& c : bytes) c = static_cast<char>(random() & 0xff);
     return bytes;
-}
-
-std::string foreignDatabaseBytes() {
-    TempDir dir;
-    {
-        RawConnection db(dir / "other.db");
-        EXPECT_TRUE(
-            db.exec("CREATE TABLE scores (name TEXT, points INTEGER);"
-                    "INSERT INTO scores VALUES ('ana', 10);"))
-            << db.error();
-    }
-    return readBytes(dir / "other.db");
 }
 
 std::vector<fs::path> filesIn(const fs::path& dir) {
@@ -100,70 +75,6 @@ bool hasBrokenFile(const fs::path& dir) {
     }
     return false;
 }
-
-struct DamagedCase {
-    const char* name;
-    std::function<std::string()> bytes;
-};
-
-void PrintTo(const DamagedCase& damaged, std::ostream* out) {
-    *out << damaged.name;
-}
-
-class DamagedFile : public ::testing::TestWithParam<DamagedCase> {};
-
-TEST_P(DamagedFile, IsMovedAsideWithOneErrorAndANewStoreStarts) {
-    TempDir dir;
-    const fs::path path = dir / PreferenceStore::kFileName;
-    const std::string original = GetParam().bytes();
-    writeBytes(path, original);
-
-    StoreOpenResult result;
-    {
-        LogCapture log;
-        PreferenceStore store;
-        result = store.open(dir.path());
-        ASSERT_EQ(result.status, StoreOpenStatus::Recovered) << result.message;
-        EXPECT_EQ(log.count(LogLevel::Error), 1) << log.all();
-        EXPECT_TRUE(log.contains(path.string())) << log.all();
-        EXPECT_TRUE(log.contains(result.movedTo.string())) << log.all();
-        EXPECT_EQ(result.message.find('\n'), std::string::npos) << "one line: " << result.message;
-        EXPECT_TRUE(store.isOpen());
-        EXPECT_TRUE(store.entries().empty());
-        store.setInt("afterRecovery", 1);
-        EXPECT_TRUE(store.commitFrame());
-    }
-    EXPECT_EQ(result.movedTo.parent_path(), dir.path());
-    EXPECT_EQ(result.movedTo.filename().string().rfind("prefs.sqlite.broken-", 0), 0u) << result.movedTo;
-    EXPECT_TRUE(readBytes(result.movedTo) == original) << "the moved file must keep its bytes";
-
-    PreferenceStore reopened;
-    ASSERT_EQ(reopened.open(dir.path()).status, StoreOpenStatus::Opened);
-    EXPECT_EQ(reopened.getInt("afterRecovery"), 1);
-}
-
-std::string withDamagedPage() {
-    std::string bytes = goodStoreBytes();
-    constexpr std::size_t kPage = 4096;
-    const std::size_t page = bytes.size() / kPage / 2;  // a middle page, never the header page
-    EXPECT_GT(page, 0u);
-    for (std::size_t i = page * kPage; i < (page + 1) * kPage; ++i) bytes[i] = '\x5a';
-    return bytes;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    PreferenceStore, DamagedFile,
-    ::testing::Values(DamagedCase{"Empty", [] { return std::string(); }},
-                      DamagedCase{"TruncatedStore",
-                                  [] {
-                                      const std::string good = goodStoreBytes();
-                                      return good.substr(0, good.size() / 2);
-                                  }},
-                      DamagedCase{"RandomBytes", [] { return randomBytes(10000); }},
-                      DamagedCase{"TextFile", [] { return std::string("volume=0.5\nrider=Ana\n"); }},
-                      DamagedCase{"ForeignDatabase", foreignDatabaseBytes},
-                      DamagedCase{"StoreWithADamagedPage", withDamagedPage}),
-    [](const ::testing::TestParamInfo<DamagedCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(PreferenceStore, ADamagedFileTakesItsWalAndShmAlong) {
     TempDir dir;

@@ -156,6 +156,17 @@ TEST_F(Controls, TheInputFieldTakesTypedTextUntilReturnAndReportsTheText) {
     EXPECT_EQ(menu->last, "42");
 }
 
+TEST_F(Controls, AnEditEndedByTheSceneUnloadingIsNoBrokenBinding) {
+    GameObject& age = at("Canvas/Age");
+    ASSERT_EQ(events.tap(age), "");
+    input.queueText("7");
+    frame();
+    LogCapture log;
+    const SceneLoadResult r = engine.scenes().loadNow(std::string(MOTO_TEST_DIR) + "/fixtures/controls.json");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(log.count(LogLevel::Error), 0) << log.all();
+}
+
 TEST_F(Controls, APressedButtonIsTintedAndANonInteractableOneGreyed) {
     GameObject& play = at("Canvas/Play");
     auto* image = play.getComponent<Image>();

@@ -461,7 +461,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::parse(const std::s
     Json doc;
     try {
         doc = Json::parse(text, nullptr, true, true);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // a syntax error, or a number too large (out_of_range)
         // The library's message carries the line and column.
         error = label + ": not valid JSON: " + e.what();
         return nullptr;

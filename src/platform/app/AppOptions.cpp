@@ -27,6 +27,12 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& o) {
     app.add_option("--seconds", o.seconds, "Stop after this many seconds of game time")
         ->check(CLI::NonNegativeNumber)
         ->excludes(frames);
+    auto* randomPlay = app.add_option("--random-play", o.randomPlaySeed,
+                                      "Play by itself with random presses, keys, host messages and scene "
+                                      "changes from this seed (headless soak runs)");
+    app.add_option("--minutes", o.minutes, "Random play: stop after this many minutes of real time")
+        ->check(CLI::PositiveNumber)
+        ->needs(randomPlay);
 
     CLI::App* prefs = app.add_subcommand(
         "prefs", "Show or change the preference store (for testers); without an action it lists every key");

@@ -1,6 +1,7 @@
 // The command line of the game binary, parsed into one record.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ struct AppOptions {
     std::string script;
     std::optional<int> frames;
     std::optional<double> seconds;
+    std::optional<std::uint32_t> randomPlaySeed;  ///< plays by itself from this seed (scripts/soak)
+    std::optional<double> minutes;                ///< real minutes of random play
 
     // The prefs command.
     bool prefsCommand = false;

@@ -8,6 +8,7 @@
 #include "platform/app/AppOptions.h"
 #include "platform/app/DesktopBackend.h"
 #include "platform/app/PrefsCommand.h"
+#include "platform/app/RandomPlay.h"
 #include "platform/app/ScenarioRunner.h"
 #include "platform/app/StoreModule.h"
 #include "platform/audio/AudioSystem.h"
@@ -42,6 +43,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 namespace moto {
 namespace {
@@ -207,6 +209,7 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
         case StoreOpenStatus::Opened:
             break;
         case StoreOpenStatus::Recovered:
+        case StoreOpenStatus::ReadOnly:
             break;  // the store logged its one error line
         case StoreOpenStatus::Locked:
             std::cerr << "motostunt: " << opened.message
@@ -256,15 +259,24 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
         });
         exitCode = static_cast<int>(runner.run(*script, std::cout, std::cerr));
     } else {
+        std::optional<RandomPlay> player;
+        if (options.randomPlaySeed) {
+            player.emplace(engine, input, events, host.channel(), store, dataDir, *options.randomPlaySeed,
+                           options.minutes);
+        }
         for (long frame = 0; !interrupted && !engine.quitRequested(); ++frame) {
             if (options.frames && frame >= *options.frames) break;
             if (options.seconds && engine.time().time() + 1e-9 >= *options.seconds) break;
+            if (player && player->finished()) break;
             if (!backend.pumpEvents(engine)) break;
+            if (player) player->beforeFrame();
             engine.tick(backend.frameDelta());
             backend.present(engine);
+            if (player) player->afterFrame();
             // bench/cold-start times the start up to this line.
             if (frame == 0 && window) Log::info("first frame drawn");
         }
+        if (player && !player->finish()) exitCode = kExitFailed;
     }
 
     engine.shutdown();

@@ -43,6 +43,11 @@ int runPrefsCommand(const AppOptions& o, std::ostream& out, std::ostream& err) {
         return kExitFailed;
     }
     if (opened.status == StoreOpenStatus::Recovered) err << "motostunt prefs: " << opened.message << "\n";
+    // A read-only store is still listed; a set would only reach memory, so it fails.
+    if (opened.status == StoreOpenStatus::ReadOnly && o.prefsAction == "set") {
+        err << "motostunt prefs: " << opened.message << "\n";
+        return kExitFailed;
+    }
 
     if (o.prefsAction == "list") {
         for (const PrefEntry& e : store.entries()) {

@@ -89,6 +89,8 @@ public:
     void tick(float realDelta);
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    /// The game goes on after all (a random run starts it again instead of ending).
+    void clearQuitRequest() { quitRequested_ = false; }
 
     // ---- services of platform layers, found by type ----
     template <class T>

@@ -196,6 +196,7 @@ OpenedFile openFile(const fs::path& dir, const fs::path& path, int lockWaitMs) {
     }
 
     std::string brokenReason;
+    PrefMap salvaged;
     const std::uintmax_t size = fs::file_size(path, ec);
     if (ec) return cannotUse(ec.message());
     if (size == 0) {
@@ -224,10 +225,22 @@ OpenedFile openFile(const fs::path& dir, const fs::path& path, int lockWaitMs) {
                 out.result.status = StoreOpenStatus::Locked;
                 return out;
             }
+            case StoreFile::Outcome::ReadOnly: {
+                OpenedFile out;
+                out.result.status = StoreOpenStatus::ReadOnly;
+                const std::size_t keys = opened.values.size();
+                out.result.message = "The preference store " + path.string() + " cannot be written (" +
+                                     opened.reason + "): read its " + std::to_string(keys) +
+                                     (keys == 1 ? " key" : " keys") +
+                                     "; changes are kept in memory for this session";
+                out.values = std::move(opened.values);
+                return out;
+            }
             case StoreFile::Outcome::Failed:
                 return cannotUse(opened.reason);
             case StoreFile::Outcome::NotAStore:
                 brokenReason = opened.reason;
+                salvaged = std::move(opened.values);
                 break;
         }
     }  // the damaged file is closed here, before it is moved
@@ -238,19 +251,29 @@ OpenedFile openFile(const fs::path& dir, const fs::path& path, int lockWaitMs) {
     }
     const std::string moved = "The preference store " + path.string() + " was not a valid store (" +
                               brokenReason + "); moved it to " + out.result.movedTo.string();
+    const std::size_t keys = salvaged.size();
+    const std::string kept = keys == 0 ? ""
+                                       : " with the " + std::to_string(keys) +
+                                             (keys == 1 ? " value" : " values") + " that could still be read";
+    // Whatever became of the new file, the salvaged values stay with the session and are written
+    // with its first commit.
+    out.result.salvaged = keys;
+    out.values = std::move(salvaged);
     if (!createStore(path, error)) {
         OpenedFile fail = failed(moved + ", but " + error + inMemory);
         fail.result.movedTo = out.result.movedTo;
+        fail.values = std::move(out.values);
         return fail;
     }
     StoreFile::Opened fresh = StoreFile::open(path, lockWaitMs);
     if (fresh.outcome != StoreFile::Outcome::Ok) {
         OpenedFile fail = failed(moved + ", but the new store cannot be opened: " + fresh.reason + inMemory);
         fail.result.movedTo = out.result.movedTo;
+        fail.values = std::move(out.values);
         return fail;
     }
     out.result.status = StoreOpenStatus::Recovered;
-    out.result.message = moved + " and started a new one";
+    out.result.message = moved + " and started a new one" + kept;
     out.file = std::move(fresh.file);
     return out;
 }
@@ -282,6 +305,11 @@ StoreOpenResult PreferenceStore::open(const fs::path& dir, int lockWaitMs) {
     }
     file_ = std::move(opened.file);
     values_ = std::move(opened.values);
+    if (opened.result.salvaged > 0) {
+        // Salvaged from a damaged file: written to the new one at once.
+        dirty_ = values_;
+        flush();
+    }
     if (opened.result.status == StoreOpenStatus::Opened) {
         Log::info(opened.result.message);
     } else {

@@ -1,6 +1,7 @@
 // The per-device preference store: typed keys in memory, committed to SQLite once per frame.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -29,6 +30,7 @@ struct PrefEntry {
 enum class StoreOpenStatus {
     Opened,     ///< the existing store, or a new one where there was none
     Recovered,  ///< the file was not a valid store: it was moved aside and a new store started
+    ReadOnly,   ///< the file can be read but not written: its values are read, changes stay in memory
     Locked,     ///< another process holds the file; nothing was changed
     Failed      ///< the folder or file cannot be used at all (the message says why)
 };
@@ -37,6 +39,7 @@ struct StoreOpenResult {
     StoreOpenStatus status = StoreOpenStatus::Failed;
     std::string message;            ///< what happened, for the one log line
     std::filesystem::path movedTo;  ///< where a damaged file was put aside, when it was
+    std::size_t salvaged = 0;       ///< values read from the damaged file and carried into the new one
 };
 
 /// Counters that tests and benchmarks read.
@@ -56,7 +59,9 @@ public:
     static constexpr const char* kFileName = "prefs.sqlite";
 
     /// Opens `dir`/prefs.sqlite, creating the folder and the file when missing. A file that is not a
-    /// valid store is moved aside with a time stamp and a new store is started (status Recovered).
+    /// valid store is moved aside with a time stamp and a new store is started (status Recovered),
+    /// holding what could still be read from it when it was a damaged store of ours. A store that
+    /// cannot be written is read, and changes stay in memory (ReadOnly).
     /// A locked file is waited for up to `lockWaitMs`, then Locked is returned.
     StoreOpenResult open(const std::filesystem::path& dir, int lockWaitMs = 2000);
     bool isOpen() const;

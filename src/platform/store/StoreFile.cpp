@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -173,6 +174,39 @@ int loadRows(sqlite3* db, StoreFile::Opened& out) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// A path as an SQLite file URI, so that query parameters can follow it.
+std::string fileUri(const std::filesystem::path& path) {
+    std::string uri = "file:";
+    constexpr char kHex[] = "0123456789ABCDEF";
+    for (const char c : path.string()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '/' || c == '.' || c == '-' || c == '_') {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 0xf];
+        }
+    }
+    return uri;
+}
+
+// The rows that can still be read from a damaged file: from the first key on until the damage,
+// then from the last key back to it. Rows on damaged pages are lost; the others are the player's.
+void salvageRows(sqlite3* db, PrefMap& out) {
+    out.clear();
+    for (const char* sql : {"SELECT key, type, value FROM prefs ORDER BY key ASC",
+                            "SELECT key, type, value FROM prefs ORDER BY key DESC"}) {
+        Statement select(db, sql);
+        if (select.prepareCode() != SQLITE_OK) return;
+        while (sqlite3_step(select.get()) == SQLITE_ROW) {
+            if (std::optional<PrefValue> value = readRow(select.get())) {
+                out.emplace(columnText(select.get(), 0), std::move(*value));
+            }
+        }
+    }
+}
+
 }  // namespace
 
 StoreFile::StoreFile(sqlite3* db, int lockWaitMs) : db_(db), lockWaitMs_(lockWaitMs) {}
@@ -209,13 +243,47 @@ bool StoreFile::create(const std::filesystem::path& path, std::string& error) {
 }
 
 StoreFile::Opened StoreFile::open(const std::filesystem::path& path, int lockWaitMs) {
+    Opened opened = openAs(path, lockWaitMs, Access::Write);
+    if (opened.outcome != Outcome::ReadOnly) return opened;
+    // A read-only file, or a folder where the -wal and -shm cannot be made: its values can still be read.
+    Opened read = openAs(path, lockWaitMs, Access::Read);
+    if (read.outcome == Outcome::Failed || read.outcome == Outcome::Locked) {
+        read = openAs(path, lockWaitMs, Access::ReadUnchanging);
+    }
+    if (read.outcome == Outcome::Ok) {
+        read.outcome = Outcome::ReadOnly;
+        read.reason = opened.reason;
+        read.file.reset();
+    }
+    return read;
+}
+
+StoreFile::Opened StoreFile::openAs(const std::filesystem::path& path, int lockWaitMs, Access access) {
     sqlite3* raw = nullptr;
-    const int openCode =
-        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE, nullptr);
+    int openCode = SQLITE_OK;
+    if (access == Access::Write) {
+        openCode =
+            sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE, nullptr);
+    } else {
+        // Unchanging: no -shm is made or read, which a read-only folder cannot hold; only used
+        // when there is no -wal whose commits it would miss.
+        const bool unchanging = access == Access::ReadUnchanging;
+        const std::string uri = fileUri(path) + (unchanging ? "?immutable=1" : "");
+        std::error_code ec;
+        const std::uintmax_t walSize = std::filesystem::file_size(std::filesystem::path(path.string() + "-wal"), ec);
+        if (unchanging && !ec && walSize > 0) {
+            return outcome(Outcome::Failed, "its -wal cannot be read without a -shm");
+        }
+        openCode = sqlite3_open_v2(uri.c_str(), &raw,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_EXRESCODE, nullptr);
+    }
     // Owns the handle from here on, also when the open failed.
     std::unique_ptr<StoreFile> file(new StoreFile(raw, lockWaitMs));
     if (openCode != SQLITE_OK) return outcome(classify(openCode), describe(raw, openCode));
-    if (sqlite3_db_readonly(raw, "main") == 1) return outcome(Outcome::Failed, "the file is read-only");
+    const bool writing = access == Access::Write;
+    if (writing && sqlite3_db_readonly(raw, "main") == 1) {
+        return outcome(Outcome::ReadOnly, "the file is read-only");
+    }
     file->setBusyWait(lockWaitMs);
 
     // Closing a WAL database checkpoints and deletes its -wal; a file that turns out not to be ours
@@ -224,10 +292,11 @@ StoreFile::Opened StoreFile::open(const std::filesystem::path& path, int lockWai
 
     // The write lock is taken up front: a store that another process is writing is reported as
     // locked rather than opened and then failing every frame.
-    if (int rc = exec(raw, "BEGIN IMMEDIATE"); rc != SQLITE_OK) {
+    if (int rc = exec(raw, writing ? "BEGIN IMMEDIATE" : "BEGIN"); rc != SQLITE_OK) {
         if (classify(rc) == Outcome::Locked) {
             return outcome(Outcome::Locked, "another process is using the store");
         }
+        if ((rc & 0xff) == SQLITE_READONLY) return outcome(Outcome::ReadOnly, "its folder is read-only");
         return outcome(classify(rc), describe(raw, rc));
     }
 
@@ -240,27 +309,34 @@ StoreFile::Opened StoreFile::open(const std::filesystem::path& path, int lockWai
             return outcome(Outcome::NotAStore, "it is an SQLite database of another program");
         }
     }
+    // From here on the file is ours: when it turns out damaged, what can still be read is kept.
+    const auto damaged = [raw](StoreFile::Opened result) {
+        if (result.outcome == Outcome::NotAStore) salvageRows(raw, result.values);
+        return result;
+    };
+    const auto damagedBy = [&](int rc) { return damaged(failure(rc)); };
     {
         Statement table(raw, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = ?1");
-        if (table.prepareCode() != SQLITE_OK) return failure(table.prepareCode());
+        if (table.prepareCode() != SQLITE_OK) return damagedBy(table.prepareCode());
         bindText(table.get(), 1, "migrations");
-        if (int rc = sqlite3_step(table.get()); rc != SQLITE_ROW) return failure(rc);
+        if (int rc = sqlite3_step(table.get()); rc != SQLITE_ROW) return damagedBy(rc);
         if (sqlite3_column_int(table.get(), 0) != 1) {
-            return outcome(Outcome::NotAStore, "it has no migrations table");
+            return damaged(outcome(Outcome::NotAStore, "it has no migrations table"));
         }
     }
     {
         Statement check(raw, "PRAGMA quick_check");
-        if (check.prepareCode() != SQLITE_OK) return failure(check.prepareCode());
-        if (int rc = sqlite3_step(check.get()); rc != SQLITE_ROW) return failure(rc);
+        if (check.prepareCode() != SQLITE_OK) return damagedBy(check.prepareCode());
+        if (int rc = sqlite3_step(check.get()); rc != SQLITE_ROW) return damagedBy(rc);
         std::string verdict = columnText(check.get(), 0);
         if (verdict != "ok") {
             // The report spans lines; the store's message is one log line.
             for (char& c : verdict) c = c == '\n' ? ' ' : c;
-            return outcome(Outcome::NotAStore, "quick_check found damage: " + verdict);
+            return damaged(outcome(Outcome::NotAStore, "quick_check found damage: " + verdict));
         }
     }
-    if (int rc = migrate(raw); rc != SQLITE_OK) {
+    // A file that cannot be written is read as it is; its migrations wait for a writable start.
+    if (int rc = writing ? migrate(raw) : SQLITE_OK; rc != SQLITE_OK) {
         // Our file, so it is left in place for a build whose migrations work.
         return outcome(Outcome::Failed, "a schema migration failed: " + describe(raw, rc));
     }
@@ -268,9 +344,13 @@ StoreFile::Opened StoreFile::open(const std::filesystem::path& path, int lockWai
     Opened result;
     if (int rc = loadRows(raw, result); rc != SQLITE_OK) {
         if ((rc & 0xff) == SQLITE_ERROR) return outcome(Outcome::NotAStore, "it has no usable prefs table");
-        return failure(rc);
+        return damagedBy(rc);
     }
     if (int rc = exec(raw, "COMMIT"); rc != SQLITE_OK) return failure(rc);
+    if (!writing) {
+        result.outcome = Outcome::Ok;
+        return result;
+    }
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
     // WAL keeps the file whole when the process dies mid-commit, and NORMAL skips the fsync of every

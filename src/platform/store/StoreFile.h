@@ -20,6 +20,7 @@ class StoreFile {
 public:
     enum class Outcome {
         Ok,
+        ReadOnly,   ///< a sound store that can be read but not written; values are loaded, no file kept
         NotAStore,  ///< not an SQLite database, damaged, or a database without our schema
         Locked,     ///< another connection held the write lock for the whole wait
         Failed      ///< cannot be used for another reason (permissions, I/O, a failed migration)
@@ -29,7 +30,7 @@ public:
         Outcome outcome = Outcome::Failed;
         std::string reason;
         std::unique_ptr<StoreFile> file;  ///< set when the outcome is Ok
-        PrefMap values;
+        PrefMap values;       ///< for NotAStore: the rows of a damaged store of ours that could still be read
         int skippedRows = 0;  ///< rows of a type this build does not know; left in the file untouched
     };
 
@@ -39,6 +40,8 @@ public:
 
     /// Opens an existing file, checks that it is a sound store of ours, applies missing migrations,
     /// loads every row and switches to WAL. Until the file is known to be ours it is not modified.
+    /// A store that cannot be written is read instead (ReadOnly); a damaged one of ours gives the
+    /// rows that can still be read.
     static Opened open(const std::filesystem::path& path, int lockWaitMs);
 
     ~StoreFile();
@@ -52,7 +55,14 @@ public:
     void checkpoint();
 
 private:
+    enum class Access {
+        Write,
+        Read,
+        ReadUnchanging  ///< reads the file alone, as if nothing else could change it
+    };
+
     StoreFile(sqlite3* db, int lockWaitMs);
+    static Opened openAs(const std::filesystem::path& path, int lockWaitMs, Access access);
 
     bool prepareWriteStatements();
     void setBusyWait(int ms);

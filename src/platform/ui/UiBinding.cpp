@@ -44,6 +44,9 @@ void runBindings(Component& owner, const std::vector<UiBinding>& bindings, const
     for (const UiBinding& b : list) {
         if (!self) return;
         GameObject* target = resolveTarget(*self, b.target);
+        // An element torn down with its scene (an edit ended by the unload) finds its targets gone
+        // with it; that is no broken binding.
+        if (!target && self->isDestroying()) continue;
         if (!target) {
             Log::error(self->path(), ": ", eventName, " binding: no object at \"", b.target, "\"");
             continue;

@@ -21,7 +21,7 @@ public:
     void number(const char* key, float& out) const {
         const Json* v = find(key);
         if (!v) return;
-        if (!v->is_number() || !std::isfinite(v->get<double>())) return wrong(key, "a number");
+        if (!isFinite(*v)) return wrong(key, "a number");
         out = v->get<float>();
     }
     void vector(const char* key, glm::vec3& out) const {
@@ -41,7 +41,10 @@ public:
     }
 
 private:
-    static bool isFinite(const Json& e) { return e.is_number() && std::isfinite(e.get<double>()); }
+    // Finite as the float it is kept in: 1e39 is a fine double but an infinite float.
+    static bool isFinite(const Json& e) {
+        return e.is_number() && std::isfinite(static_cast<float>(e.get<double>()));
+    }
     const Json* find(const char* key) const {
         auto it = json_.find(key);
         return it == json_.end() ? nullptr : &*it;
