@@ -8,6 +8,7 @@
 #include "riding/BarrelsExplosion.h"
 #include "riding/BikeAnimation.h"
 #include "riding/BoostCarSpeed.h"
+#include "riding/ButtonLayout.h"
 #include "riding/ButtonUI.h"
 #include "riding/CameraScript.h"
 #include "riding/CarLifter.h"
@@ -48,6 +49,7 @@ void registerRidingTypes(Registry& registry) {
         .field("CamerSwitch", &ButtonUI::CamerSwitch)
         .field("ControlSwitch", &ButtonUI::ControlSwitch)
         .field("BikeReset", &ButtonUI::BikeReset);
+    registry.add<ButtonLayout>("ButtonLayout").op("Apply", &ButtonLayout::apply);
     registry.add<TiltSteering>("TiltSteering")
         .field("target", &TiltSteering::target)
         .op("Apply", &TiltSteering::apply);
