@@ -178,7 +178,7 @@ def tilt_calibration(parent, pos=(0, 0)):
         *[curve(i, *c) for i, c in enumerate(CURVES)],
         row_label("PreviewLabel", "预览  Preview", -130),
         preview,
-        button("ResetTilt", "重置  RESET", [click("ResetTilt", target=here)], (300, -130), (160, 50), GREY,
+        button("ResetTilt", "重置  RESET", [click("ResetTilt", target=here)], (320, -130), (160, 50), GREY,
                font=22),
     ])
 
@@ -196,8 +196,9 @@ def touch_layout_panel():
                       [node("Label", [stretch(), text(caption, 30)])])
                  for name, caption in LAYOUT_BUTTONS]
 
-    def tool(name, caption, operation, x, color=BUTTON_BLUE):
-        return button(name, caption, [click(operation, target=here)], (x, -150), (190, 56), color,
+    # Right of the menu's banner, which stays in the top left corner.
+    def tool(name, caption, operation, x, y, color=BUTTON_BLUE):
+        return button(name, caption, [click(operation, target=here)], (x, y), (190, 56), color,
                       anchor=(0.5, 1), font=22)
 
     editor = {"buttons": [f"{here}/{name}" for name, _ in LAYOUT_BUTTONS]}
@@ -206,12 +207,12 @@ def touch_layout_panel():
         label("Title", "按键布局  TOUCH LAYOUT", (0, -50), (900, 70), 40, anchor=(0.5, 1)),
         label("Hint", "拖动按键，双指缩放  Drag a button; pinch with two fingers", (0, -95), (900, 40), 22,
               [0.75, 0.8, 0.9, 1], anchor=(0.5, 1)),
-        tool("Default", "默认  DEFAULT", "PresetDefault", -500),
-        tool("LeftHanded", "左手  LEFT-HANDED", "PresetLeftHanded", -300),
-        tool("OneThumb", "单手  ONE THUMB", "PresetOneThumb", -100),
-        tool("Reset", "还原  RESET", "ResetLayout", 100, GREY),
-        tool("Smaller", "缩小  SMALLER", "Smaller", 300),
-        tool("Bigger", "放大  BIGGER", "Bigger", 500),
+        tool("Default", "默认  DEFAULT", "PresetDefault", -60, -150),
+        tool("LeftHanded", "左手  LEFT-HANDED", "PresetLeftHanded", 140, -150),
+        tool("OneThumb", "单手  ONE THUMB", "PresetOneThumb", 340, -150),
+        tool("Reset", "还原  RESET", "ResetLayout", 540, -150, GREY),
+        tool("Smaller", "缩小  SMALLER", "Smaller", 340, -215),
+        tool("Bigger", "放大  BIGGER", "Bigger", 540, -215),
         *stand_ins,
         button("Cross", "X", [[here, "SetActive", False]], pos=(-40, -40), size=(60, 60),
                color=[0.8, 0.2, 0.2, 1], anchor=(1, 1)),
@@ -482,8 +483,8 @@ def main():
         label("TiltNote", "重力感应只在手机上可用，电脑上用方向键  Tilt needs a phone; arrow keys here", (200, 152),
               (700, 34), 18, [0.75, 0.8, 0.9, 1]),
         tilt_calibration("Canvas/ControlSelection_Panel", (0, -40)),
-        button("Layout", "按键布局  TOUCH LAYOUT", [["Canvas/TouchLayout_Panel", "SetActive", True]], (170, 55),
-               (300, 64), anchor=(0, 0), font=24),
+        button("Layout", "按键布局  TOUCH LAYOUT", [["Canvas/TouchLayout_Panel", "SetActive", True]], (200, 55),
+               (360, 64), anchor=(0, 0), font=24),
         close_button("ControlCross_button"),
     ])
     # Only the control-choice panel's tilt button is greyed on hosts without a tilt sensor.
