@@ -30,14 +30,12 @@ protected:
         engine.tick(0.02f);
     }
 
-    RigidBody& solid(const std::string& name, glm::vec3 at, glm::vec3 size, bool body) {
+    /// A box, static or (body) a kinematic body.
+    void solid(const std::string& name, glm::vec3 at, glm::vec3 size, bool body) {
         GameObject& o = engine.createObject(name);
         o.transform().setPosition(at);
         o.addComponent<BoxCollider>()->setSize(size);
-        if (!body) return *bike;
-        auto* rb = o.addComponent<RigidBody>();
-        rb->setIsKinematic(true);
-        return *rb;
+        if (body) o.addComponent<RigidBody>()->setIsKinematic(true);
     }
 
     Engine engine;
