@@ -13,6 +13,8 @@
 #include "frontend/ParticlesLife.h"
 #include "frontend/PickerController.h"
 #include "frontend/SoundController.h"
+#include "frontend/TiltCalibrationPanel.h"
+#include "frontend/TouchLayoutEditor.h"
 #include "frontend/carryPic.h"
 #include "frontend/rotateBike.h"
 #include "frontend/rotate_.h"
@@ -35,6 +37,8 @@ void registerFrontendTypes(Registry& registry) {
     ParticlesLife::registerType(registry);
     MyStartGame::registerType(registry);
     LoadMenu::registerType(registry);
+    TiltCalibrationPanel::registerType(registry);
+    TouchLayoutEditor::registerType(registry);
 }
 
 }  // namespace moto

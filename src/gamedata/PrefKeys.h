@@ -19,6 +19,9 @@ inline constexpr const char* countryName = "countryName";    // country index; r
 
 // Floats.
 inline constexpr const char* totalTimePlayed = "totalTimePlayed";  // seconds
+inline constexpr const char* tiltNeutral = "tiltNeutral";          // degrees the bike goes straight at; 0
+inline constexpr const char* tiltDeadZone = "tiltDeadZone";        // degrees that steer nothing; 0
+inline constexpr const char* tiltSensitivity = "tiltSensitivity";  // 0..3; 1
 
 // Strings.
 inline constexpr const char* control = "control";          // "buttons" or "tilt"
@@ -27,6 +30,7 @@ inline constexpr const char* playerNamee = "playerNamee";  // "Guest" when the p
 inline constexpr const char* playerAge = "playerAge";      // read with default "N/A"
 inline constexpr const char* login = "login";              // "done" once the profile dialog opened itself
 inline constexpr const char* PicPath = "PicPath";          // "file://" + a gallery path
+inline constexpr const char* tiltCurve = "tiltCurve";      // "linear", "soft" or "sharp"; "linear"
 
 inline constexpr int kCountryDefault = 12;
 inline constexpr const char* kPlayerAgeDefault = "N/A";
@@ -35,6 +39,12 @@ inline constexpr const char* kButtons = "buttons";
 inline constexpr const char* kTilt = "tilt";
 inline constexpr int kBikeCount = 4;
 inline constexpr int kTrackCount = 6;
+
+/// The riding buttons' places for one class of screen shape ("4x3", "16x9", "20x9"), a string;
+/// absent until the layout editor saves one: "touchLayout16x9".
+inline std::string touchLayout(const std::string& aspectClass) {
+    return "touchLayout" + aspectClass;
+}
 
 /// "Bike" followed by the decimal bike index: "Bike0" .. "Bike3".
 inline std::string bike(int index) {

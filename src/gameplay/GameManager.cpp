@@ -14,6 +14,7 @@
 #include "platform/core/SceneReferences.h"
 #include "platform/core/UrlOpener.h"
 #include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/store/PreferenceStore.h"
@@ -418,8 +419,19 @@ void GameManager::UpdatePlayerPosition() {
         bike->transform().setPositionAndRotation(TempPlayerPosition, rotation);
         return;
     }
+    // Something may stand on the saved spot now (a lift, a pendulum, a barrel, the thrown rider):
+    // the bike goes on top of it instead of inside it. A clear spot is the saved pose exactly.
+    glm::vec3 spot = TempPlayerPosition;
+    if (PhysicsWorld* world = engine().service<PhysicsWorld>()) {
+        if (auto clear = world->clearSpotAbove(*body, TempPlayerPosition, rotation)) {
+            spot = *clear;
+        } else {
+            Log::warn("GameManager: no room for the bike above the saved position ", TempPlayerPosition.x,
+                      " ", TempPlayerPosition.y, " ", TempPlayerPosition.z, "; it is put there all the same");
+        }
+    }
     body->setConstraints(FreezeAll);
-    body->setPosition(TempPlayerPosition);
+    body->setPosition(spot);
     body->setRotation(rotation);
     // The fall's speed would otherwise carry the bike off the saved pose once the freeze lifts.
     body->setVelocity(glm::vec3(0.0f));

@@ -4,9 +4,11 @@
 #include "platform/core/Registry.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicles/MotorbikeController.h"
 #include "riding/BarrelsExplosion.h"
 #include "riding/BikeAnimation.h"
 #include "riding/BoostCarSpeed.h"
+#include "riding/ButtonLayout.h"
 #include "riding/ButtonUI.h"
 #include "riding/CameraScript.h"
 #include "riding/CarLifter.h"
@@ -25,6 +27,7 @@
 #include "riding/RotateObject.h"
 #include "riding/SmoothCamera2D.h"
 #include "riding/SpeedCheckPoint.h"
+#include "riding/TiltSteering.h"
 #include "riding/Tyre.h"
 
 namespace moto {
@@ -46,6 +49,10 @@ void registerRidingTypes(Registry& registry) {
         .field("CamerSwitch", &ButtonUI::CamerSwitch)
         .field("ControlSwitch", &ButtonUI::ControlSwitch)
         .field("BikeReset", &ButtonUI::BikeReset);
+    registry.add<ButtonLayout>("ButtonLayout").op("Apply", &ButtonLayout::apply);
+    registry.add<TiltSteering>("TiltSteering")
+        .field("target", &TiltSteering::target)
+        .op("Apply", &TiltSteering::apply);
     registry.add<Controls>("Controls").field("tilt", &Controls::tilt).field("arrow", &Controls::arrow);
     registry.add<MyTouchManage>("MyTouchManage").field("uiCamera", &MyTouchManage::uiCamera);
     registry.add<MyTouch>("MyTouch")

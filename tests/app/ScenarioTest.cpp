@@ -24,6 +24,8 @@ TEST(ScenarioScript, AMalformedLineIsRefusedWithItsLineNumber) {
                              Case{"frames 1.5", "count"},
                              Case{"key hold W", "down, up or press"},
                              Case{"tap", "argument"},
+                             Case{"drag A 10", "argument"},
+                             Case{"drag A left 10", "two numbers"},
                              Case{"expect field A b =~ 1", "comparison"},
                              Case{"expect active A maybe", "true or false"},
                              Case{"expect field A b ~", "a comparison and a value"},

@@ -13,7 +13,7 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import rider  # noqa: E402
 from menu import (BUTTON_BLUE, GOLD, GREEN, GREY, MIDDLE_CENTER, PANEL, WHITE,  # noqa: E402
-                  button, label, node, rect, stretch)
+                  button, label, node, rect, stretch, tilt_calibration)
 from tracks import tracks  # noqa: E402
 from tracks.pieces import mat, r3, slab, solid  # noqa: E402
 
@@ -199,7 +199,9 @@ def gameplay_panel():
     blur = node("BlurImage", [stretch(), {"CanvasGroup": {"alpha": 0, "interactable": False, "blocksRaycasts": False}},
                               {"Image": {"color": [1, 0.55, 0.1, 0.35], "raycastTarget": False}}])
     pause = button("PauseButton", "II", [click("OnButtonPause")], (70, -60), (90, 80), GREY, anchor=(0, 1), font=34)
-    return node("GamePlayPanel", [stretch(), {"ButtonUI": {n: b + n for n in names}}], [blur, *buttons, pause])
+    # The riding buttons go where the player's touch layout for this screen shape has them.
+    return node("GamePlayPanel", [stretch(), {"ButtonUI": {n: b + n for n in names}}, {"ButtonLayout": {}}],
+                [blur, *buttons, pause])
 
 
 def main_scene():
@@ -218,9 +220,17 @@ def main_scene():
             choice("TiltButton", "重力  TILT", click("TilltControl_button"), "tiltControl", (-10, 0), False),
             choice("ButtonsButton", "按键  BUTTONS", click("ButtonControl_button"), "ButtonControl", (270, 0), True),
         ]),
+        button("TiltSetup", "重力校准  TILT SETUP", [[c + "PausePanel/TiltPanel", "SetActive", True]], (170, 60),
+               (280, 60), BUTTON_BLUE, anchor=(0, 0), font=24),
         button("RateUs", "评分  RATE", [click("RateUs_button")], (-120, 60), (200, 60), GREEN, anchor=(1, 0)),
         button("Grade", "画质  LOOK", [click("TestOnButtonPostProcessing")], (-340, 60), (200, 60), BUTTON_BLUE,
                anchor=(1, 0)),
+        # The tilt calibration over the pause menu; the ride steers by it from the next frame.
+        panel("TiltPanel", "重力校准  TILT SETUP", [
+            tilt_calibration(c + "PausePanel/TiltPanel", (0, -30)),
+            button("Cross", "X", [[c + "PausePanel/TiltPanel", "SetActive", False]], (-40, -40), (60, 60), RED,
+                   anchor=(1, 1)),
+        ], background=[0.05, 0.07, 0.12, 0.97]),
     ], background=[0.05, 0.07, 0.12, 0.9])
 
     # The dialog of the completion panel: its animation (when it comes) drives the count-up.
@@ -334,6 +344,8 @@ def main_scene():
             # The ride's colour grade; the pause menu's grade button switches it.
             {"PostProcessing": {"saturation": 1.12, "contrast": 1.06, "vignette": 0.22}}],
          "children": [{"name": "Weather", "children": weather()}]},
+        # Hands the stored tilt calibration to the bike every frame.
+        {"name": "TiltSteering", "components": [{"TiltSteering": {}}]},
         {"name": "UIcam", "layer": "UI", "components": [
             {"Camera": {"depth": 1, "clearFlags": "Depth", "cullingMask": 32, "orthographic": True}}]},
         # Kept disabled by the controller; it only ever paints black.

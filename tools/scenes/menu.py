@@ -120,6 +120,105 @@ def toggle_row(prefix, title, on_name, off_name, operation, y):
     ])
 
 
+# ---- the control settings: tilt calibration and the touch layout editor ----
+
+CURVES = [("Linear", "线性  LINEAR", "CurveLinear"), ("Soft", "柔和  SOFT", "CurveSoft"),
+          ("Sharp", "灵敏  SHARP", "CurveSharp")]
+TICK_GREEN = [0.30, 0.90, 0.40, 1]
+
+
+def tilt_calibration(parent, pos=(0, 0)):
+    """The tilt calibration under the object at path `parent`: the neutral angle (hold the phone as
+    you ride, then press), the dead zone, the sensitivity, the curve and a bar that shows what the
+    tilt steers now."""
+    here = f"{parent}/TiltCalibration"
+
+    def row_label(name, caption, y):
+        return label(name, caption, (-360, y), (260, 50), 26, alignment=MIDDLE_LEFT)
+
+    def slider(name, low, high, operation, y):
+        return node(name, [rect((20, y), (380, 28)), {"Image": {"color": [0, 0, 0, 0.45]}},
+                           {"Slider": {"minValue": low, "maxValue": high, "fillRect": f"{here}/{name}/Fill",
+                                       "onValueChanged": [[here, operation]]}}],
+                    [node("Fill", [stretch(), {"Image": {"color": BUTTON_BLUE, "raycastTarget": False}}])])
+
+    def value(name, y):
+        return node(name, [rect((300, y), (160, 50)), text("", 26, GOLD)])
+
+    def curve(i, name, caption, operation):
+        tick = node(f"{name}Mark", [rect((0, -30), (150, 6)), {"Image": {"color": TICK_GREEN,
+                                                                          "raycastTarget": False}}],
+                    active=(name == "Linear"))
+        return button(name, caption, [click(operation, target=here)], (-100 + 180 * i, -65), (170, 52),
+                      BUTTON_BLUE, font=22, children=[tick])
+
+    # Full left at the bar's left end, straight in the middle, full right at its right end.
+    preview = node("Preview", [rect((20, -130), (380, 30)), {"Image": {"color": [0, 0, 0, 0.45],
+                                                                       "raycastTarget": False}}], [
+        node("Centre", [rect((0, 0), (2, 30)), {"Image": {"color": WHITE, "raycastTarget": False}}]),
+        node("Marker", [rect((0, 0), (14, 40)), {"Image": {"color": GOLD, "raycastTarget": False}}]),
+    ])
+    panel_fields = {"neutralText": f"{here}/NeutralText", "deadZoneSlider": f"{here}/DeadZone",
+                    "deadZoneText": f"{here}/DeadZoneText", "sensitivitySlider": f"{here}/Sensitivity",
+                    "sensitivityText": f"{here}/SensitivityText", "linearMark": f"{here}/Linear/LinearMark",
+                    "softMark": f"{here}/Soft/SoftMark", "sharpMark": f"{here}/Sharp/SharpMark",
+                    "previewMarker": f"{here}/Preview/Marker"}
+    return node("TiltCalibration", [rect(pos, (900, 330)), {"TiltCalibrationPanel": panel_fields}], [
+        row_label("NeutralLabel", "回正  Neutral", 130),
+        button("SetNeutral", "照骑行姿势拿好，按下  HOLD AS YOU RIDE, PRESS", [click("SetNeutral", target=here)],
+               (20, 130), (380, 52), GREEN, font=20),
+        value("NeutralText", 130),
+        row_label("DeadZoneLabel", "死区  Dead zone", 65),
+        slider("DeadZone", 0, 20, "SetDeadZone", 65),
+        value("DeadZoneText", 65),
+        row_label("SensitivityLabel", "灵敏度  Sensitivity", 0),
+        slider("Sensitivity", 0, 3, "SetSensitivity", 0),
+        value("SensitivityText", 0),
+        row_label("CurveLabel", "曲线  Curve", -65),
+        *[curve(i, *c) for i, c in enumerate(CURVES)],
+        row_label("PreviewLabel", "预览  Preview", -130),
+        preview,
+        button("ResetTilt", "重置  RESET", [click("ResetTilt", target=here)], (320, -130), (160, 50), GREY,
+               font=22),
+    ])
+
+
+# The riding buttons as the gameplay screen names them, in the layout's order, with their captions.
+LAYOUT_BUTTONS = [("GasInput", "GAS"), ("BackInput", "BRAKE"), ("LeftSteerInput", "◀"),
+                  ("RightSteerInput", "▶"), ("HandBrake", "HAND"), ("Shift", "NITRO")]
+
+
+def touch_layout_panel():
+    """The touch layout editor over the whole screen: drag a button with a finger or the mouse,
+    pinch it with a second finger or use bigger and smaller; presets and a reset at the top."""
+    here = "Canvas/TouchLayout_Panel"
+    stand_ins = [node(name, [rect((0, 0), (150, 150), (0, 0)), {"Image": {"color": [0.15, 0.18, 0.25, 0.85]}}],
+                      [node("Label", [stretch(), text(caption, 30)])])
+                 for name, caption in LAYOUT_BUTTONS]
+
+    # Right of the menu's banner, which stays in the top left corner.
+    def tool(name, caption, operation, x, y, color=BUTTON_BLUE):
+        return button(name, caption, [click(operation, target=here)], (x, y), (190, 56), color,
+                      anchor=(0.5, 1), font=22)
+
+    editor = {"buttons": [f"{here}/{name}" for name, _ in LAYOUT_BUTTONS]}
+    return node("TouchLayout_Panel", [stretch(), {"Image": {"color": [0.05, 0.08, 0.14, 0.97]}},
+                                      {"TouchLayoutEditor": editor}], [
+        label("Title", "按键布局  TOUCH LAYOUT", (0, -50), (900, 70), 40, anchor=(0.5, 1)),
+        label("Hint", "拖动按键，双指缩放  Drag a button; pinch with two fingers", (0, -95), (900, 40), 22,
+              [0.75, 0.8, 0.9, 1], anchor=(0.5, 1)),
+        tool("Default", "默认  DEFAULT", "PresetDefault", -60, -150),
+        tool("LeftHanded", "左手  LEFT-HANDED", "PresetLeftHanded", 140, -150),
+        tool("OneThumb", "单手  ONE THUMB", "PresetOneThumb", 340, -150),
+        tool("Reset", "还原  RESET", "ResetLayout", 540, -150, GREY),
+        tool("Smaller", "缩小  SMALLER", "Smaller", 340, -215),
+        tool("Bigger", "放大  BIGGER", "Bigger", 540, -215),
+        *stand_ins,
+        button("Cross", "X", [[here, "SetActive", False]], pos=(-40, -40), size=(60, 60),
+               color=[0.8, 0.2, 0.2, 1], anchor=(1, 1)),
+    ], active=False)
+
+
 # ---- the 3D stage ----
 
 def look_rotation(eye, target):
@@ -379,10 +478,13 @@ def main():
         close_button("ControlCross_button"),
     ])
     controls = panel("ControlSelection_Panel", "操控方式  CONTROLS", [
-        button("Buttons", "按键  BUTTONS", [click("ButtonControl_button")], (-200, 0), (340, 90)),
-        button("Tilt", "重力感应  TILT", [click("TilltControl_button")], (200, 0), (340, 90)),
-        label("TiltNote", "重力感应只在手机上可用  Tilt needs a phone", (200, -80), (500, 40), 20,
-              [0.75, 0.8, 0.9, 1]),
+        button("Buttons", "按键  BUTTONS", [click("ButtonControl_button")], (-200, 210), (340, 80)),
+        button("Tilt", "重力感应  TILT", [click("TilltControl_button")], (200, 210), (340, 80)),
+        label("TiltNote", "重力感应只在手机上可用，电脑上用方向键  Tilt needs a phone; arrow keys here", (200, 152),
+              (700, 34), 18, [0.75, 0.8, 0.9, 1]),
+        tilt_calibration("Canvas/ControlSelection_Panel", (0, -40)),
+        button("Layout", "按键布局  TOUCH LAYOUT", [["Canvas/TouchLayout_Panel", "SetActive", True]], (200, 55),
+               (360, 64), anchor=(0, 0), font=24),
         close_button("ControlCross_button"),
     ])
     # Only the control-choice panel's tilt button is greyed on hosts without a tilt sensor.
@@ -430,7 +532,7 @@ def main():
     names = [p["name"] for p in panels]
     # The profile dialog and the message panel are not menu states: they open over whatever is shown.
     canvas = {"name": "Canvas", "layer": "UI", "components": [{"Canvas": {}}],
-              "children": [*panels, profile_dialog(), info_panel()]}
+              "children": [*panels, touch_layout_panel(), profile_dialog(), info_panel()]}
 
     def at(*parts):
         return "/".join(("Canvas",) + parts)

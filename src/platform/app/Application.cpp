@@ -125,6 +125,7 @@ public:
     std::string tap(GameObject& target) override { return events_.tap(target); }
     std::string hold(GameObject& target) override { return events_.hold(target); }
     std::string release(GameObject& target) override { return events_.release(target); }
+    std::string drag(GameObject& target, glm::vec2 by) override { return events_.drag(target, by); }
     std::string screenshot(const std::string& file) override {
         if (!takeScreenshot) return "screenshot needs a window: run without --headless";
         return takeScreenshot(file);

@@ -232,6 +232,19 @@ std::string ScenarioRunner::runStep(const ScenarioStep& s, std::ostream& out) {
         if (error.empty() && v == "tap") frame();
         return error;
     }
+    if (v == "drag") {
+        if (!ui_) return "drag is not available in this build (no user interface layer)";
+        GameObject* target = resolveObject(a[0], error);
+        if (!target) return error;
+        // A finger slides over a few frames, not in one jump.
+        constexpr int kSteps = 6;
+        const glm::vec2 by(std::strtof(a[1].c_str(), nullptr), std::strtof(a[2].c_str(), nullptr));
+        for (int i = 0; i < kSteps; ++i) {
+            if (error = ui_->drag(*target, by / static_cast<float>(kSteps)); !error.empty()) return error;
+            frame();
+        }
+        return {};
+    }
     if (v == "screenshot") {
         if (!ui_) return "screenshot is not available in this build (no renderer)";
         return ui_->screenshot(a[0]);

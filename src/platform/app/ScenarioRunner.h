@@ -4,6 +4,8 @@
 #include "platform/app/ScenarioScript.h"
 #include "platform/core/Value.h"
 
+#include <glm/glm.hpp>
+
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -26,6 +28,8 @@ public:
     virtual std::string tap(GameObject& target) = 0;
     virtual std::string hold(GameObject& target) = 0;
     virtual std::string release(GameObject& target) = 0;
+    /// Slides the held pointer by `by` screen pixels.
+    virtual std::string drag(GameObject& target, glm::vec2 by) = 0;
     virtual std::string screenshot(const std::string& file) = 0;
 };
 

@@ -85,6 +85,11 @@ std::string check(const ScenarioStep& s) {
     }
     if (v == "tap" || v == "hold" || v == "release" || v == "screenshot") return count(1, 1);
     if (v == "back") return count(0, 0);
+    if (v == "drag") {
+        if (auto e = count(3, 3); !e.empty()) return e;
+        if (!isNumber(a[1]) || !isNumber(a[2])) return "drag needs a target and two numbers of pixels";
+        return {};
+    }
     if (v == "key") {
         if (auto e = count(2, 2); !e.empty()) return e;
         if (a[0] != "down" && a[0] != "up" && a[0] != "press") return "key needs down, up or press";

@@ -1,4 +1,4 @@
-// The physics world's service: registration of bodies, colliders and joints, the fixed step, ray casts.
+// The physics world's service: bodies, colliders and joints, the fixed step, ray and shape casts.
 #include "platform/physics/PhysicsWorld.h"
 
 #include "platform/core/Engine.h"
@@ -12,6 +12,7 @@
 #include "platform/physics/PhysicsRecords.h"
 #include "platform/physics/RayCaster.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/ShapeCaster.h"
 
 #include <cmath>
 
@@ -153,6 +154,47 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const RayQuery& query) {
     w.sync();
     w.bodies.refreshBounds();
     return RayCaster::cast(w.bullet.world(), query);
+}
+
+std::optional<glm::vec3> PhysicsWorld::clearSpotAbove(const RigidBody& body, const glm::vec3& position,
+                                                      const glm::quat& rotation, float maxRise) {
+    // Resting on a lift's top leaves a few millimetres of contact that is not in the way.
+    constexpr float kSlop = 0.01f;
+    // The climb's step: finer than any body the bike could be put inside of.
+    constexpr float kRiseStep = 0.25f;
+    // Put down this far above what the cast met, so the first step starts without contact.
+    constexpr float kGap = 0.02f;
+    if (!finite(position) || !std::isfinite(maxRise)) {
+        Log::error("physics: a clear spot needs a finite position and rise; the position stays as given");
+        return position;
+    }
+    Impl& w = *impl_;
+    w.sync();
+    w.bodies.refreshBounds();
+    const BodyRecord* record = w.bodies.recordOf(body);
+    if (!record || record->solids.empty()) return position;
+    btCollisionWorld& world = w.bullet.world();
+    const btQuaternion turn = toBt(glm::normalize(rotation));
+    const auto at = [&](float rise) {
+        return btTransform(turn, toBt(position + glm::vec3(0.0f, rise, 0.0f)));
+    };
+    if (!ShapeCaster::overlaps(world, *record, at(0.0f), kSlop)) return position;
+    float blocked = 0.0f;
+    for (float rise = kRiseStep; rise <= maxRise + 1e-4f; rise += kRiseStep) {
+        if (ShapeCaster::overlaps(world, *record, at(rise), kSlop)) {
+            blocked = rise;
+            continue;
+        }
+        // Clear here: come down onto the top of whatever was in the way.
+        float landing = rise;
+        if (auto touch = ShapeCaster::sweep(world, *record, at(rise), at(blocked))) {
+            const float candidate = rise - *touch * (rise - blocked) + kGap;
+            if (candidate < rise && !ShapeCaster::overlaps(world, *record, at(candidate), kSlop))
+                landing = candidate;
+        }
+        return position + glm::vec3(0.0f, landing, 0.0f);
+    }
+    return std::nullopt;
 }
 
 std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction,

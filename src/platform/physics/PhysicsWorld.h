@@ -5,6 +5,7 @@
 #include "platform/core/EngineModule.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <cstdint>
 #include <limits>
@@ -64,6 +65,14 @@ public:
     std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction,
                                       float maxDistance = std::numeric_limits<float>::infinity(),
                                       bool hitTriggers = true);
+
+    /// Where the body fits when put at `position` turned by `rotation`: `position` itself when its
+    /// solid colliders would sink into no other body there, otherwise the nearest point straight
+    /// above where they fit, found by casting the body's shape down onto what is in the way; none
+    /// when nothing fits within `maxRise` metres. Only bodies count (a lift, a pendulum, a barrel, a
+    /// thrown rider), not the track's static colliders: a spot on the road is clear.
+    std::optional<glm::vec3> clearSpotAbove(const RigidBody& body, const glm::vec3& position,
+                                            const glm::quat& rotation, float maxRise = 12.0f);
 
     /// Brings bodies in line with objects that game code has moved; steps and ray casts do it first.
     void syncTransforms();

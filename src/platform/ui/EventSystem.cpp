@@ -305,9 +305,23 @@ std::string EventSystem::release(GameObject& target) {
     const int id = it->second;
     holds_.erase(it);
     auto press = presses_.find(id);
-    const glm::vec2 point = press != presses_.end() ? press->second.pressPosition : glm::vec2(0.0f);
+    // Where the finger is now: a dragged hold lifts where the drag left it.
+    const glm::vec2 point = press != presses_.end() ? press->second.position : glm::vec2(0.0f);
     if (Input* input = engine_.service<Input>()) input->queueTouch(id, point, TouchPhase::Ended);
     pointerUp(id, point);
+    return {};
+}
+
+std::string EventSystem::drag(GameObject& target, glm::vec2 by) {
+    auto it =
+        std::find_if(holds_.begin(), holds_.end(), [&](const auto& h) { return h.first.get() == &target; });
+    if (it == holds_.end()) return target.path() + " is not held (hold it first)";
+    const int id = it->second;
+    auto press = presses_.find(id);
+    if (press == presses_.end()) return target.path() + " was let go of";
+    const glm::vec2 point = press->second.position + by;
+    if (Input* input = engine_.service<Input>()) input->queueTouch(id, point, TouchPhase::Moved);
+    pointerMove(id, point);
     return {};
 }
 

@@ -58,6 +58,8 @@ public:
     std::string tap(GameObject& target);
     std::string hold(GameObject& target);
     std::string release(GameObject& target);
+    /// Slides the pointer holding `target` by `by` screen pixels, as a finger moves while it holds.
+    std::string drag(GameObject& target, glm::vec2 by);
 
 private:
     struct Press {

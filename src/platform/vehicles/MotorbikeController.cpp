@@ -16,8 +16,6 @@
 namespace moto {
 namespace {
 
-/// A sideways reading of this many g steers fully.
-constexpr float kFullTiltG = 0.5f;
 /// Below this forward speed (m/s) a held back button reverses instead of braking.
 constexpr float kReverseBelow = 1.0f;
 
@@ -103,7 +101,7 @@ void MotorbikeController::onPhysicsStep() {
     float steerInput = steerAmount;
     if (controlMode == ControlMode::Tilt) {
         const Input* input = engine().service<Input>();
-        steerInput = input ? input->acceleration().x / kFullTiltG : 0.0f;
+        steerInput = input ? tiltCalibration.steer(input->acceleration().x) : 0.0f;
     }
     float thr = throttle();
     bool boost = nitro;

@@ -3,6 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/input/TiltCalibration.h"
 #include "platform/vehicles/BikeHandling.h"
 #include "platform/vehicles/TwoWheelChassis.h"
 
@@ -46,6 +47,8 @@ public:
     float backAmount = 0.0f;
     /// -1 (left) .. +1 (right); ignored in tilt mode.
     float steerAmount = 0.0f;
+    /// Shapes the tilt reading in tilt mode, whatever feeds it (the sensor, the arrow keys, a stick).
+    TiltCalibration tiltCalibration;
     bool nitro = false;
     bool handBrake = false;
     /// While set, rider input is ignored and the bike is left to fall over.
