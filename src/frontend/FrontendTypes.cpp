@@ -2,6 +2,8 @@
 #include "frontend/FrontendTypes.h"
 
 #include "frontend/AudioController.h"
+#include "frontend/ContinueRide.h"
+#include "frontend/GhostSetting.h"
 #include "frontend/LoadMenu.h"
 #include "frontend/LoginInfo.h"
 #include "frontend/MenuManager.h"
@@ -13,6 +15,7 @@
 #include "frontend/ParticlesLife.h"
 #include "frontend/PickerController.h"
 #include "frontend/SoundController.h"
+#include "frontend/TrackBestTimes.h"
 #include "frontend/carryPic.h"
 #include "frontend/rotateBike.h"
 #include "frontend/rotate_.h"
@@ -35,6 +38,9 @@ void registerFrontendTypes(Registry& registry) {
     ParticlesLife::registerType(registry);
     MyStartGame::registerType(registry);
     LoadMenu::registerType(registry);
+    ContinueRide::registerType(registry);
+    TrackBestTimes::registerType(registry);
+    GhostSetting::registerType(registry);
 }
 
 }  // namespace moto
