@@ -89,12 +89,30 @@ void InstantReplay::OnButtonReplay() {
     if (own) own->setEnabled(true);
     hiddenRenderers_.clear();
     hideRenderers(recorder->bikeObject(), hiddenRenderers_);
+    holdRider(recorder->bikeObject());
     if (GameObject* rider = recorder->riderObject(); rider && !rider->parent())
         hideRenderers(rider, hiddenRenderers_);
     mirror_.setVisible(true);
     if (GameObject* panel = ReplayPanel.get()) panel->setActive(true);
     if (Text* text = cameraText.get()) text->text = kCameraNames[cameraMode];
     show(0.0f);
+}
+
+void InstantReplay::holdRider(GameObject* bike) {
+    heldRiders_.clear();
+    if (!bike) return;
+    // The rider's frame step looks ahead for hurdles and stunt pieces even while time stands still,
+    // and a stunt would set the ride going again at half speed behind the replay. Found by name:
+    // the rider's components live in a layer above this one.
+    for (const char* name : {"BikeAnimation", "MotorcycleRiderAnimation"}) {
+        const TypeInfo* type = Registry::global().find(name);
+        if (!type) continue;
+        for (Component* c : bike->getComponents<Component>()) {
+            if (!type->isInstance(*c) || !c->enabled()) continue;
+            c->setEnabled(false);
+            heldRiders_.emplace_back(c);
+        }
+    }
 }
 
 void InstantReplay::NextCamera() {
@@ -120,6 +138,10 @@ void InstantReplay::CloseReplay() {
         if (MeshRenderer* renderer = r.get()) renderer->setEnabled(true);
     }
     hiddenRenderers_.clear();
+    for (const Handle<Component>& c : heldRiders_) {
+        if (Component* rider = c.get()) rider->setEnabled(true);
+    }
+    heldRiders_.clear();
     if (Camera* own = replayCamera.get()) own->setEnabled(false);
     for (const Handle<Camera>& c : shownCameras_) {
         if (Camera* camera = c.get()) camera->setEnabled(true);

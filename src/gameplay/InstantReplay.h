@@ -58,6 +58,7 @@ public:
 private:
     void show(float at);
     void placeCamera(const RidePose& pose);
+    void holdRider(GameObject* bike);
 
     BikeMirror mirror_;
     ReplayBuffer playback_;
@@ -70,6 +71,7 @@ private:
     std::vector<Handle<GameObject>> shownPanels_;
     std::vector<Handle<Camera>> shownCameras_;
     std::vector<Handle<MeshRenderer>> hiddenRenderers_;
+    std::vector<Handle<Component>> heldRiders_;
 };
 
 }  // namespace moto

@@ -126,6 +126,8 @@ void RideRecorder::onPhysicsStep() {
     if (game->IsLevelComplete) pose_.events |= RideEventFinish;
     recording_.append(pose_);
     replay_.push(pose_);
+    recordedSteps = recording_.frameCount();
+    recordedBytes = static_cast<int>(recording_.payload().size());
     if (game->IsLevelComplete) finish(*game);
 }
 
@@ -200,6 +202,8 @@ void RideRecorder::registerType(Registry& registry) {
         .field("resumed", &RideRecorder::resumed)
         .field("startTime", &RideRecorder::startTime)
         .field("isNewRecord", &RideRecorder::isNewRecord)
+        .field("recordedSteps", &RideRecorder::recordedSteps)
+        .field("recordedBytes", &RideRecorder::recordedBytes)
         .op("SaveRide", &RideRecorder::SaveRide);
 }
 

@@ -41,6 +41,8 @@ public:
     bool resumed = false;
     float startTime = 0.0f;
     bool isNewRecord = false;
+    int recordedSteps = 0;
+    int recordedBytes = 0;
 
     const RideRecording& recording() const { return recording_; }
     const ReplayBuffer& replay() const { return replay_; }
