@@ -195,14 +195,14 @@ bool codeFrame(Io& io, RideRecording::State& s, Quantised& q, const RideRecordin
     return io.ok();
 }
 
-void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
+void put16(std::uint8_t* at, std::uint32_t v) {
+    at[0] = static_cast<std::uint8_t>(v);
+    at[1] = static_cast<std::uint8_t>(v >> 8);
 }
 
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
+void put32(std::uint8_t* at, std::uint32_t v) {
+    put16(at, v & 0xFFFF);
+    put16(at + 2, v >> 16);
 }
 
 std::uint32_t get16(std::span<const std::uint8_t> in, std::size_t at) {
@@ -300,20 +300,20 @@ std::uint32_t RideRecording::crc32(std::span<const std::uint8_t> bytes) {
 }
 
 std::vector<std::uint8_t> RideRecording::toFile(float finishTime) const {
-    std::vector<std::uint8_t> out;
-    out.reserve(kFileHeaderSize + bytes_.size());
-    out.insert(out.end(), kMagic.begin(), kMagic.end());
-    put16(out, kVersion);
-    out.push_back(static_cast<std::uint8_t>(header_.track));
-    out.push_back(static_cast<std::uint8_t>(header_.bike));
-    out.push_back(static_cast<std::uint8_t>(header_.partCount));
-    out.push_back(static_cast<std::uint8_t>(header_.boneCount));
-    put32(out, static_cast<std::uint32_t>(std::lround(header_.step * 1e6f)));
-    put32(out, static_cast<std::uint32_t>(frames_));
-    put32(out, static_cast<std::uint32_t>(std::lround(std::max(0.0f, finishTime) * 1000.0f)));
-    put32(out, static_cast<std::uint32_t>(bytes_.size()));
-    put32(out, crc32(bytes_));
-    out.insert(out.end(), bytes_.begin(), bytes_.end());
+    std::vector<std::uint8_t> out(kFileHeaderSize + bytes_.size());
+    std::uint8_t* h = out.data();
+    std::copy(kMagic.begin(), kMagic.end(), h);
+    put16(h + 4, kVersion);
+    h[6] = static_cast<std::uint8_t>(header_.track);
+    h[7] = static_cast<std::uint8_t>(header_.bike);
+    h[8] = static_cast<std::uint8_t>(header_.partCount);
+    h[9] = static_cast<std::uint8_t>(header_.boneCount);
+    put32(h + 10, static_cast<std::uint32_t>(std::lround(header_.step * 1e6f)));
+    put32(h + 14, static_cast<std::uint32_t>(frames_));
+    put32(h + 18, static_cast<std::uint32_t>(std::lround(std::max(0.0f, finishTime) * 1000.0f)));
+    put32(h + 22, static_cast<std::uint32_t>(bytes_.size()));
+    put32(h + 26, crc32(bytes_));
+    std::copy(bytes_.begin(), bytes_.end(), h + kFileHeaderSize);
     return out;
 }
 
