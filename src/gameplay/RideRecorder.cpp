@@ -117,7 +117,7 @@ void RideRecorder::onPhysicsStep() {
     }
     if (pose_.riderOff && !riderWasOff_) {
         pose_.events |= RideEventCrash;
-        crashed_ = true;
+        sinceCrash_ = 0.0f;
     }
     riderWasOff_ = pose_.riderOff;
     const bool stunt = inStunt(time());
@@ -139,12 +139,12 @@ void RideRecorder::onFrameStep() {
         return;
     }
     if (game->IsLevelFail) {
-        crashed_ = true;
         end();
         return;
     }
     // A fall is a crash too: the replay shows it while the revival is offered.
-    if (GameManager::isTrigger) crashed_ = true;
+    if (GameManager::isTrigger) sinceCrash_ = 0.0f;
+    sinceCrash_ += time().deltaTime();
     sinceSave_ += time().deltaTime();
     if (sinceSave_ >= saveInterval) SaveRide();
 }
@@ -166,7 +166,6 @@ void RideRecorder::SaveRide() {
 
 void RideRecorder::finish(GameManager& game) {
     active_ = false;
-    crashed_ = true;
     const float seconds = game.HiddenTimer;
     const BestTimes::Outcome outcome = BestTimes::rideEnded(prefs(), track, bike, seconds, true);
     isNewRecord = outcome.record;

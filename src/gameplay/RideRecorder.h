@@ -46,8 +46,10 @@ public:
 
     const RideRecording& recording() const { return recording_; }
     const ReplayBuffer& replay() const { return replay_; }
-    /// The steps since the last crash, fall or finish; a replay shows what led to them.
-    bool crashed() const { return crashed_; }
+    /// How long the riding screen offers the replay after a crash or a fall, game seconds.
+    static constexpr float kCrashOffer = 8.0f;
+    /// A crash or a fall happened lately, or the ride is over: a replay shows what led to it.
+    bool crashed() const { return ended_ || sinceCrash_ < kCrashOffer; }
     GameObject* bikeObject() const;
     GameObject* riderObject() const { return rig_.rider(); }
 
@@ -76,7 +78,7 @@ private:
     float sinceSave_ = 0.0f;
     bool riderWasOff_ = false;
     bool wasStunt_ = false;
-    bool crashed_ = false;
+    float sinceCrash_ = kCrashOffer;
     bool active_ = false;
     bool ended_ = false;
 };
