@@ -186,6 +186,30 @@ TEST_F(Recorder, TheReplayStopsTheRideShowsTheLastSecondsAndPutsEverythingBack) 
     }
 }
 
+TEST_F(Recorder, ACrashIsMarkedInTheRecordingAndOffersTheReplayForAFewSeconds) {
+    start();
+    gas(true);
+    seconds(2.0f);
+    GameObject& button = object("Canvas/GamePlayPanel/ReplayButton");
+    EXPECT_FALSE(button.activeSelf());
+    // Thrown off as a hurdle throws him: off his seat, into the world.
+    recorder().riderObject()->setParent(nullptr, true);
+    gas(false);
+    frames(3);
+    EXPECT_TRUE(button.activeSelf());
+    const RideRecording& recording = recorder().recording();
+    std::vector<RidePose> decoded;
+    std::string error;
+    ASSERT_TRUE(RideRecording::decode(recording.payload(), recording.header(), recording.frameCount(),
+                                      decoded, error))
+        << error;
+    int crashes = 0;
+    for (const RidePose& p : decoded) crashes += (p.events & RideEventCrash) ? 1 : 0;
+    EXPECT_EQ(crashes, 1);
+    seconds(RideRecorder::kCrashOffer + 0.5f);
+    EXPECT_FALSE(button.activeSelf());
+}
+
 TEST_F(Recorder, TheRideIsKeptWhileRidingAndDroppedWhenItEndsNormally) {
     start();
     gas(true);
