@@ -1,11 +1,16 @@
-// The ride scene headless: its load, a minute on track 1 with the gas held, and a steady frame's
-// heap allocations (counted by the replaced global operator new of this program).
+// The ride scene headless: its load, a minute on track 1 with the gas held, the recording's bytes per
+// second, one ghost's step, and a steady frame's heap allocations with the recorder and a ghost
+// racing (counted by the replaced global operator new of this program).
 #include "AllocationCounter.h"
 #include "Figures.h"
 #include "ads/AdsTypes.h"
 #include "frontend/FrontendTypes.h"
+#include "gamedata/PrefKeys.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameplayTypes.h"
+#include "gameplay/GhostRider.h"
+#include "gameplay/RideRecorder.h"
+#include "gameplay/RideRecording.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
@@ -19,6 +24,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/EventSystem.h"
@@ -30,9 +36,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace moto {
 namespace {
@@ -102,6 +110,17 @@ struct Game {
     std::unique_ptr<Host> host;
 };
 
+/// The recording of `seconds` of track 1 on bike 0 with the gas held, as the store keeps a best ride.
+std::vector<std::uint8_t> recordedRide(float seconds) {
+    Game game;
+    if (!game.load()) return {};
+    game.engine.tick(kFrame);
+    game.holdGas();
+    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) game.engine.tick(kFrame);
+    const RideRecorder* recorder = RideRecorder::instance.get();
+    return recorder ? recorder->recording().toFile(seconds) : std::vector<std::uint8_t>();
+}
+
 void BM_GameplayLoad(benchmark::State& state) {
     for (auto _ : state) {
         Game game;
@@ -127,18 +146,70 @@ void BM_GameplayRideMinute(benchmark::State& state) {
         for (int i = 0; i < frames; ++i) game.engine.tick(kFrame);
     }
     benchmark::DoNotOptimize(GameManager::_instance->HiddenTimer);
+    if (const RideRecorder* recorder = RideRecorder::instance.get()) {
+        const RideRecording& recording = recorder->recording();
+        const double recorded = recording.frameCount() * static_cast<double>(recording.header().step);
+        state.counters["recording_bytes_per_second"] =
+            recorded > 0.0 ? static_cast<double>(recording.payload().size()) / recorded : 0.0;
+    }
 }
 BENCHMARK(BM_GameplayRideMinute)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_GameplaySteadyFrameAllocations(benchmark::State& state) {
+// One ghost's work per frame: the pose between two recorded steps, put on its copy of the bike and
+// rider. Drawing it is its renderers' draw calls, counted here; their cost is the renderer's.
+void BM_GhostFrame(benchmark::State& state) {
+    const std::vector<std::uint8_t> file = recordedRide(30.0f);
     Game game;
+    game.store.setBlob(keys::bestRide(1, 0), file);
     if (!game.load()) {
         state.SkipWithError("the GamePlay scene did not load");
         return;
     }
     game.engine.tick(kFrame);
+    GhostRider* ghost = game.engine.findObjectOfType<GhostRider>();
+    if (!ghost || !ghost->hasGhost) {
+        state.SkipWithError("no ghost to race");
+        return;
+    }
+    float t = 0.0f;
+    for (auto _ : state) {
+        ghost->showAt(t);
+        t = t > 29.0f ? 0.0f : t + kFrame;
+    }
+    GameObject* copy = game.engine.find("Ghost");
+    state.counters["draw_calls"] =
+        copy ? static_cast<double>(copy->getComponentsInChildren<MeshRenderer>().size()) : 0.0;
+}
+BENCHMARK(BM_GhostFrame)->Unit(benchmark::kMicrosecond);
+
+// `state.range(0)` 1: the recorder records and a ghost races, so the figure holds everything they
+// do each frame; 0: they are switched off before they start, for the difference they make.
+void BM_GameplaySteadyFrameAllocations(benchmark::State& state) {
+    const bool recording = state.range(0) == 1;
+    const std::vector<std::uint8_t> file = recordedRide(10.0f);
+    Game game;
+    game.store.setBlob(keys::bestRide(1, 0), file);
+    if (!game.load()) {
+        state.SkipWithError("the GamePlay scene did not load");
+        return;
+    }
+    if (!recording) {
+        GameObject* holder = game.engine.find("RideRecorder");
+        for (Component* c : holder ? holder->getComponents<Component>() : std::vector<Component*>()) {
+            c->setEnabled(false);
+        }
+    }
+    game.engine.tick(kFrame);
     game.holdGas();
     for (int i = 0; i < 120; ++i) game.engine.tick(kFrame);  // past the start and its one-time work
+    RideRecorder* recorder = RideRecorder::instance.get();
+    if (!recorder) {
+        state.SkipWithError("the ride has no recorder");
+        return;
+    }
+    // The ride in progress is written every few seconds, not every frame: counted on its own below.
+    const float saveInterval = recorder->saveInterval;
+    recorder->saveInterval = 1e9f;
     constexpr int kFrames = 300;
     long long allocations = 0;
     for (auto _ : state) {
@@ -147,8 +218,21 @@ void BM_GameplaySteadyFrameAllocations(benchmark::State& state) {
         allocations = bench::heapAllocations() - before;
     }
     state.counters["allocations_per_frame"] = static_cast<double>(allocations) / kFrames;
+    const GhostRider* ghost = game.engine.findObjectOfType<GhostRider>();
+    state.counters["ghost"] = ghost && ghost->hasGhost ? 1.0 : 0.0;
+    if (!recording) return;
+    // One save and the frame that commits it, less a frame without one.
+    recorder->saveInterval = saveInterval;
+    game.engine.tick(kFrame);
+    long long before = bench::heapAllocations();
+    game.engine.tick(kFrame);
+    const long long plain = bench::heapAllocations() - before;
+    before = bench::heapAllocations();
+    recorder->SaveRide();
+    game.engine.tick(kFrame);
+    state.counters["allocations_per_save"] = static_cast<double>(bench::heapAllocations() - before - plain);
 }
-BENCHMARK(BM_GameplaySteadyFrameAllocations)->Iterations(1);
+BENCHMARK(BM_GameplaySteadyFrameAllocations)->Arg(1)->Arg(0)->Iterations(1);
 
 const bool figures = [] {
     bench::figure("gameplay_load_ms", "ms",
@@ -158,8 +242,21 @@ const bool figures = [] {
         return nanos > 0.0 ? kRideSeconds / (nanos * 1e-9) : 0.0;
     });
     bench::figure("gameplay_frame_allocations", "allocations", [](const bench::Results& r) {
-        return r.counter("BM_GameplaySteadyFrameAllocations/iterations:1", "allocations_per_frame");
+        return r.counter("BM_GameplaySteadyFrameAllocations/1/iterations:1", "allocations_per_frame");
     });
+    bench::figure("recording_frame_allocations", "allocations", [](const bench::Results& r) {
+        return r.counter("BM_GameplaySteadyFrameAllocations/1/iterations:1", "allocations_per_frame") -
+               r.counter("BM_GameplaySteadyFrameAllocations/0/iterations:1", "allocations_per_frame");
+    });
+    bench::figure("ride_save_allocations", "allocations", [](const bench::Results& r) {
+        return r.counter("BM_GameplaySteadyFrameAllocations/1/iterations:1", "allocations_per_save");
+    });
+    bench::figure("recording_bytes_per_second", "B/s", [](const bench::Results& r) {
+        return r.counter("BM_GameplayRideMinute/iterations:1", "recording_bytes_per_second");
+    });
+    bench::figureMicros("ghost_frame_us", "BM_GhostFrame");
+    bench::figure("ghost_draw_calls", "calls",
+                  [](const bench::Results& r) { return r.counter("BM_GhostFrame", "draw_calls"); });
     return true;
 }();
 

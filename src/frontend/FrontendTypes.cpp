@@ -2,6 +2,8 @@
 #include "frontend/FrontendTypes.h"
 
 #include "frontend/AudioController.h"
+#include "frontend/ContinueRide.h"
+#include "frontend/GhostSetting.h"
 #include "frontend/LoadMenu.h"
 #include "frontend/LoginInfo.h"
 #include "frontend/MenuManager.h"
@@ -15,6 +17,7 @@
 #include "frontend/SoundController.h"
 #include "frontend/TiltCalibrationPanel.h"
 #include "frontend/TouchLayoutEditor.h"
+#include "frontend/TrackBestTimes.h"
 #include "frontend/carryPic.h"
 #include "frontend/rotateBike.h"
 #include "frontend/rotate_.h"
@@ -39,6 +42,9 @@ void registerFrontendTypes(Registry& registry) {
     LoadMenu::registerType(registry);
     TiltCalibrationPanel::registerType(registry);
     TouchLayoutEditor::registerType(registry);
+    ContinueRide::registerType(registry);
+    TrackBestTimes::registerType(registry);
+    GhostSetting::registerType(registry);
 }
 
 }  // namespace moto

@@ -16,6 +16,7 @@ inline constexpr const char* firsttime = "firsttime";        // present once the
 inline constexpr const char* AppOpenCount = "AppOpenCount";  // offer-rotation step 0..2
 inline constexpr const char* YinSi = "YinSi";                // 1 once the privacy policy is accepted
 inline constexpr const char* countryName = "countryName";    // country index; read with default 12
+inline constexpr const char* ghost = "ghost";  // 1 races the best ride's ghost, 0 not; read with default 1
 
 // Floats.
 inline constexpr const char* totalTimePlayed = "totalTimePlayed";  // seconds
@@ -31,8 +32,11 @@ inline constexpr const char* playerAge = "playerAge";      // read with default 
 inline constexpr const char* login = "login";              // "done" once the profile dialog opened itself
 inline constexpr const char* PicPath = "PicPath";          // "file://" + a gallery path
 inline constexpr const char* tiltCurve = "tiltCurve";      // "linear", "soft" or "sharp"; "linear"
+inline constexpr const char* RideInProgress =
+    "RideInProgress";  // the ride to continue after a kill; empty when none
 
 inline constexpr int kCountryDefault = 12;
+inline constexpr int kGhostDefault = 1;
 inline constexpr const char* kPlayerAgeDefault = "N/A";
 inline constexpr const char* kPurchased = "Purchased";
 inline constexpr const char* kButtons = "buttons";
@@ -49,6 +53,16 @@ inline std::string touchLayout(const std::string& aspectClass) {
 /// "Bike" followed by the decimal bike index: "Bike0" .. "Bike3".
 inline std::string bike(int index) {
     return "Bike" + std::to_string(index);
+}
+
+/// The best finish time in seconds (float) of track 1..6 on bike 0..3: "BestTime3_1".
+inline std::string bestTime(int track, int bike) {
+    return "BestTime" + std::to_string(track) + "_" + std::to_string(bike);
+}
+
+/// The store blob holding the recording of that best ride: "BestRide3_1".
+inline std::string bestRide(int track, int bike) {
+    return "BestRide" + std::to_string(track) + "_" + std::to_string(bike);
 }
 
 }  // namespace moto::keys

@@ -15,6 +15,7 @@ void CheckPoint::onStarted() {
 
 void CheckPoint::onTriggerEnter(Collider& other) {
     if (!other.gameObject().compareTag("Player")) return;
+    passed = true;
     if (IsSavePostion) {
         if (GameManager* game = GameManager::_instance.get()) {
             // The checkpoint's own pose, not the bike's: each save point is placed where the bike restarts.
@@ -33,6 +34,18 @@ void CheckPoint::onTriggerEnter(Collider& other) {
     startRoutine(HideObject(0.2f));
 }
 
+void CheckPoint::restorePassed() {
+    passed = true;
+    if (GameObject* block = BlockObject.get()) block->setActive(false);
+    if (GameObject* way = WayObject.get()) way->setActive(true);
+    if (GameObject* arrow = ArrowPathOject.get()) {
+        glm::vec3 e = arrow->transform().localEulerAngles();
+        e.z += 180.0f;
+        arrow->transform().setLocalEulerAngles(e);
+    }
+    gameObject().setActive(false);
+}
+
 Routine CheckPoint::HideObject(float T) {
     co_await waitSeconds(T);
     gameObject().setActive(false);
@@ -44,7 +57,8 @@ void CheckPoint::registerType(Registry& registry) {
         .field("IsShowSavePostionPopUp", &CheckPoint::IsShowSavePostionPopUp)
         .field("ArrowPathOject", &CheckPoint::ArrowPathOject)
         .field("BlockObject", &CheckPoint::BlockObject)
-        .field("WayObject", &CheckPoint::WayObject);
+        .field("WayObject", &CheckPoint::WayObject)
+        .field("passed", &CheckPoint::passed);
 }
 
 }  // namespace moto

@@ -19,8 +19,12 @@ public:
     Handle<GameObject> BlockObject;
     /// Optional: a stretch hidden until the checkpoint is passed.
     Handle<GameObject> WayObject;
+    /// Set at the first passage of the bike; a ride that is continued sets it again.
+    bool passed = false;
 
     void onStarted() override;
+    /// The state a passage leaves, without the saved pose or the pop-up: for a continued ride.
+    void restorePassed();
     void onTriggerEnter(Collider& other) override;
     Routine HideObject(float T);
 

@@ -4,8 +4,11 @@
 #include "gameplay/CheckPoint.h"
 #include "gameplay/CompFailSet.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/GhostRider.h"
 #include "gameplay/HandleCompleteAnim.h"
+#include "gameplay/InstantReplay.h"
 #include "gameplay/LevelComplete.h"
+#include "gameplay/RideRecorder.h"
 
 namespace moto {
 
@@ -15,6 +18,9 @@ void registerGameplayTypes(Registry& registry) {
     HandleCompleteAnim::registerType(registry);
     CompFailSet::registerType(registry);
     CheckPoint::registerType(registry);
+    RideRecorder::registerType(registry);
+    GhostRider::registerType(registry);
+    InstantReplay::registerType(registry);
 }
 
 }  // namespace moto

@@ -172,6 +172,30 @@ TEST_F(StoreOnDisk, ValuesSurviveCloseAndReopenBitForBit) {
     EXPECT_EQ(store_->entries().size(), values.size() + 1);
 }
 
+TEST_F(StoreOnDisk, BlobsSurviveReopenWithTheFramesValuesAndAnUnchangedBlobWritesNothing) {
+    PrefBlob bytes(70000);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 31 + (i >> 8));
+    bytes[5] = 0;  // an embedded zero must not end it
+    store_->setBlob("ride", bytes);
+    store_->setBlob("empty", {});
+    store_->setInt("laps", 2);
+    ASSERT_TRUE(store_->commitFrame());
+    EXPECT_EQ(store_->stats().commits, 1u);
+    store_->setBlob("ride", bytes);
+    EXPECT_FALSE(store_->hasPendingChanges());
+
+    reopen();
+    const PrefBlob* ride = store_->getBlob("ride");
+    ASSERT_NE(ride, nullptr);
+    EXPECT_EQ(*ride, bytes);
+    ASSERT_NE(store_->getBlob("empty"), nullptr);
+    EXPECT_TRUE(store_->getBlob("empty")->empty());
+    EXPECT_EQ(store_->getBlob("missing"), nullptr);
+    EXPECT_EQ(store_->getInt("laps"), 2);
+    // Blobs are not keys: the key listing is what it was.
+    EXPECT_EQ(store_->entries().size(), 1u);
+}
+
 TEST_F(StoreOnDisk, SettingAKeyWithAnotherTypeReplacesValueAndTypeInTheFile) {
     store_->setInt("key", 3);
     ASSERT_TRUE(store_->commitFrame());

@@ -27,6 +27,29 @@ def click(operation, argument=None):
     return ["GameManager", operation] if argument is None else ["GameManager", operation, argument]
 
 
+def replay(operation):
+    return ["RideRecorder", operation]
+
+
+def replay_button(pos, anchor=(0.5, 0.5), active=True):
+    """Shows the last seconds again."""
+    return button("ReplayButton", "回放  REPLAY", [replay("OnButtonReplay")], pos, (240, 64), BUTTON_BLUE,
+                  anchor=anchor, active=active)
+
+
+def replay_panel():
+    """The replay's controls along the bottom; the ride stands still behind them."""
+    return node("ReplayPanel", [stretch()], [
+        label("Title", "回放  REPLAY", (0, -60), (600, 70), 40, GOLD, anchor=(0.5, 1)),
+        button("CameraButton", None, [replay("NextCamera")], (-390, 70), (300, 70), BUTTON_BLUE, anchor=(0.5, 0),
+               children=[label("cameraText", "追拍  CHASE", (0, 0), (290, 60), 28)]),
+        button("PauseButton", "暂停  PAUSE", [replay("PauseReplay")], (-90, 70), (260, 70), BUTTON_BLUE,
+               anchor=(0.5, 0)),
+        button("SlowButton", "慢放  SLOW", [replay("SlowMotion")], (190, 70), (260, 70), BUTTON_BLUE, anchor=(0.5, 0)),
+        button("CloseButton", "返回  BACK", [replay("CloseReplay")], (440, 70), (200, 70), GREY, anchor=(0.5, 0)),
+    ], active=False)
+
+
 # ---- the world: materials and pieces ----
 
 def material(name, **fields):
@@ -200,8 +223,10 @@ def gameplay_panel():
                               {"Image": {"color": [1, 0.55, 0.1, 0.35], "raycastTarget": False}}])
     pause = button("PauseButton", "II", [click("OnButtonPause")], (70, -60), (90, 80), GREY, anchor=(0, 1), font=34)
     # The riding buttons go where the player's touch layout for this screen shape has them.
+    # The replay button is offered once the rider has been thrown off.
+    crash_replay = replay_button((0, -60), anchor=(0.5, 1), active=False)
     return node("GamePlayPanel", [stretch(), {"ButtonUI": {n: b + n for n in names}}, {"ButtonLayout": {}}],
-                [blur, *buttons, pause])
+                [blur, *buttons, pause, crash_replay])
 
 
 def main_scene():
@@ -256,6 +281,9 @@ def main_scene():
             *[node(f"Star{i}", [rect((-10 + 70 * (i - 1), -135), (50, 50)), {"Image": {"color": GOLD}}], active=False)
               for i in (1, 2, 3)],
             label("Reward", "+500 金币  COINS", (60, -80), (400, 50), 30, GOLD),
+            # The best time of the track on this bike, or the record this ride set.
+            label("BestTimeText", "", (290, 10), (330, 44), 24, WHITE),
+            label("NewRecord", "新纪录！  NEW RECORD", (290, 60), (330, 44), 26, GOLD),
             button("Next", "下一关  NEXT", [click("OnButtonNext")], (260, -200), (250, 70), GREEN),
             button("Restart", "重来  RESTART", [click("OnButtonRestart")], (0, -200), (250, 70), BUTTON_BLUE),
             button("Home", "主页  HOME", [click("OnButtonHome")], (-260, -200), (250, 70), GREY),
@@ -263,12 +291,14 @@ def main_scene():
         # The close buttons appear a few seconds after the panel.
         button("CrossLeft", "X", [click("OnButtonHome")], (40, -40), (60, 60), RED, anchor=(0, 1)),
         button("CrossRight", "X", [click("OnButtonHome")], (-40, -40), (60, 60), RED, anchor=(1, 1)),
+        replay_button((-160, 60), anchor=(1, 0)),
     ])
     fail = panel("FailPanel", "失败  FAILED", [
         node("failDlgPic", [rect((0, 120), (150, 150)), {"RawImage": {"color": WHITE}}]),
         label("playerNameFd", "", (0, 10), (400, 50), 30, GOLD),
         button("Restart", "重来  RESTART", [click("OnButtonRestart")], (-170, -120), (300, 76)),
         button("Home", "主页  HOME", [click("OnButtonHome")], (170, -120), (300, 76), GREY),
+        replay_button((0, -230)),
     ])
     # "hidden" is shown at the first fall and stays.
     hidden = label("hidden", "最后一次机会  LAST CHANCE", (0, 120), (700, 60), 34, GOLD)
@@ -281,6 +311,7 @@ def main_scene():
         # The close control: shown five seconds into the offer.
         button("RevivalCrossBtn", "X", [click("LevelFail")], (-40, -40), (60, 60), RED, anchor=(1, 1),
                active=False),
+        replay_button((0, -200)),
     ], background=[0.02, 0.02, 0.05, 0.8])
     reward = panel("RewardPanel", "奖励  REWARD", [
         label("Info", "奖励即将推出", (0, 0), (800, 60), 32),
@@ -295,7 +326,8 @@ def main_scene():
                  [label("Text", "位置已保存  POSITION SAVED", size=(500, 60), font=30, color=TICK)], active=False)
     # Drawn in this order: the fade covers the ride and the HUD, the panels lie over the fade.
     canvas = {"name": "Canvas", "layer": "UI", "components": [{"Canvas": {}}],
-              "children": [gameplay_panel(), fireworks_panel, popup, fade, pause, complete, fail, revival, reward]}
+              "children": [gameplay_panel(), fireworks_panel, popup, fade, pause, complete, fail, revival, reward,
+                           replay_panel()]}
 
     manager = {
         "GamePlayPanel": c + "GamePlayPanel", "PausePanel": c + "PausePanel", "FadePanel": c + "FadePanel",
@@ -357,6 +389,21 @@ def main_scene():
         # removes itself when the menu's is there. The end panels' frames get the picture at start.
         {"name": "carryPic", "components": [{"carryPic": {}}]},
         {"name": "ProfilePicture", "components": [{"StartBindings": {"onStart": [["carryPic", "setProfPic"]]}}]},
+        # Off until a replay: it films the replay's copy of the bike.
+        {"name": "ReplayCam", "components": [
+            {"Camera": {"enabled": False, "depth": 0.5, "fieldOfView": 55, "nearClipPlane": 0.2,
+                        "farClipPlane": 800, "clearFlags": "Skybox", "cullingMask": -33}}]},
+        # After the controller, so that it starts after it: the recorder, the best ride's ghost, the replay.
+        {"name": "RideRecorder", "components": [
+            {"RideRecorder": {"bestTimeText": c + "CompletePanel/Dialog/BestTimeText",
+                              "newRecord": c + "CompletePanel/Dialog/NewRecord"}},
+            {"GhostRider": {"alpha": 0.35}},
+            {"InstantReplay": {
+                "ReplayPanel": c + "ReplayPanel", "replayCamera": "ReplayCam",
+                "cameraText": c + "ReplayPanel/CameraButton/cameraText",
+                "crashReplayButton": c + "GamePlayPanel/ReplayButton",
+                "panels": [c + n for n in ("GamePlayPanel", "FireworksPanel", "FadePanel", "CompletePanel",
+                                           "FailPanel", "RevivalPanel", "SavePositionPopUp")]}}]},
     ]}
 
 

@@ -219,6 +219,23 @@ def touch_layout_panel():
     ], active=False)
 
 
+def ghost_row(y):
+    """The ghost switch: the bar under the stored choice shows."""
+    row = "Canvas/Setting_Panel/GhostRow"
+
+    def choice(name, caption, operation, bar, x):
+        tick = node(bar, [rect((0, -36), (180, 8)), {"Image": {"color": GREEN, "raycastTarget": False}}])
+        return button(name, caption, [click(operation, target=row)], (x, 0), (200, 64), BUTTON_BLUE, children=[tick])
+
+    return node("GhostRow", [rect((0, y), (700, 80)),
+                             {"GhostSetting": {"ghostOn": f"{row}/GhostOnButton/ghostOn",
+                                               "ghostOff": f"{row}/GhostOffButton/ghostOff"}}], [
+        label("Label", "幽灵  Ghost", (-200, 0), (300, 60), 32),
+        choice("GhostOnButton", "开 ON", "GhostOn", "ghostOn", 40),
+        choice("GhostOffButton", "关 OFF", "GhostOff", "ghostOff", 260),
+    ])
+
+
 # ---- the 3D stage ----
 
 def look_rotation(eye, target):
@@ -445,6 +462,8 @@ def track_card(i):
                       node("Lock", [rect((0, 30), (214, 200)), {"Image": {"color": VEIL, "raycastTarget": False}}], [
                           picture("Icon", "textures/lock.png", (0, 0), (80, 80)),
                       ]),
+                      # The fastest finish of the track on any bike; empty until it is finished.
+                      label("BestTime", "", (0, -162), (230, 36), 22, GOLD),
                   ])
 
 
@@ -470,6 +489,7 @@ def main():
     settings = panel("Setting_Panel", "设置  SETTINGS", [
         toggle_row("SoundRow", "音效  Sound", "soundOn2", "soundOff2", "sound", 60),
         toggle_row("MusicRow", "音乐  Music", "musicOn2", "musicOff2", "music", -60),
+        ghost_row(-180),
         close_button("ControlCross_button"),
     ])
     sound_panel = panel("SoundControl_panle", "声音  SOUND", [
@@ -491,7 +511,9 @@ def main():
     controls["components"].append({"Controls": {"tilt": "Canvas/ControlSelection_Panel/Tilt"}})
     levels = panel("LevelSelection_Panel", "选择赛道  TRACKS", [
         coins("Coins", "TotalCashLevel"),
-        node("LevelRect", [rect((105, 20), (1480, 300))], [track_card(i) for i in range(6)]),
+        node("LevelRect", [rect((105, 20), (1480, 300)), {"TrackBestTimes": {"labels": [
+            f"Canvas/LevelSelection_Panel/LevelRect/Level{i + 1}/BestTime" for i in range(6)]}}],
+             [track_card(i) for i in range(6)]),
         button("Btn2", "解锁全部赛道  UNLOCK ALL", [click("UnloclAllLevels")], (0, -230), (440, 70), GREEN),
         back_button("LevelSelectionBack_button"),
     ])
@@ -527,12 +549,21 @@ def main():
     loading = panel("Loading_Panel", "", [label("Text", "加载中…  LOADING", (0, 0), (600, 80), 40)],
                     background=[0.02, 0.03, 0.06, 1])
 
+    # Over everything, at the start after the game was stopped in the middle of a ride.
+    continue_ride = panel("ContinueRide_Panel", "继续比赛？  CONTINUE YOUR RIDE?", [
+        label("rideText", "", (0, 60), (800, 60), 34, GOLD),
+        button("Continue", "继续  CONTINUE", [click("Continue", target="ContinueRide")], (-200, -80), (340, 84),
+               GREEN, font=32),
+        button("Discard", "放弃  NEW RIDE", [click("Discard", target="ContinueRide")], (200, -80), (340, 84), GREY,
+               font=32),
+    ], background=[0.02, 0.03, 0.06, 0.92])
+
     panels = [main_menu, quit_panel, settings, controls, levels, showroom_panel, watch, reward, privacy, free,
               sound_panel, loading]
     names = [p["name"] for p in panels]
     # The profile dialog and the message panel are not menu states: they open over whatever is shown.
     canvas = {"name": "Canvas", "layer": "UI", "components": [{"Canvas": {}}],
-              "children": [*panels, touch_layout_panel(), profile_dialog(), info_panel()]}
+              "children": [*panels, touch_layout_panel(), profile_dialog(), info_panel(), continue_ride]}
 
     def at(*parts):
         return "/".join(("Canvas",) + parts)
@@ -611,6 +642,8 @@ def main():
         {"name": "Profile", "components": profile},
         # Last, once the menu has chosen its screen: the profile dialog opens by itself on a first run.
         {"name": "StartUp", "components": [{"StartBindings": {"onStart": [["Profile", "ShowLoginDlg"]]}}]},
+        {"name": "ContinueRide", "components": [{"ContinueRide": {
+            "ContinueRide_Panel": at("ContinueRide_Panel"), "rideText": at("ContinueRide_Panel", "rideText")}}]},
     ]}
     out = pathlib.Path(__file__).resolve().parents[2] / "assets" / "scenes" / "menu.json"
     out.write_text("// The menu scene. Made by tools/scenes/menu.py: change that, then run it.\n" +

@@ -165,6 +165,7 @@ struct OpenedFile {
     StoreOpenResult result;
     std::unique_ptr<StoreFile> file;
     PrefMap values;
+    BlobMap blobs;
 };
 
 OpenedFile failed(std::string message) {
@@ -217,6 +218,7 @@ OpenedFile openFile(const fs::path& dir, const fs::path& path, int lockWaitMs) {
                 }
                 out.file = std::move(opened.file);
                 out.values = std::move(opened.values);
+                out.blobs = std::move(opened.blobs);
                 return out;
             }
             case StoreFile::Outcome::Locked: {
@@ -294,6 +296,8 @@ StoreOpenResult PreferenceStore::open(const fs::path& dir, int lockWaitMs) {
     file_.reset();
     values_.clear();
     dirty_.clear();
+    blobs_.clear();
+    dirtyBlobs_.clear();
     warnedCommitFailure_ = false;
     path_ = dir / kFileName;
 
@@ -305,6 +309,7 @@ StoreOpenResult PreferenceStore::open(const fs::path& dir, int lockWaitMs) {
     }
     file_ = std::move(opened.file);
     values_ = std::move(opened.values);
+    blobs_ = std::move(opened.blobs);
     if (opened.result.salvaged > 0) {
         // Salvaged from a damaged file: written to the new one at once.
         dirty_ = values_;
@@ -376,6 +381,17 @@ std::vector<PrefEntry> PreferenceStore::entries() const {
     return result;
 }
 
+void PreferenceStore::setBlob(const std::string& name, PrefBlob bytes) {
+    if (auto it = blobs_.find(name); it != blobs_.end() && it->second == bytes) return;
+    dirtyBlobs_.insert_or_assign(name, bytes);
+    blobs_.insert_or_assign(name, std::move(bytes));
+}
+
+const PrefBlob* PreferenceStore::getBlob(const std::string& name) const {
+    auto it = blobs_.find(name);
+    return it == blobs_.end() ? nullptr : &it->second;
+}
+
 bool PreferenceStore::commitFrame() {
     return commit(false);
 }
@@ -385,18 +401,19 @@ bool PreferenceStore::flush() {
 }
 
 bool PreferenceStore::commit(bool fullSync) {
-    if (dirty_.empty()) {
+    if (dirty_.empty() && dirtyBlobs_.empty()) {
         if (fullSync && file_) file_->checkpoint();
         return true;
     }
     if (!file_) {
         // Nowhere to write: the values live in memory for this session.
         dirty_.clear();
+        dirtyBlobs_.clear();
         return true;
     }
     try {
         std::string error;
-        if (!file_->write(dirty_, fullSync, error)) {
+        if (!file_->write(dirty_, dirtyBlobs_, fullSync, error)) {
             if (!warnedCommitFailure_) {
                 Log::error("Cannot write ", dirty_.size(), " changed preferences to ", path_.string(), ": ",
                            error, "; keeping them and trying again every frame");
@@ -409,8 +426,9 @@ bool PreferenceStore::commit(bool fullSync) {
         return false;
     }
     ++stats_.commits;
-    stats_.rowsWritten += dirty_.size();
+    stats_.rowsWritten += dirty_.size() + dirtyBlobs_.size();
     dirty_.clear();
+    dirtyBlobs_.clear();
     if (warnedCommitFailure_) {
         Log::info("Preferences are written to ", path_.string(), " again");
         warnedCommitFailure_ = false;

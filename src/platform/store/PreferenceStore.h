@@ -17,6 +17,8 @@ class StoreFile;
 
 /// One stored value; a key holds exactly one of these types.
 using PrefValue = std::variant<std::int32_t, float, std::string>;
+/// A named run of bytes kept beside the keys (a recorded ride); written with the frame's commit.
+using PrefBlob = std::vector<std::uint8_t>;
 
 enum class PrefType { Int, Float, String };
 
@@ -80,6 +82,11 @@ public:
     void setString(const std::string& key, const std::string& value);
     void set(const std::string& key, const PrefValue& value);
 
+    /// Replaces the named blob; committed with the frame's changed values, in the same transaction.
+    void setBlob(const std::string& name, PrefBlob bytes);
+    /// The named blob, or null when there is none.
+    const PrefBlob* getBlob(const std::string& name) const;
+
     /// Every key in name order.
     std::vector<PrefEntry> entries() const;
 
@@ -88,7 +95,7 @@ public:
     bool commitFrame();
     /// Commits at once and syncs the file fully to disk.
     bool flush();
-    bool hasPendingChanges() const { return !dirty_.empty(); }
+    bool hasPendingChanges() const { return !dirty_.empty() || !dirtyBlobs_.empty(); }
 
     const StoreStats& stats() const { return stats_; }
 
@@ -104,6 +111,8 @@ private:
 
     std::map<std::string, PrefValue, std::less<>> values_;
     std::map<std::string, PrefValue, std::less<>> dirty_;
+    std::map<std::string, PrefBlob, std::less<>> blobs_;
+    std::map<std::string, PrefBlob, std::less<>> dirtyBlobs_;
     std::unique_ptr<StoreFile> file_;
     std::filesystem::path path_;
     StoreStats stats_;

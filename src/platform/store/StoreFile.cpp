@@ -28,6 +28,8 @@ struct Migration {
 constexpr std::array kMigrations{
     Migration{"create-prefs",
               "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID"},
+    Migration{"create-blobs",
+              "CREATE TABLE blobs (name TEXT PRIMARY KEY NOT NULL, data BLOB NOT NULL) WITHOUT ROWID"},
 };
 
 // Marks the file as ours ('MOTO'), so another program's database is never taken for a store.
@@ -207,6 +209,20 @@ void salvageRows(sqlite3* db, PrefMap& out) {
     }
 }
 
+int loadBlobs(sqlite3* db, StoreFile::Opened& out) {
+    Statement select(db, "SELECT name, data FROM blobs");
+    if (select.prepareCode() != SQLITE_OK) return select.prepareCode();
+    int rc;
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+        const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(select.get(), 1));
+        const int size = sqlite3_column_bytes(select.get(), 1);
+        PrefBlob bytes;
+        if (data && size > 0) bytes.assign(data, data + size);
+        out.blobs.insert_or_assign(columnText(select.get(), 0), std::move(bytes));
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
 }  // namespace
 
 StoreFile::StoreFile(sqlite3* db, int lockWaitMs) : db_(db), lockWaitMs_(lockWaitMs) {}
@@ -216,6 +232,7 @@ StoreFile::~StoreFile() {
     sqlite3_finalize(commit_);
     sqlite3_finalize(rollback_);
     sqlite3_finalize(upsert_);
+    sqlite3_finalize(upsertBlob_);
     sqlite3_close(db_);
 }
 
@@ -346,6 +363,10 @@ StoreFile::Opened StoreFile::openAs(const std::filesystem::path& path, int lockW
         if ((rc & 0xff) == SQLITE_ERROR) return outcome(Outcome::NotAStore, "it has no usable prefs table");
         return damagedBy(rc);
     }
+    if (int rc = loadBlobs(raw, result); rc != SQLITE_OK) {
+        if ((rc & 0xff) == SQLITE_ERROR) return outcome(Outcome::NotAStore, "it has no usable blobs table");
+        return failure(rc);
+    }
     if (int rc = exec(raw, "COMMIT"); rc != SQLITE_OK) return failure(rc);
     if (!writing) {
         result.outcome = Outcome::Ok;
@@ -381,7 +402,11 @@ bool StoreFile::prepareWriteStatements() {
            prepare(
                "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
                " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
-               &upsert_);
+               &upsert_) &&
+           prepare(
+               "INSERT INTO blobs (name, data) VALUES (?1, ?2)"
+               " ON CONFLICT (name) DO UPDATE SET data = excluded.data",
+               &upsertBlob_);
 }
 
 void StoreFile::setBusyWait(int ms) {
@@ -390,7 +415,7 @@ void StoreFile::setBusyWait(int ms) {
     busyWaitMs_ = ms;
 }
 
-bool StoreFile::write(const PrefMap& rows, bool fullSync, std::string& error) {
+bool StoreFile::write(const PrefMap& rows, const BlobMap& blobs, bool fullSync, std::string& error) {
     // A frame must not stall on another process's lock; the next frame tries again.
     setBusyWait(fullSync ? lockWaitMs_ : 0);
     if (fullSync) exec(db_, "PRAGMA synchronous = FULL");
@@ -416,6 +441,14 @@ bool StoreFile::write(const PrefMap& rows, bool fullSync, std::string& error) {
         }
         rc = step(upsert_);
     }
+    for (auto it = blobs.begin(); rc == SQLITE_OK && it != blobs.end(); ++it) {
+        bindText(upsertBlob_, 1, it->first);
+        // An empty blob binds as a zero-length one, never as NULL.
+        static const std::uint8_t kNothing = 0;
+        sqlite3_bind_blob(upsertBlob_, 2, it->second.empty() ? &kNothing : it->second.data(),
+                          static_cast<int>(it->second.size()), SQLITE_STATIC);
+        rc = step(upsertBlob_);
+    }
     if (rc == SQLITE_OK) rc = step(commit_);
     if (rc != SQLITE_OK) {
         error = describe(db_, rc);
@@ -423,6 +456,7 @@ bool StoreFile::write(const PrefMap& rows, bool fullSync, std::string& error) {
     }
     // The bound texts belong to the caller's map.
     sqlite3_clear_bindings(upsert_);
+    sqlite3_clear_bindings(upsertBlob_);
 
     if (fullSync) {
         exec(db_, "PRAGMA synchronous = NORMAL");

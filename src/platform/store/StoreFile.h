@@ -15,6 +15,7 @@ struct sqlite3_stmt;
 namespace moto {
 
 using PrefMap = std::map<std::string, PrefValue, std::less<>>;
+using BlobMap = std::map<std::string, PrefBlob, std::less<>>;
 
 class StoreFile {
 public:
@@ -31,6 +32,7 @@ public:
         std::string reason;
         std::unique_ptr<StoreFile> file;  ///< set when the outcome is Ok
         PrefMap values;       ///< for NotAStore: the rows of a damaged store of ours that could still be read
+        BlobMap blobs;
         int skippedRows = 0;  ///< rows of a type this build does not know; left in the file untouched
     };
 
@@ -48,9 +50,9 @@ public:
     StoreFile(const StoreFile&) = delete;
     StoreFile& operator=(const StoreFile&) = delete;
 
-    /// Upserts `rows` in one transaction. A frame write does not wait for a lock held elsewhere;
+    /// Upserts `rows` and `blobs` in one transaction. A frame write does not wait for a lock held elsewhere;
     /// a full-sync write waits up to the open's lock wait, syncs the WAL and checkpoints.
-    bool write(const PrefMap& rows, bool fullSync, std::string& error);
+    bool write(const PrefMap& rows, const BlobMap& blobs, bool fullSync, std::string& error);
     /// Makes earlier commits durable without writing anything new.
     void checkpoint();
 
@@ -72,6 +74,7 @@ private:
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* upsertBlob_ = nullptr;
     int lockWaitMs_ = 0;
     int busyWaitMs_ = -1;
 };

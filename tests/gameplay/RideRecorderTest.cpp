@@ -1,0 +1,226 @@
+// The recorder in the real ride scene: its recording against what it saw, the ghost from the store,
+// the instant replay and the ride kept for continuing.
+#include "RideSession.h"
+#include "gamedata/PrefKeys.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/GhostRider.h"
+#include "gameplay/InstantReplay.h"
+#include "gameplay/RideRecorder.h"
+#include "gameplay/RideRecording.h"
+#include "platform/core/Log.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/vehicles/MotorbikeController.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace moto::test {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+class Recorder : public testing::Test {
+protected:
+    void start(int track = 1, int bike = 0) {
+        std::string error;
+        ASSERT_TRUE(session.start(track, bike, error)) << error;
+        frames(2);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) session.frame(kDt);
+    }
+    void seconds(float s) { frames(static_cast<int>(std::lround(s / kDt))); }
+    void gas(bool down) {
+        GameObject* button = session.engine.findByPath("Canvas/GamePlayPanel/GasInput");
+        ASSERT_NE(button, nullptr);
+        const std::string refused = down ? session.events.hold(*button) : session.events.release(*button);
+        ASSERT_TRUE(refused.empty()) << refused;
+    }
+    RideRecorder& recorder() { return *RideRecorder::instance.get(); }
+    GhostRider& ghost() { return *session.engine.findObjectOfType<GhostRider>(); }
+    InstantReplay& replay() { return *session.engine.findObjectOfType<InstantReplay>(); }
+    GameObject& object(const std::string& path) {
+        GameObject* o = session.engine.findByPath(path);
+        EXPECT_NE(o, nullptr) << path;
+        return *o;
+    }
+
+    RideSession session{std::string(MOTO_SOURCE_DIR) + "/assets"};
+};
+
+TEST_F(Recorder, TheRecordingDecodesToThePosesItWasGivenWithinTheQuantisationStep) {
+    start();
+    gas(true);
+    seconds(6.0f);
+    const RideRecording& recording = recorder().recording();
+    ASSERT_GT(recording.frameCount(), 250);
+    std::vector<RidePose> decoded;
+    std::string error;
+    ASSERT_TRUE(RideRecording::decode(recording.payload(), recording.header(), recording.frameCount(),
+                                      decoded, error))
+        << error;
+    // The replay ring keeps the last steps exactly as they were read from the bike.
+    const ReplayBuffer& seen = recorder().replay();
+    ASSERT_GT(seen.size(), 250u);
+    const std::size_t offset = decoded.size() - seen.size();
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        const RidePose& want = seen.at(i);
+        const RidePose& got = decoded[offset + i];
+        for (int a = 0; a < 3; ++a) {
+            ASSERT_LE(std::abs(got.bikePosition[a] - want.bikePosition[a]), RideRecording::kPositionStep)
+                << i;
+        }
+        ASSERT_GT(std::abs(glm::dot(got.bikeRotation, glm::normalize(want.bikeRotation))), 1.0f - 1e-5f) << i;
+    }
+    // It moved: the recording is of a ride, not of a bike standing at the start.
+    EXPECT_LT(decoded.back().bikePosition.z, -30.0f);
+}
+
+TEST_F(Recorder, ADamagedOrForeignGhostIsOneWarningAndNoGhost) {
+    // A sound recording of track 1 on bike 0, taken from a real ride.
+    start();
+    gas(true);
+    seconds(3.0f);
+    const std::vector<std::uint8_t> good = recorder().recording().toFile(3.0f);
+    RideRecording foreign;
+    RideRecording::Header other = recorder().recording().header();
+    other.track = 2;
+    foreign.begin(other, 0);
+    foreign.append(RidePose{});
+    struct Case {
+        const char* name;
+        std::function<std::vector<std::uint8_t>()> blob;
+        bool ghost;
+    };
+    const std::vector<Case> cases = {
+        {"sound", [&] { return good; }, true},
+        {"cut short", [&] { return std::vector<std::uint8_t>(good.begin(), good.end() - good.size() / 3); },
+         false},
+        {"a flipped byte",
+         [&] {
+             auto bytes = good;
+             bytes[bytes.size() - 5] ^= 0xFF;
+             return bytes;
+         },
+         false},
+        {"another track's", [&] { return foreign.toFile(1.0f); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.store.setBlob(keys::bestRide(1, 0), c.blob());
+        LogCapture log;
+        start();
+        EXPECT_EQ(ghost().hasGhost, c.ghost);
+        EXPECT_EQ(log.count(LogLevel::Warn), c.ghost ? 0 : 1) << log.all();
+        if (!c.ghost) {
+            EXPECT_TRUE(log.contains("ghost of track 1 on bike 0")) << log.all();
+        }
+        EXPECT_EQ(log.count(LogLevel::Error), 0) << log.all();
+        // The ride goes on either way, and the ghost moves with its timer.
+        seconds(1.0f);
+        if (c.ghost) {
+            EXPECT_NEAR(ghost().ghostTime, session.game()->HiddenTimer, 1e-4f);
+            EXPECT_TRUE(object("Ghost").activeSelf());
+        }
+    }
+    // Switched off in the settings, the sound ghost stays away.
+    session.store.setBlob(keys::bestRide(1, 0), good);
+    session.store.setInt(keys::ghost, 0);
+    start();
+    EXPECT_FALSE(ghost().hasGhost);
+    EXPECT_EQ(session.engine.findByPath("Ghost"), nullptr);
+}
+
+TEST_F(Recorder, TheReplayStopsTheRideShowsTheLastSecondsAndPutsEverythingBack) {
+    start();
+    gas(true);
+    seconds(12.0f);  // more than the replay keeps
+    gas(false);
+    GameObject& hud = object("Canvas/GamePlayPanel");
+    const glm::vec3 bikeAt = session.bike()->gameObject().transform().position();
+    const std::size_t kept = recorder().replay().size();
+    EXPECT_EQ(kept, static_cast<std::size_t>(std::lround(RideRecorder::kReplaySeconds / 0.02f)));
+
+    const float scaleBefore = session.engine.time().timeScale();
+    replay().OnButtonReplay();
+    EXPECT_TRUE(replay().playing);
+    EXPECT_EQ(session.engine.time().timeScale(), 0.0f);
+    EXPECT_TRUE(object("Canvas/ReplayPanel").activeSelf());
+    EXPECT_FALSE(hud.activeSelf());
+    EXPECT_FALSE(session.bike()->gameObject().getComponentInChildren<MeshRenderer>()->enabled());
+    // The copy starts where the bike was ten seconds ago, far behind.
+    EXPECT_GT(object("ReplayBike").transform().position().z, bikeAt.z + 30.0f);
+
+    frames(30);
+    const float played = replay().cursor;
+    EXPECT_NEAR(played, 30 * kDt / 0.02f, 0.5f);
+    replay().PauseReplay();
+    frames(20);
+    EXPECT_EQ(replay().cursor, played);
+    replay().PauseReplay();
+    replay().SlowMotion();
+    frames(20);
+    EXPECT_NEAR(replay().cursor - played, 20 * kDt / 0.02f * InstantReplay::kSlowMotion, 0.5f);
+    for (int mode : {1, 2, 0}) {
+        replay().NextCamera();
+        frames(2);
+        EXPECT_EQ(replay().cameraMode, mode);
+        const glm::vec3 eye = object("ReplayCam").transform().position();
+        EXPECT_LT(glm::distance(eye, object("ReplayBike").transform().position()), 40.0f) << mode;
+    }
+    // The ride did not move on while it played.
+    EXPECT_EQ(session.bike()->gameObject().transform().position(), bikeAt);
+
+    replay().CloseReplay();
+    EXPECT_FALSE(replay().playing);
+    EXPECT_EQ(session.engine.time().timeScale(), scaleBefore);
+    EXPECT_TRUE(hud.activeSelf());
+    EXPECT_FALSE(object("Canvas/ReplayPanel").activeSelf());
+    EXPECT_FALSE(object("ReplayBike").activeSelf());
+    for (MeshRenderer* r : session.bike()->gameObject().getComponentsInChildren<MeshRenderer>()) {
+        EXPECT_TRUE(r->enabled()) << r->gameObject().path();
+    }
+}
+
+TEST_F(Recorder, ACrashIsMarkedInTheRecordingAndOffersTheReplayForAFewSeconds) {
+    start();
+    gas(true);
+    seconds(2.0f);
+    GameObject& button = object("Canvas/GamePlayPanel/ReplayButton");
+    EXPECT_FALSE(button.activeSelf());
+    // Thrown off as a hurdle throws him: off his seat, into the world.
+    recorder().riderObject()->setParent(nullptr, true);
+    gas(false);
+    frames(3);
+    EXPECT_TRUE(button.activeSelf());
+    const RideRecording& recording = recorder().recording();
+    std::vector<RidePose> decoded;
+    std::string error;
+    ASSERT_TRUE(RideRecording::decode(recording.payload(), recording.header(), recording.frameCount(),
+                                      decoded, error))
+        << error;
+    int crashes = 0;
+    for (const RidePose& p : decoded) crashes += (p.events & RideEventCrash) ? 1 : 0;
+    EXPECT_EQ(crashes, 1);
+    seconds(RideRecorder::kCrashOffer + 0.5f);
+    EXPECT_FALSE(button.activeSelf());
+}
+
+TEST_F(Recorder, TheRideIsKeptWhileRidingAndDroppedWhenItEndsNormally) {
+    start();
+    gas(true);
+    EXPECT_EQ(session.store.getString(keys::RideInProgress), "");
+    seconds(3.5f);
+    const std::string kept = session.store.getString(keys::RideInProgress);
+    EXPECT_EQ(kept.rfind("ride1 1 0 1 ", 0), 0u) << kept;
+    session.game()->OnButtonHome();
+    frames(2);
+    EXPECT_EQ(session.store.getString(keys::RideInProgress), "");
+}
+
+}  // namespace
+}  // namespace moto::test
