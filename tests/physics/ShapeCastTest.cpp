@@ -69,8 +69,15 @@ TEST_F(ClearSpot, ABodyInTheWayPutsTheSpotJustOnItsTopAndANearBodyBesideItDoesNo
     EXPECT_FALSE(physics.clearSpotAbove(*bike, {10, 1, 0}, upright, 5.0f));
 }
 
-TEST_F(ClearSpot, TheBodysOwnShapeWhereverItIsDoesNotTakeRoom) {
+TEST_F(ClearSpot, TheBodysOwnShapeAndTheBodiesItNeverCollidesWithTakeNoRoom) {
     const glm::vec3 here = bike->position();
+    EXPECT_EQ(physics.clearSpotAbove(*bike, here, bike->rotation()), here);
+    // A seated rider's bones overlap the bike's frame but never collide with it.
+    solid("Seat", here + glm::vec3(0, 0.3f, 0), {0.3f, 0.4f, 0.3f}, true);
+    engine.tick(0.02f);
+    RigidBody* seat = engine.find("Seat")->getComponent<RigidBody>();
+    EXPECT_NE(physics.clearSpotAbove(*bike, here, bike->rotation()), here);
+    physics.ignoreCollision(*bike, *seat);
     EXPECT_EQ(physics.clearSpotAbove(*bike, here, bike->rotation()), here);
 }
 

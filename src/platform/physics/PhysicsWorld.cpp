@@ -173,23 +173,22 @@ std::optional<glm::vec3> PhysicsWorld::clearSpotAbove(const RigidBody& body, con
     w.bodies.refreshBounds();
     const BodyRecord* record = w.bodies.recordOf(body);
     if (!record || record->solids.empty()) return position;
-    btCollisionWorld& world = w.bullet.world();
     const btQuaternion turn = toBt(glm::normalize(rotation));
     const auto at = [&](float rise) {
         return btTransform(turn, toBt(position + glm::vec3(0.0f, rise, 0.0f)));
     };
-    if (!ShapeCaster::overlaps(world, *record, at(0.0f), kSlop)) return position;
+    if (!ShapeCaster::overlaps(w.bullet, *record, at(0.0f), kSlop)) return position;
     float blocked = 0.0f;
     for (float rise = kRiseStep; rise <= maxRise + 1e-4f; rise += kRiseStep) {
-        if (ShapeCaster::overlaps(world, *record, at(rise), kSlop)) {
+        if (ShapeCaster::overlaps(w.bullet, *record, at(rise), kSlop)) {
             blocked = rise;
             continue;
         }
         // Clear here: come down onto the top of whatever was in the way.
         float landing = rise;
-        if (auto touch = ShapeCaster::sweep(world, *record, at(rise), at(blocked))) {
+        if (auto touch = ShapeCaster::sweep(w.bullet, *record, at(rise), at(blocked))) {
             const float candidate = rise - *touch * (rise - blocked) + kGap;
-            if (candidate < rise && !ShapeCaster::overlaps(world, *record, at(candidate), kSlop))
+            if (candidate < rise && !ShapeCaster::overlaps(w.bullet, *record, at(candidate), kSlop))
                 landing = candidate;
         }
         return position + glm::vec3(0.0f, landing, 0.0f);
