@@ -179,6 +179,12 @@ def choice(name, text, binding, indicator, pos, shown):
     return button(name, text, [binding], pos, (260, 64), BUTTON_BLUE, children=[tick])
 
 
+def pad_shortcut(ui_button, pad_button):
+    """The button also answers a gamepad's button, as if tapped."""
+    ui_button["components"].append({"PadShortcut": {"button": pad_button}})
+    return ui_button
+
+
 def gameplay_panel():
     b = "Canvas/GamePlayPanel/"
     buttons = [
@@ -198,14 +204,15 @@ def gameplay_panel():
     # The nitro overlay lies under the buttons; the camera rig fades it in while nitro is used fast.
     blur = node("BlurImage", [stretch(), {"CanvasGroup": {"alpha": 0, "interactable": False, "blocksRaycasts": False}},
                               {"Image": {"color": [1, 0.55, 0.1, 0.35], "raycastTarget": False}}])
-    pause = button("PauseButton", "II", [click("OnButtonPause")], (70, -60), (90, 80), GREY, anchor=(0, 1), font=34)
+    pause = pad_shortcut(button("PauseButton", "II", [click("OnButtonPause")], (70, -60), (90, 80), GREY,
+                                anchor=(0, 1), font=34), "Start")
     return node("GamePlayPanel", [stretch(), {"ButtonUI": {n: b + n for n in names}}], [blur, *buttons, pause])
 
 
 def main_scene():
     c = "Canvas/"
     pause = panel("PausePanel", "暂停  PAUSED", [
-        button("Resume", "继续  RESUME", [click("OnButtonResume")], (0, 150), (360, 76)),
+        pad_shortcut(button("Resume", "继续  RESUME", [click("OnButtonResume")], (0, 150), (360, 76)), "Start"),
         button("Restart", "重来  RESTART", [click("OnButtonRestart")], (0, 60), (360, 70), BUTTON_BLUE),
         button("Home", "主页  HOME", [click("OnButtonHome")], (0, -30), (360, 70), GREY),
         node("SoundRow", [rect((0, -130), (700, 80))], [
