@@ -11,6 +11,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import bike_sounds  # noqa: E402
 import rider  # noqa: E402
 from menu import (BUTTON_BLUE, GOLD, GREEN, GREY, MIDDLE_CENTER, PANEL, WHITE,  # noqa: E402
                   button, label, node, rect, stretch)
@@ -114,7 +115,8 @@ def bike(number, paint, body, wheel_radius, fork_rake, extra=()):
         {"BoxCollider": {"size": [0.4, 0.5, 1.5], "center": [0, 0.05, 0]}},
         {"AudioSource": {"clip": "engine", "loop": True, "volume": 0.5}},
         {"MotorbikeController": {"handling": f"bike{number}", "mainBody": f"{name}/Body", "engineSound": name,
-                                 "cameraViews": [f"{name}/SideView", f"{name}/FrontView"]}},
+                                 "cameraViews": [f"{name}/SideView", f"{name}/FrontView"],
+                                 **bike_sounds.controller_fields(name)}},
         # Blinks the bike and its rider for whoever asks.
         {"HideShowPlayer": {}},
         # The rider: fed the bike's speed, steering and ground, pinned to it, thrown off at a hurdle.
@@ -132,6 +134,7 @@ def bike(number, paint, body, wheel_radius, fork_rake, extra=()):
         {"name": "FrontView", "position": [0, 1.6, -6], "rotation": [0, 180, 0]},
         rider.event_point(),
         rider.crash_sound(),
+        *bike_sounds.children(),
     ]}
 
 
