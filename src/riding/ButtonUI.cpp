@@ -56,12 +56,15 @@ void ButtonUI::releaseIfDown(int flag, const Handle<GameObject>& button) {
 
 void ButtonUI::holdFromPad(PadAction action, bool wanted, const Handle<GameObject>& button) {
     Handle<GameObject>& held = padHolds_[static_cast<std::size_t>(action)];
-    // A button hidden while held (the control mode changed) is let go, and its stand-in taken.
-    if (held && (!wanted || held.get() != button.get())) {
+    // Only a button the screen shows can be held, as only those can be touched; one hidden while
+    // held (the control mode changed) is let go.
+    const GameObject* target = button.get();
+    const bool holds = wanted && target && target->activeInHierarchy();
+    if (held && (!holds || held.get() != target)) {
         if (InputEvents* e = eventsOf(held)) e->onPointerUp(PointerEvent{});
         held = Handle<GameObject>();
     }
-    if (!wanted || !button) return;
+    if (!holds) return;
     // Every frame, as the keys do: a button switched off and on again is held again.
     press(button);
     held = button;
