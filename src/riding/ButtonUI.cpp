@@ -65,8 +65,9 @@ void ButtonUI::holdFromPad(PadAction action, bool wanted, const Handle<GameObjec
         held = Handle<GameObject>();
     }
     if (!holds) return;
-    // Every frame, as the keys do: a button switched off and on again is held again.
-    press(button);
+    // Every frame, as the keys do: a button switched off and on again is held again. Without a
+    // pointer record, so that a phone's finger check does not let go of it.
+    if (InputEvents* e = eventsOf(button)) e->holdWithoutPointer();
     held = button;
 }
 

@@ -126,6 +126,12 @@ TEST_F(Gamepad, HeldTriggerRampsTheGasLikeAFingerAndTiltModeBrakesWithTheTiltBac
     frames(76);  // 1.5 s after the first frame that saw it, at the default sensitivity of 3
     EXPECT_NEAR(input.padAxis(PadAxis::RightTrigger), 1.0f, 1e-3f);
     EXPECT_NEAR(events("GasInput").input, 0.5f, 0.01f);
+    // On a phone a press with no finger under it is let go; the pad's press has no finger at all.
+    input.setPlatform(PlatformKind::Android);
+    const float before = events("GasInput").input;
+    frames(25);
+    EXPECT_TRUE(events("GasInput").pressing);
+    EXPECT_NEAR(events("GasInput").input - before, 25 * 0.02f / 3.0f, 1e-4f);
     pad->setAxis(PadAxis::RightTrigger, 0.0f);
 
     // The screen in tilt mode: the back and steering buttons hidden, the tilt-back button shown.
