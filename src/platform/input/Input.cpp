@@ -27,6 +27,9 @@ constexpr std::array<std::string_view, kPadButtonCount> kPadButtonNames{"A",
                                                                         "DPadLeft",
                                                                         "DPadRight"};
 
+constexpr std::array<std::string_view, kPadAxisCount> kPadAxisNames{"LeftX",  "LeftY",       "RightX",
+                                                                    "RightY", "LeftTrigger", "RightTrigger"};
+
 /// Readings inside the dead zone are 0; the rest is stretched so that the edge of the zone is 0
 /// and full travel is still 1.
 float afterDeadZone(float value, float zone) {
@@ -113,6 +116,15 @@ std::optional<PadButton> Input::padButtonNamed(std::string_view name) {
 std::string_view Input::padButtonName(PadButton button) {
     const auto i = static_cast<std::size_t>(button);
     return i < kPadButtonNames.size() ? kPadButtonNames[i] : std::string_view("?");
+}
+
+std::optional<PadAxis> Input::padAxisNamed(std::string_view name) {
+    const std::string wanted = canonicalKey(name);
+    for (int i = 0; i < kPadAxisCount; ++i) {
+        if (canonicalKey(kPadAxisNames[static_cast<std::size_t>(i)]) == wanted)
+            return static_cast<PadAxis>(i);
+    }
+    return std::nullopt;
 }
 
 int Input::padCount() const {

@@ -113,6 +113,8 @@ public:
     /// "A", "Start", "DPadLeft" ... (case-insensitive); none for another name.
     static std::optional<PadButton> padButtonNamed(std::string_view name);
     static std::string_view padButtonName(PadButton button);
+    /// "LeftX", "LeftY", "RightX", "RightY", "LeftTrigger", "RightTrigger" (case-insensitive).
+    static std::optional<PadAxis> padAxisNamed(std::string_view name);
 
     // ---- tilt ----
     /// The acceleration reading in g, device axes (x to the right, y up the screen, z out of it).
