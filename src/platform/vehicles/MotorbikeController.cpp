@@ -2,6 +2,7 @@
 #include "platform/vehicles/MotorbikeController.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -53,6 +54,10 @@ void MotorbikeController::onStarted() {
     if (AudioSource* s = windSound.get()) fullLevels_.wind = s->volume();
     for (AudioSource* s : {skidSound.get(), windSound.get()}) {
         if (s) s->setVolume(0.0f);
+    }
+    // The landing's sound is made now, not on the first landing in the middle of a ride.
+    if (AudioSource* s = landingSound.get(); s && !s->clip.empty()) {
+        if (AudioSystem* audio = engine().service<AudioSystem>()) audio->sound(s->clip);
     }
     // Muted already (by the ride's controller, or by the setting): every sound of the bike follows.
     if (PreferenceStore::shared().getInt("sound", 1) == 0) soundOn_ = false;
