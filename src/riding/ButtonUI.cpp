@@ -1,4 +1,5 @@
-// Keys to button presses on the desktop host: W over S, A over D, the other one released first.
+// Keys to button presses on the desktop host (W over S, A over D, the other one released first), and a
+// gamepad's triggers, stick and buttons to the same buttons.
 #include "riding/ButtonUI.h"
 
 #include "platform/core/Engine.h"
@@ -53,9 +54,46 @@ void ButtonUI::releaseIfDown(int flag, const Handle<GameObject>& button) {
     downs[static_cast<std::size_t>(flag)] = false;
 }
 
+void ButtonUI::holdFromPad(PadAction action, bool wanted, const Handle<GameObject>& button) {
+    Handle<GameObject>& held = padHolds_[static_cast<std::size_t>(action)];
+    // Only a button the screen shows can be held, as only those can be touched; one hidden while
+    // held (the control mode changed) is let go.
+    const GameObject* target = button.get();
+    const bool holds = wanted && target && target->activeInHierarchy();
+    if (held && (!holds || held.get() != target)) {
+        if (InputEvents* e = eventsOf(held)) e->onPointerUp(PointerEvent{});
+        held = Handle<GameObject>();
+    }
+    if (!holds) return;
+    // Every frame, as the keys do: a button switched off and on again is held again. Without a
+    // pointer record, so that a phone's finger check does not let go of it.
+    if (InputEvents* e = eventsOf(button)) e->holdWithoutPointer();
+    held = button;
+}
+
+void ButtonUI::readPad(const Input& in) {
+    const float x = in.padAxis(PadAxis::LeftX);
+    const bool left = x <= -kPadPress || in.padButton(PadButton::DPadLeft);
+    const bool right = !left && (x >= kPadPress || in.padButton(PadButton::DPadRight));
+    // The back button of the mode shown: in tilt mode the screen offers its tilt-back button.
+    GameObject* back = BackInput.get();
+    const Handle<GameObject>& backShown = back && back->activeInHierarchy() ? BackInput : TiltBack;
+    holdFromPad(PadGas, in.padAxis(PadAxis::RightTrigger) >= kPadPress, GasInput);
+    holdFromPad(PadBack, in.padAxis(PadAxis::LeftTrigger) >= kPadPress, backShown);
+    holdFromPad(PadLeft, left, LeftSteerInput);
+    holdFromPad(PadRight, right, RightSteerInput);
+    holdFromPad(PadNitro, in.padButton(PadButton::A), Shift);
+    holdFromPad(PadHandBrake, in.padButton(PadButton::X), HandBrake);
+    holdFromPad(PadCamera, in.padButton(PadButton::Y), CamerSwitch);
+    holdFromPad(PadReset, in.padButton(PadButton::Back), BikeReset);
+}
+
 void ButtonUI::onFrameStep() {
     const Input* in = engine().service<Input>();
-    if (!in || in->platform() != PlatformKind::Desktop) return;
+    if (!in) return;
+    // A phone takes a pad too; the keys are the desktop host's alone.
+    readPad(*in);
+    if (in->platform() != PlatformKind::Desktop) return;
     if (in->getKey("W")) {
         releaseIfDown(Back, BackInput);
         downs[Gas] = true;

@@ -1,4 +1,4 @@
-// The gameplay screen's ten riding buttons; on the desktop host W, S, A and D press four of them.
+// The gameplay screen's ten riding buttons; W, S, A and D on the desktop host and a gamepad press them.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -10,6 +10,7 @@
 namespace moto {
 
 class GameObject;
+class Input;
 class InputEvents;
 
 class ButtonUI final : public Component, public RideButtonPanel {
@@ -30,9 +31,30 @@ public:
     void onFrameStep() override;
     GameObject* rideButtonObject(Slot slot) const override;
 
+    /// How far a trigger or the stick must go before it holds its button.
+    static constexpr float kPadPress = 0.35f;
+
 private:
+    /// The riding actions a gamepad presses, each on one of the ten buttons.
+    enum PadAction {
+        PadGas,
+        PadBack,
+        PadLeft,
+        PadRight,
+        PadNitro,
+        PadHandBrake,
+        PadCamera,
+        PadReset,
+        kPadActions
+    };
+
     void press(const Handle<GameObject>& button);
     void releaseIfDown(int flag, const Handle<GameObject>& button);
+    void readPad(const Input& in);
+    void holdFromPad(PadAction action, bool wanted, const Handle<GameObject>& button);
+
+    /// The button each pad action holds now; none while it holds nothing.
+    std::array<Handle<GameObject>, kPadActions> padHolds_{};
 };
 
 }  // namespace moto

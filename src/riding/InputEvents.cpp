@@ -13,6 +13,11 @@ void InputEvents::onPointerDown(const PointerEvent& event) {
     pointerEventData = event;
 }
 
+void InputEvents::holdWithoutPointer() {
+    pressing = true;
+    pointerEventData.reset();
+}
+
 void InputEvents::onPointerUp(const PointerEvent&) {
     release();
 }

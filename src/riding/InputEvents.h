@@ -20,6 +20,9 @@ public:
     std::optional<PointerEvent> pointerEventData;
 
     void onPointerDown(const PointerEvent& event) override;
+    /// Held by something that is not a pointer (a gamepad): no press record, so the finger check
+    /// that catches a lost pointer-up leaves it alone. Let go with onPointerUp.
+    void holdWithoutPointer();
     void onPointerUp(const PointerEvent& event) override;
     void onEnabled() override;
     void onDisabled() override;

@@ -126,7 +126,7 @@ private:
 // ---- built-in sounds ----
 
 TEST(GeneratedSounds, EachHasItsLengthAndIsAudibleWithoutClipping) {
-    ASSERT_EQ(GeneratedSounds::list().size(), 6u);
+    ASSERT_EQ(GeneratedSounds::list().size(), 9u);
     for (const auto& entry : GeneratedSounds::list()) {
         SCOPED_TRACE(std::string(entry.name));
         const auto sound = GeneratedSounds::make(entry.name);

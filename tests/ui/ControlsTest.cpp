@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/PadShortcut.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "ui/UiFixture.h"
@@ -24,6 +25,7 @@ protected:
     GameObject& at(const std::string& path) { return *engine.findByPath(path); }
 
     Counter* menu = nullptr;
+    std::string clicked;
 };
 
 TEST_F(Controls, AClickRunsTheButtonsBindingsInOrderWithTheirArguments) {
@@ -179,6 +181,35 @@ TEST_F(Controls, APressedButtonIsTintedAndANonInteractableOneGreyed) {
     button->interactable = false;
     frame();
     EXPECT_EQ(image->tint(), button->disabledColor);
+}
+
+TEST_F(Controls, AGamepadPressClicksOneShownButtonThatAnswersIt) {
+    // Two shown buttons answer Start, one answers A, one is not interactable.
+    std::vector<Button*> buttons;
+    for (const char* name : {"First", "Second", "Other", "Greyed"}) {
+        GameObject& o = engine.createObject(name);
+        auto* b = o.addComponent<Button>();
+        const std::string key = name;
+        b->addClickListener([this, key] { clicked += key + " "; });
+        o.addComponent<PadShortcut>()->button = key == "Other" ? "A" : "Start";
+        buttons.push_back(b);
+    }
+    buttons[3]->interactable = false;
+    input.queuePadConnected(1, true);
+    input.queuePadButton(1, PadButton::Start, true);
+    frame();
+    EXPECT_EQ(clicked, "First ") << "the press is used up by the first";
+    frame();
+    EXPECT_EQ(clicked, "First ") << "held is not pressed again";
+    input.queuePadButton(1, PadButton::Start, false);
+    input.queuePadButton(1, PadButton::A, true);
+    frame();
+    EXPECT_EQ(clicked, "First Other ");
+
+    LogCapture errors;
+    engine.createObject("Odd").addComponent<PadShortcut>()->button = "Turbo";
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(errors.count(LogLevel::Error), 1) << errors.all();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import bike_sounds  # noqa: E402
 import rider  # noqa: E402
 from menu import (BUTTON_BLUE, GOLD, GREEN, GREY, MIDDLE_CENTER, PANEL, WHITE,  # noqa: E402
                   button, label, node, rect, stretch, tilt_calibration)
@@ -137,7 +138,8 @@ def bike(number, paint, body, wheel_radius, fork_rake, extra=()):
         {"BoxCollider": {"size": [0.4, 0.5, 1.5], "center": [0, 0.05, 0]}},
         {"AudioSource": {"clip": "engine", "loop": True, "volume": 0.5}},
         {"MotorbikeController": {"handling": f"bike{number}", "mainBody": f"{name}/Body", "engineSound": name,
-                                 "cameraViews": [f"{name}/SideView", f"{name}/FrontView"]}},
+                                 "cameraViews": [f"{name}/SideView", f"{name}/FrontView"],
+                                 **bike_sounds.controller_fields(name)}},
         # Blinks the bike and its rider for whoever asks.
         {"HideShowPlayer": {}},
         # The rider: fed the bike's speed, steering and ground, pinned to it, thrown off at a hurdle.
@@ -155,6 +157,7 @@ def bike(number, paint, body, wheel_radius, fork_rake, extra=()):
         {"name": "FrontView", "position": [0, 1.6, -6], "rotation": [0, 180, 0]},
         rider.event_point(),
         rider.crash_sound(),
+        *bike_sounds.children(),
     ]}
 
 
@@ -202,6 +205,12 @@ def choice(name, text, binding, indicator, pos, shown):
     return button(name, text, [binding], pos, (260, 64), BUTTON_BLUE, children=[tick])
 
 
+def pad_shortcut(ui_button, pad_button):
+    """The button also answers a gamepad's button, as if tapped."""
+    ui_button["components"].append({"PadShortcut": {"button": pad_button}})
+    return ui_button
+
+
 def gameplay_panel():
     b = "Canvas/GamePlayPanel/"
     buttons = [
@@ -221,7 +230,8 @@ def gameplay_panel():
     # The nitro overlay lies under the buttons; the camera rig fades it in while nitro is used fast.
     blur = node("BlurImage", [stretch(), {"CanvasGroup": {"alpha": 0, "interactable": False, "blocksRaycasts": False}},
                               {"Image": {"color": [1, 0.55, 0.1, 0.35], "raycastTarget": False}}])
-    pause = button("PauseButton", "II", [click("OnButtonPause")], (70, -60), (90, 80), GREY, anchor=(0, 1), font=34)
+    pause = pad_shortcut(button("PauseButton", "II", [click("OnButtonPause")], (70, -60), (90, 80), GREY,
+                                anchor=(0, 1), font=34), "Start")
     # The riding buttons go where the player's touch layout for this screen shape has them.
     # The replay button is offered once the rider has been thrown off.
     crash_replay = replay_button((0, -60), anchor=(0.5, 1), active=False)
@@ -232,7 +242,7 @@ def gameplay_panel():
 def main_scene():
     c = "Canvas/"
     pause = panel("PausePanel", "暂停  PAUSED", [
-        button("Resume", "继续  RESUME", [click("OnButtonResume")], (0, 150), (360, 76)),
+        pad_shortcut(button("Resume", "继续  RESUME", [click("OnButtonResume")], (0, 150), (360, 76)), "Start"),
         button("Restart", "重来  RESTART", [click("OnButtonRestart")], (0, 60), (360, 70), BUTTON_BLUE),
         button("Home", "主页  HOME", [click("OnButtonHome")], (0, -30), (360, 70), GREY),
         node("SoundRow", [rect((0, -130), (700, 80))], [

@@ -9,6 +9,7 @@ import json
 import pathlib
 import sys
 
+import bike_sounds
 import rider
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -80,7 +81,8 @@ def bike():
             {"BoxCollider": {"size": [0.4, 0.4, 1.5], "center": [0, 0.15, 0]}},
             {"AudioSource": {"clip": "engine", "loop": True, "volume": 0.5}},
             {"MotorbikeController": {"handling": "bike0", "mainBody": "Bike/Body", "engineSound": "Bike",
-                                     "cameraViews": ["Bike/SideView", "Bike/FrontView"]}},
+                                     "cameraViews": ["Bike/SideView", "Bike/FrontView"],
+                                     **bike_sounds.controller_fields("Bike")}},
             rider.bike_animation("Bike", "Bike/Body", "Main Camera"),
         ],
         "children": [
@@ -91,6 +93,7 @@ def bike():
             {"name": "FrontView", "position": [0, 1.6, -6], "rotation": [0, 180, 0]},
             rider.event_point(),
             rider.crash_sound(),
+            *bike_sounds.children(),
         ],
     }
 

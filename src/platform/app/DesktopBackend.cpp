@@ -1,7 +1,9 @@
-// The SDL2 window and GL context, event translation into Input, the frame clock and presenting.
+// The SDL2 window and GL context, event translation into Input (gamepads too), the frame clock and
+// presenting.
 #include "platform/app/DesktopBackend.h"
 
 #include "platform/app/SdlClipboard.h"
+#include "platform/app/SdlGamepads.h"
 #include "platform/app/SdlUrlOpener.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -43,10 +45,12 @@ struct DesktopBackend::Impl {
     std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers;
     SdlUrlOpener urlOpener;
     SdlClipboard clipboard;
+    std::unique_ptr<SdlGamepads> gamepads;
 
     explicit Impl(Engine& e) : engine(e) {}
 
     ~Impl() {
+        gamepads.reset();
         renderer.reset();  // its GL objects go while the context is still there
         if (UrlOpener::current() == &urlOpener) UrlOpener::setCurrent(nullptr);
         if (Clipboard::current() == &clipboard) Clipboard::setCurrent(nullptr);
@@ -106,6 +110,7 @@ struct DesktopBackend::Impl {
     }
 
     void handle(const SDL_Event& e, Input* input, bool& quit) {
+        if (gamepads && gamepads->handle(e)) return;
         switch (e.type) {
             case SDL_QUIT:
                 quit = true;
@@ -290,6 +295,8 @@ std::unique_ptr<DesktopBackend> DesktopBackend::create(Engine& engine, const Win
             if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) impl->accelerometer = SDL_SensorOpen(i);
         }
     }
+    // Pads plugged in now arrive as events in the first frames, like the ones plugged in later.
+    impl->gamepads = std::make_unique<SdlGamepads>(engine);
     impl->frameStart = SDL_GetPerformanceCounter();
     UrlOpener::setCurrent(&impl->urlOpener);
     Clipboard::setCurrent(&impl->clipboard);

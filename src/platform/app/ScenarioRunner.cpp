@@ -256,6 +256,19 @@ std::string ScenarioRunner::runStep(const ScenarioStep& s, std::ostream& out) {
         if (a[0] == "press") input_.queueKey(a[1], false);
         return {};
     }
+    if (v == "pad") {
+        // One pad of its own, apart from SDL's, whose ids are 0 and up.
+        constexpr int kPad = -1;
+        if (a[0] == "plug" || a[0] == "unplug") input_.queuePadConnected(kPad, a[0] == "plug");
+        if (a[0] == "axis")
+            input_.queuePadAxis(kPad, *Input::padAxisNamed(a[1]), std::strtof(a[2].c_str(), nullptr));
+        const auto button =
+            a[0] == "down" || a[0] == "up" || a[0] == "press" ? Input::padButtonNamed(a[1]) : std::nullopt;
+        if (button) input_.queuePadButton(kPad, *button, a[0] != "up");
+        frame();
+        if (button && a[0] == "press") input_.queuePadButton(kPad, *button, false);
+        return {};
+    }
     if (v == "back") {
         input_.queueKey("Escape", true);
         frame();

@@ -1,6 +1,8 @@
 // Tokenising and checking scenario lines; every argument is validated here, not halfway through a run.
 #include "platform/app/ScenarioScript.h"
 
+#include "platform/input/Input.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -94,6 +96,20 @@ std::string check(const ScenarioStep& s) {
         if (auto e = count(2, 2); !e.empty()) return e;
         if (a[0] != "down" && a[0] != "up" && a[0] != "press") return "key needs down, up or press";
         return {};
+    }
+    if (v == "pad") {
+        if (a.empty()) return "pad needs plug, unplug, down, up, press or axis";
+        if (a[0] == "plug" || a[0] == "unplug") return count(1, 1);
+        if (a[0] == "down" || a[0] == "up" || a[0] == "press") {
+            if (auto e = count(2, 2); !e.empty()) return e;
+            return Input::padButtonNamed(a[1]) ? "" : "\"" + a[1] + "\" is not a gamepad button";
+        }
+        if (a[0] == "axis") {
+            if (auto e = count(3, 3); !e.empty()) return e;
+            if (!Input::padAxisNamed(a[1])) return "\"" + a[1] + "\" is not a gamepad axis";
+            return isNumber(a[2]) ? "" : "pad axis needs a number";
+        }
+        return "pad needs plug, unplug, down, up, press or axis";
     }
     if (v == "call") return count(2, 1000);
     // The value's type is the field's, known only once the scene is loaded.

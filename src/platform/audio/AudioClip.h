@@ -12,7 +12,7 @@ namespace moto {
 /// A reference to a sound, resolved when it first plays, so a scene with a missing sound still
 /// loads: the miss is one error line and silence. Names:
 /// - a built-in sound made by the game (see GeneratedSounds.h): "click", "tick", "chime",
-///   "crash", "engine", "music";
+///   "crash", "engine", "music", "thump", "skid", "wind";
 /// - otherwise a file under assets/sounds/: "crash2.wav", "menu/theme.ogg", or without the
 ///   extension ("crash2"), which tries .wav, then .ogg. A leading "sounds/" is allowed.
 class AudioClip {

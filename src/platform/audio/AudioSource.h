@@ -15,7 +15,7 @@ class AudioSystem;
 /// play() and playOneShot() on it do nothing, and disabling it (or deactivating, or destroying
 /// its object) stops what it plays. Music is a looping clip with playOnAwake, so enabling the
 /// source starts the music again and disabling it silences it. The engine sound is the
-/// "engine" clip looping, with pitch following the bike's speed.
+/// "engine" clip looping, with pitch following the bike's revs.
 class AudioSource final : public Component {
 public:
     static constexpr float kMinPitch = 0.1f;

@@ -14,13 +14,16 @@ constexpr double kRate = SoundData::kSampleRate;
 // Leaves headroom so that nothing reaches full scale after rounding.
 constexpr double kPeakLevel = 0.85;
 
-constexpr std::array<GeneratedSounds::Entry, 6> kSounds{{
+constexpr std::array<GeneratedSounds::Entry, 9> kSounds{{
     {"click", 0.04f, false},
     {"tick", 0.03f, false},
     {"chime", 1.2f, false},
     {"crash", 1.2f, false},
     {"engine", 1.0f, true},
     {"music", 8.0f, true},
+    {"thump", 0.5f, false},
+    {"skid", 1.0f, true},
+    {"wind", 2.0f, true},
 }};
 
 /// A small deterministic noise source, so every run makes the same sounds.
@@ -203,6 +206,73 @@ std::vector<double> engine() {
     return s;
 }
 
+std::vector<double> thump() {
+    auto s = buffer(0.5);
+    Noise noise(321);
+    double low = 0.0;
+    double phase = 0.0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = timeOf(i);
+        // The tyres and the suspension taking the weight: a low tone falling fast, then a short
+        // dull knock of noise through a low-pass.
+        phase += kTwoPi * (55.0 + 70.0 * std::exp(-t / 0.03)) / kRate;
+        const double body = std::sin(phase) * std::exp(-t / 0.09) * std::min(1.0, t / 0.002);
+        low += 0.08 * (noise.next() - low);
+        const double knock = low * std::exp(-t / 0.03);
+        s[i] = body + 2.5 * knock;
+    }
+    // The chain and the fork rattling once.
+    addBell(s, 0.01, 310.0, 0.06);
+    fadeEnds(s, 0.0005, 0.05);
+    return s;
+}
+
+/// Noise made into a loop: the tail that runs past the end is laid over the start with a
+/// crossfade, so the join is as smooth as any other sample step.
+template <class Filter>
+std::vector<double> noiseLoop(double seconds, std::uint32_t seed, Filter filter) {
+    constexpr double overlap = 0.1;
+    auto long_ = buffer(seconds + overlap);
+    Noise noise(seed);
+    for (std::size_t i = 0; i < long_.size(); ++i) long_[i] = filter(noise.next(), timeOf(i));
+    auto s = buffer(seconds);
+    const std::size_t n = s.size();
+    const std::size_t fade = long_.size() - n;
+    for (std::size_t i = 0; i < n; ++i) s[i] = long_[i];
+    for (std::size_t i = 0; i < fade; ++i) {
+        const double w = static_cast<double>(i) / static_cast<double>(fade);
+        s[i] = w * long_[i] + (1.0 - w) * long_[n + i];
+    }
+    return s;
+}
+
+std::vector<double> skid() {
+    // A rubber squeal: noise through a narrow resonance that wavers, with a rough scrape below it.
+    double band1 = 0.0, band2 = 0.0, rough = 0.0;
+    return noiseLoop(1.0, 555, [&](double n, double t) {
+        const double hz = 1150.0 + 60.0 * std::sin(kTwoPi * 7.0 * t) + 25.0 * std::sin(kTwoPi * 13.0 * t);
+        // A two-pole resonator at hz: r close to 1 makes it ring.
+        const double r = 0.996;
+        const double c = 2.0 * r * std::cos(kTwoPi * hz / kRate);
+        const double y = n * (1.0 - r) + c * band1 - r * r * band2;
+        band2 = band1;
+        band1 = y;
+        rough += 0.2 * (n - rough);
+        return 6.0 * y + 0.35 * rough;
+    });
+}
+
+std::vector<double> wind() {
+    // Rushing air: noise through two low-passes, swelling in slow gusts.
+    double a = 0.0, b = 0.0;
+    return noiseLoop(2.0, 808, [&](double n, double t) {
+        a += 0.06 * (n - a);
+        b += 0.06 * (a - b);
+        const double gust = 0.75 + 0.25 * std::sin(kTwoPi * 0.5 * t) + 0.1 * std::sin(kTwoPi * 1.5 * t + 1.0);
+        return (b + 0.15 * (a - b)) * gust;
+    });
+}
+
 /// Adds a note whose tail runs past the end of the loop into its start, so the loop is seamless.
 template <class Voice>
 void addWrapped(std::vector<double>& s, double start, double length, Voice voice) {
@@ -302,6 +372,9 @@ std::optional<SoundData> GeneratedSounds::make(std::string_view name) {
     if (name == "crash") return finish(name, crash());
     if (name == "engine") return finish(name, engine());
     if (name == "music") return finish(name, music());
+    if (name == "thump") return finish(name, thump());
+    if (name == "skid") return finish(name, skid());
+    if (name == "wind") return finish(name, wind());
     return std::nullopt;
 }
 

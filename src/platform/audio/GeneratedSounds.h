@@ -1,5 +1,5 @@
-// The sounds the game makes itself: clicks, the counter tick, the star chime, the crash, the engine and the
-// music.
+// The sounds the game makes itself: clicks, the counter tick, the star chime, the crash, the engine, the
+// landing thump, the tyre skid, the wind and the music.
 #pragma once
 
 #include "platform/audio/SoundData.h"
@@ -19,8 +19,11 @@ namespace moto {
 /// | "tick"   | 0.03    | no    | one tick of a counter counting up                      |
 /// | "chime"  | 1.2     | no    | the star chime: two bell notes                         |
 /// | "crash"  | 1.2     | no    | a bike hitting the ground: thump, scrape, metal clanks |
-/// | "engine" | 1.0     | yes   | an engine hum at idle; raise AudioSource pitch with speed (about 0.7
-/// to 2.5) | | "music"  | 8.0     | yes   | a calm four-bar tune in C (C, Am, F, G) at 120 beats a minute |
+/// | "engine" | 1.0     | yes   | an engine hum at idle; pitch it up with the revs (about 0.7 to 2.6)  |
+/// | "music"  | 8.0     | yes   | a calm four-bar tune in C (C, Am, F, G) at 120 beats a minute      |
+/// | "thump"  | 0.5     | no    | the bike landing on its wheels: a low thud and a short knock       |
+/// | "skid"   | 1.0     | yes   | a locked tyre squealing on the road                                |
+/// | "wind"   | 2.0     | yes   | air rushing past at speed, in slow gusts                           |
 ///
 /// The looping ones join end to start without a click.
 class GeneratedSounds {

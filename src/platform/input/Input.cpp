@@ -1,15 +1,48 @@
-// Turns queued events into this frame's keys, touches and mouse buttons.
+// Turns queued events into this frame's keys, touches, mouse buttons and gamepads.
 #include "platform/input/Input.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 
 namespace moto {
+namespace {
+
+constexpr std::array<std::string_view, kPadButtonCount> kPadButtonNames{"A",
+                                                                        "B",
+                                                                        "X",
+                                                                        "Y",
+                                                                        "Back",
+                                                                        "Guide",
+                                                                        "Start",
+                                                                        "LeftStick",
+                                                                        "RightStick",
+                                                                        "LeftShoulder",
+                                                                        "RightShoulder",
+                                                                        "DPadUp",
+                                                                        "DPadDown",
+                                                                        "DPadLeft",
+                                                                        "DPadRight"};
+
+constexpr std::array<std::string_view, kPadAxisCount> kPadAxisNames{"LeftX",  "LeftY",       "RightX",
+                                                                    "RightY", "LeftTrigger", "RightTrigger"};
+
+/// Readings inside the dead zone are 0; the rest is stretched so that the edge of the zone is 0
+/// and full travel is still 1.
+float afterDeadZone(float value, float zone) {
+    const float size = std::abs(value);
+    if (size <= zone) return 0.0f;
+    return std::copysign(std::min((size - zone) / (1.0f - zone), 1.0f), value);
+}
+
+}  // namespace
 
 Input::Input(Engine& engine) : engine_(engine) {
+    // Room for a busy frame of pad events, so that a steady frame does not allocate.
+    queuedPads_.reserve(64);
     engine_.setService<Input>(this);
     engine_.addModule(*this);
 }
@@ -71,13 +104,140 @@ void Input::queueMouseMove(glm::vec2 position) {
     mousePosition_ = position;
 }
 
+std::optional<PadButton> Input::padButtonNamed(std::string_view name) {
+    const std::string wanted = canonicalKey(name);
+    for (int i = 0; i < kPadButtonCount; ++i) {
+        if (canonicalKey(kPadButtonNames[static_cast<std::size_t>(i)]) == wanted)
+            return static_cast<PadButton>(i);
+    }
+    return std::nullopt;
+}
+
+std::string_view Input::padButtonName(PadButton button) {
+    const auto i = static_cast<std::size_t>(button);
+    return i < kPadButtonNames.size() ? kPadButtonNames[i] : std::string_view("?");
+}
+
+std::optional<PadAxis> Input::padAxisNamed(std::string_view name) {
+    const std::string wanted = canonicalKey(name);
+    for (int i = 0; i < kPadAxisCount; ++i) {
+        if (canonicalKey(kPadAxisNames[static_cast<std::size_t>(i)]) == wanted)
+            return static_cast<PadAxis>(i);
+    }
+    return std::nullopt;
+}
+
+int Input::padCount() const {
+    return static_cast<int>(
+        std::count_if(pads_.begin(), pads_.end(), [](const PadState& p) { return p.connected; }));
+}
+
+bool Input::takePadButtonDown(PadButton button) {
+    const std::uint32_t bit = 1u << static_cast<int>(button);
+    if (!(padDown_ & bit) || (padTaken_ & bit)) return false;
+    padTaken_ |= bit;
+    return true;
+}
+
+void Input::queuePadConnected(int pad, bool connected) {
+    queuedPads_.push_back(
+        {connected ? PadEvent::Kind::Connected : PadEvent::Kind::Disconnected, pad, 0, 0.0f});
+}
+
+void Input::queuePadButton(int pad, PadButton button, bool down) {
+    const int index = static_cast<int>(button);
+    if (index < 0 || index >= kPadButtonCount) return;
+    queuedPads_.push_back({PadEvent::Kind::Button, pad, index, down ? 1.0f : 0.0f});
+}
+
+void Input::queuePadAxis(int pad, PadAxis axis, float value) {
+    const int index = static_cast<int>(axis);
+    if (index < 0 || index >= kPadAxisCount) return;
+    const bool trigger = axis == PadAxis::LeftTrigger || axis == PadAxis::RightTrigger;
+    const float clean = std::isfinite(value) ? std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f) : 0.0f;
+    queuedPads_.push_back({PadEvent::Kind::Axis, pad, index, clean});
+}
+
+Input::PadState* Input::padById(int id) {
+    for (PadState& p : pads_) {
+        if (p.connected && p.id == id) return &p;
+    }
+    return nullptr;
+}
+
+std::uint32_t Input::heldByAnyPad() const {
+    std::uint32_t held = 0;
+    for (const PadState& p : pads_) {
+        if (p.connected) held |= p.held;
+    }
+    return held;
+}
+
+void Input::updatePads() {
+    padDown_ = 0;
+    padUp_ = 0;
+    padTaken_ = 0;
+    for (const PadEvent& e : queuedPads_) {
+        const std::uint32_t before = heldByAnyPad();
+        PadState* pad = padById(e.pad);
+        switch (e.kind) {
+            case PadEvent::Kind::Connected: {
+                if (pad) break;
+                auto free =
+                    std::find_if(pads_.begin(), pads_.end(), [](const PadState& p) { return !p.connected; });
+                if (free == pads_.end()) {
+                    if (!warnedTooManyPads_) {
+                        Log::warn("input: more than ", kMaxPads, " gamepads; the further ones are ignored");
+                        warnedTooManyPads_ = true;
+                    }
+                    break;
+                }
+                *free = PadState{};
+                free->connected = true;
+                free->id = e.pad;
+                break;
+            }
+            case PadEvent::Kind::Disconnected:
+                if (pad) *pad = PadState{};
+                break;
+            case PadEvent::Kind::Button:
+                if (!pad) break;
+                if (e.value > 0.5f) {
+                    pad->held |= 1u << e.index;
+                } else {
+                    pad->held &= ~(1u << e.index);
+                }
+                break;
+            case PadEvent::Kind::Axis:
+                if (pad) pad->axes[static_cast<std::size_t>(e.index)] = e.value;
+                break;
+        }
+        // Event by event, so a press and release within one frame still counts as a press.
+        const std::uint32_t after = heldByAnyPad();
+        padDown_ |= after & ~before;
+        padUp_ |= before & ~after;
+    }
+    queuedPads_.clear();
+    padHeld_ = heldByAnyPad();
+    for (int a = 0; a < kPadAxisCount; ++a) {
+        const auto i = static_cast<std::size_t>(a);
+        const bool trigger =
+            a == static_cast<int>(PadAxis::LeftTrigger) || a == static_cast<int>(PadAxis::RightTrigger);
+        float furthest = 0.0f;
+        for (const PadState& p : pads_) {
+            if (p.connected && std::abs(p.axes[i]) > std::abs(furthest)) furthest = p.axes[i];
+        }
+        padAxes_[i] = afterDeadZone(furthest, trigger ? kTriggerDeadZone : kStickDeadZone);
+    }
+}
+
 void Input::setTiltAxis(float axis) {
     tiltAxis_ = std::isfinite(axis) ? std::clamp(axis, -1.0f, 1.0f) : 0.0f;
 }
 
 void Input::updateStandInTilt() {
     if (hasSensor_) return;
-    float side = tiltAxis_;
+    float side = tiltAxis_ + padAxis(PadAxis::LeftX);
     if (getKey("Left")) side -= 1.0f;
     if (getKey("Right")) side += 1.0f;
     const float x = std::clamp(side, -1.0f, 1.0f) * kStandInTilt;
@@ -137,6 +297,7 @@ void Input::frameBegin(Engine&) {
     }
     queuedMouse_.clear();
     updateTouches();
+    updatePads();
     typed_.swap(queuedText_);
     queuedText_.clear();
     updateStandInTilt();

@@ -1,10 +1,14 @@
-// Keys, the back key, touches, the mouse and the tilt reading, per frame; fed by the window or scenarios.
+// Keys, the back key, touches, the mouse, gamepads and the tilt reading, per frame; fed by the window or
+// scenarios.
 #pragma once
 
 #include "platform/core/EngineModule.h"
 
 #include <glm/glm.hpp>
 
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -18,6 +22,31 @@ class Engine;
 enum class PlatformKind { Desktop, WebPlayer, Android };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+/// A gamepad's buttons by their place on the common layout: A at the bottom of the four face
+/// buttons, B on the right, X on the left, Y at the top.
+enum class PadButton {
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Guide,
+    Start,
+    LeftStick,
+    RightStick,
+    LeftShoulder,
+    RightShoulder,
+    DPadUp,
+    DPadDown,
+    DPadLeft,
+    DPadRight
+};
+inline constexpr int kPadButtonCount = 15;
+
+/// Sticks read -1..1 with +1 to the right and up; triggers read 0..1.
+enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger };
+inline constexpr int kPadAxisCount = 6;
 
 /// One finger on the screen. Positions are in screen pixels with the origin at the bottom left.
 struct Touch {
@@ -44,8 +73,8 @@ public:
     /// Pressed during this frame.
     bool getKeyDown(std::string_view name) const;
     bool getKeyUp(std::string_view name) const;
-    /// The device's back key (Escape on the desktop) was pressed during this frame.
-    bool backKeyDown() const { return getKeyDown("Escape"); }
+    /// The device's back key (Escape on the desktop, B on a gamepad) was pressed during this frame.
+    bool backKeyDown() const { return getKeyDown("Escape") || padButtonDown(PadButton::B); }
 
     // ---- touches and mouse ----
     const std::vector<Touch>& touches() const { return touches_; }
@@ -64,10 +93,34 @@ public:
     bool textInputActive() const { return textInputActive_; }
     void setTextInputActive(bool active) { textInputActive_ = active; }
 
+    // ---- gamepads ----
+    /// Gamepads connected now. Their buttons and axes read as one pad: a button is held while any
+    /// pad holds it, an axis is the one pushed furthest.
+    int padCount() const;
+    bool padButton(PadButton button) const { return (padHeld_ >> static_cast<int>(button)) & 1u; }
+    /// Pressed during this frame.
+    bool padButtonDown(PadButton button) const { return (padDown_ >> static_cast<int>(button)) & 1u; }
+    bool padButtonUp(PadButton button) const { return (padUp_ >> static_cast<int>(button)) & 1u; }
+    /// After the dead zone: a stick resting near its centre, or a trigger barely touched, reads 0.
+    float padAxis(PadAxis axis) const { return padAxes_[static_cast<std::size_t>(axis)]; }
+    /// Pressed this frame and not yet taken: the first control to take a press acts on it, so a
+    /// press that opens a panel is not also the press of a button on the panel it opened.
+    bool takePadButtonDown(PadButton button);
+    static constexpr float kStickDeadZone = 0.2f;
+    static constexpr float kTriggerDeadZone = 0.05f;
+    /// At most this many pads at once; a further one is ignored with a log line.
+    static constexpr int kMaxPads = 4;
+    /// "A", "Start", "DPadLeft" ... (case-insensitive); none for another name.
+    static std::optional<PadButton> padButtonNamed(std::string_view name);
+    static std::string_view padButtonName(PadButton button);
+    /// "LeftX", "LeftY", "RightX", "RightY", "LeftTrigger", "RightTrigger" (case-insensitive).
+    static std::optional<PadAxis> padAxisNamed(std::string_view name);
+
     // ---- tilt ----
     /// The acceleration reading in g, device axes (x to the right, y up the screen, z out of it).
-    /// Until a sensor reports (setAcceleration), a stand-in reads the Left and Right arrow keys
-    /// and the tilt axis: fully left or right is a sideways reading of -/+ kStandInTilt g.
+    /// Until a sensor reports (setAcceleration), a stand-in reads the Left and Right arrow keys,
+    /// the tilt axis and a gamepad's left stick: fully left or right is a sideways reading of
+    /// -/+ kStandInTilt g.
     glm::vec3 acceleration() const { return acceleration_; }
     static constexpr float kStandInTilt = 0.5f;
     /// True once a real sensor has reported; the keys and the axis no longer tilt then.
@@ -89,8 +142,14 @@ public:
     }
     /// UTF-8 text from the platform's text input event.
     void queueText(std::string_view utf8) { queuedText_ += utf8; }
-    /// A gamepad's sideways axis, -1 (left) .. 1 (right), for the tilt stand-in; 0 when released.
+    /// A sideways axis, -1 (left) .. 1 (right), for the tilt stand-in; 0 when released.
     void setTiltAxis(float axis);
+    /// A gamepad came or went; `pad` is the backend's id for it. A pad that goes lets go of
+    /// everything it held.
+    void queuePadConnected(int pad, bool connected);
+    void queuePadButton(int pad, PadButton button, bool down);
+    /// Raw readings, -1..1 for sticks (+1 right and up) and 0..1 for triggers.
+    void queuePadAxis(int pad, PadAxis axis, float value);
 
     /// A layer drawn above the interface (the host's overlays) takes this frame's pointers: the
     /// interface starts no presses and ends those in progress without a click.
@@ -116,14 +175,30 @@ private:
         int button;
         bool down;
     };
+    struct PadEvent {
+        enum class Kind { Connected, Disconnected, Button, Axis } kind;
+        int pad;
+        int index;
+        float value;
+    };
+    struct PadState {
+        bool connected = false;
+        int id = 0;
+        std::uint32_t held = 0;
+        std::array<float, kPadAxisCount> axes{};
+    };
 
     void updateTouches();
+    void updatePads();
     void updateStandInTilt();
+    PadState* padById(int id);
+    std::uint32_t heldByAnyPad() const;
 
     Engine& engine_;
     std::vector<KeyEvent> queuedKeys_;
     std::vector<TouchEvent> queuedTouches_;
     std::vector<MouseEvent> queuedMouse_;
+    std::vector<PadEvent> queuedPads_;
     std::set<std::string, std::less<>> held_;
     std::set<std::string, std::less<>> down_;
     std::set<std::string, std::less<>> up_;
@@ -135,6 +210,13 @@ private:
     glm::vec3 acceleration_{0.0f, -1.0f, 0.0f};
     bool hasSensor_ = false;
     float tiltAxis_ = 0.0f;
+    std::array<PadState, kMaxPads> pads_{};
+    std::uint32_t padHeld_ = 0;
+    std::uint32_t padDown_ = 0;
+    std::uint32_t padUp_ = 0;
+    std::uint32_t padTaken_ = 0;
+    std::array<float, kPadAxisCount> padAxes_{};
+    bool warnedTooManyPads_ = false;
     std::string queuedText_;
     std::string typed_;
     bool textInputActive_ = false;

@@ -8,6 +8,7 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/PadShortcut.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
@@ -71,6 +72,7 @@ void registerUiTypes(Registry& registry) {
         .base<Selectable>()
         .field("onClick", &Button::onClick)
         .op("Click", &Button::click);
+    registry.add<PadShortcut>("PadShortcut").field("button", &PadShortcut::button);
     registry.add<Dropdown>("Dropdown")
         .base<Selectable>()
         .field("options", &Dropdown::options)

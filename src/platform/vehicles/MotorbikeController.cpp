@@ -1,7 +1,8 @@
-// Rider input, the automatic gearbox, reverse, the speed limit and the engine sound of the stunt bike.
+// Rider input, the automatic gearbox, reverse, the speed limit and the sounds of the stunt bike.
 #include "platform/vehicles/MotorbikeController.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -9,6 +10,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/vehicles/BikeSounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +35,7 @@ RigidBody* MotorbikeController::rigidBody() const {
 void MotorbikeController::reloadHandling() {
     if (settings.handling.empty()) return;
     handling_ = loadBikeHandling(bikeHandlingPath(engine().assetsDir(), settings.handling));
+    gearbox_ = Gearbox(handling_);
     settings.limitForwardSpeed = handling_.limitForwardSpeed;
     if (RigidBody* body = rigidBody()) body->setMass(handling_.mass);
 }
@@ -43,15 +46,35 @@ void MotorbikeController::onCreated() {
 
 void MotorbikeController::onStarted() {
     if (RigidBody* body = rigidBody()) body->setMass(handling_.mass);
-    if (PreferenceStore::shared().getInt("sound", 1) == 0) setEngineSound(false);
+    // The scene's volumes are the full levels; the ride moves each source between silence and them.
+    if (AudioSource* s = engineSound.get()) fullLevels_.engine = s->volume();
+    if (AudioSource* s = skidSound.get()) fullLevels_.skid = s->volume();
+    if (AudioSource* s = windSound.get()) fullLevels_.wind = s->volume();
+    for (AudioSource* s : {skidSound.get(), windSound.get()}) {
+        if (s) s->setVolume(0.0f);
+    }
+    // The landing's sound is made now, not on the first landing in the middle of a ride.
+    if (AudioSource* s = landingSound.get(); s && !s->clip.empty()) {
+        if (AudioSystem* audio = engine().service<AudioSystem>()) audio->sound(s->clip);
+    }
+    // Muted already (by the ride's controller, or by the setting): every sound of the bike follows.
+    if (PreferenceStore::shared().getInt("sound", 1) == 0) soundOn_ = false;
+    setEngineSound(soundOn_);
+}
+
+void MotorbikeController::startLoops() {
+    // The loops play all ride long, silent when not heard, so that a frame never starts a voice.
+    for (AudioSource* s : {engineSound.get(), skidSound.get(), windSound.get()}) {
+        if (s && !s->isPlaying() && s->isActiveAndEnabled()) s->play();
+    }
 }
 
 void MotorbikeController::setEngineSound(bool on) {
     soundOn_ = on;
-    AudioSource* source = engineSound.get();
-    if (!source) return;
-    source->setMute(!on);
-    if (on && !source->isPlaying() && source->isActiveAndEnabled()) source->play();
+    for (AudioSource* s : {engineSound.get(), landingSound.get(), skidSound.get(), windSound.get()}) {
+        if (s) s->setMute(!on);
+    }
+    if (on) startLoops();
 }
 
 float MotorbikeController::throttle() const {
@@ -73,11 +96,28 @@ void MotorbikeController::onFrameStep() {
 }
 
 void MotorbikeController::updateSound() {
-    AudioSource* source = engineSound.get();
-    if (!source) return;
-    const float limit = std::max(settings.limitForwardSpeed, 1.0f);
-    source->setPitch(
-        std::clamp(0.7f + 1.3f * speed_ / limit, AudioSource::kMinPitch, AudioSource::kMaxPitch));
+    const float dt = time().deltaTime();
+    const float thr = crash ? 0.0f : std::abs(std::clamp(throttle(), -1.0f, 1.0f));
+    load_ = moveTowards(load_, thr, 4.0f * dt);
+    gearbox_.update(currentGear_, speed_, load_, dt);
+    if (AudioSource* s = engineSound.get()) {
+        s->setPitch(std::clamp(BikeSounds::enginePitch(gearbox_.currentRpm()), AudioSource::kMinPitch,
+                               AudioSource::kMaxPitch));
+        s->setVolume(fullLevels_.engine * BikeSounds::engineLevel(load_));
+    }
+    // A short ramp, so the skid starts and stops without a click.
+    skid_ = moveTowards(skid_, BikeSounds::skidLevel(handBrake && !crash, grounded(), speed_), 8.0f * dt);
+    if (AudioSource* s = skidSound.get()) s->setVolume(fullLevels_.skid * skid_);
+    if (AudioSource* s = windSound.get()) {
+        s->setVolume(fullLevels_.wind * BikeSounds::windLevel(speed_));
+        s->setPitch(BikeSounds::windPitch(speed_));
+    }
+    if (landingToPlay_ > 0.0f) {
+        const float level = BikeSounds::thumpLevel(landingToPlay_);
+        AudioSource* s = landingSound.get();
+        if (s && level > 0.0f && !s->clip.empty()) s->playOneShot(s->clip, level);
+        landingToPlay_ = 0.0f;
+    }
 }
 
 void MotorbikeController::onPhysicsStep() {
@@ -120,13 +160,11 @@ void MotorbikeController::onPhysicsStep() {
     const float vLong = glm::dot(velocity, fwd);
     speed_ = glm::length(velocity) * kSpeedFactor;
 
-    int forwardGear = 1;
-    for (float shift : h.gearSpeeds) {
-        if (speed_ > shift) ++forwardGear;
-    }
-    forwardGear = std::min(forwardGear, std::max(1, static_cast<int>(h.gearForce.size())));
-    const float gearShare =
-        h.gearForce.empty() ? 1.0f : h.gearForce[static_cast<std::size_t>(forwardGear - 1)];
+    forwardGear_ = gearbox_.forwardGear(speed_, forwardGear_);
+    const int forwardGear = forwardGear_;
+    const float gearShare = static_cast<std::size_t>(forwardGear) <= h.gearForce.size()
+                                ? h.gearForce[static_cast<std::size_t>(forwardGear - 1)]
+                                : 1.0f;
 
     ChassisCommand cmd;
     cmd.balance = !crash;
@@ -164,6 +202,14 @@ void MotorbikeController::onPhysicsStep() {
     cmd.wheelie = !crash && thr >= h.wheelieThrottle && speed_ > 3.0f && speed_ < h.wheelieMaxSpeed;
     if (body->isKinematic()) return;
     chassis_.step(*body, *world, h, cmd, dt);
+    if (!chassis_.anyGrounded()) {
+        airTime_ += dt;
+    } else {
+        // The speed at which it came down, read before the suspension took it.
+        if (airTime_ >= BikeSounds::kMinAirSeconds)
+            landingToPlay_ = std::max(landingToPlay_, std::max(-velocity.y, 0.0f));
+        airTime_ = 0.0f;
+    }
 }
 
 }  // namespace moto

@@ -5,6 +5,7 @@
 #include "platform/core/Handle.h"
 #include "platform/input/TiltCalibration.h"
 #include "platform/vehicles/BikeHandling.h"
+#include "platform/vehicles/Gearbox.h"
 #include "platform/vehicles/TwoWheelChassis.h"
 
 #include <string>
@@ -21,9 +22,10 @@ enum class ControlMode { Touch = 1, Tilt = 2, Keyboard = 3 };
 
 /// Needs a RigidBody on its object (the chassis) and a collider for the frame; the wheels are
 /// rays. Registered as "MotorbikeController" with these fields:
-///   grounded, speed, steer, currentGear, reversing (read only); crash, mainBody,
+///   grounded, speed, steer, currentGear, rpm, reversing (read only); crash, mainBody,
 ///   limitForwardSpeed, cameraViews, controlMode, forwardAmount, backAmount, steerAmount, nitro,
-///   handBrake, engineSoundOn, engineSound, handling; rigidBody (read only).
+///   handBrake, engineSoundOn, engineSound, landingSound, skidSound, windSound, handling;
+///   rigidBody (read only).
 /// Operations: EngineSoundOn, EngineSoundOff.
 class MotorbikeController final : public Component {
 public:
@@ -53,8 +55,14 @@ public:
     bool handBrake = false;
     /// While set, rider input is ignored and the bike is left to fall over.
     bool crash = false;
-    /// Optional looping engine sound whose pitch follows the speed.
+    /// Optional looping engine sound whose pitch follows the revs and whose level follows the throttle.
     Handle<AudioSource> engineSound;
+    /// Optional: its clip is played once on each landing, louder the harder the landing.
+    Handle<AudioSource> landingSound;
+    /// Optional looping sounds, started silent and raised while the hand brake skids the rear
+    /// tyre and with the speed. Each source's volume in the scene is its full level.
+    Handle<AudioSource> skidSound;
+    Handle<AudioSource> windSound;
 
     bool grounded() const { return chassis_.anyGrounded(); }
     /// Body speed in metres per second x 2.7, never negative.
@@ -63,6 +71,8 @@ public:
     float steer() const { return steer_; }
     /// 0 in neutral, -1 in reverse, 1 and up while riding forward.
     int currentGear() const { return currentGear_; }
+    /// The engine's revs, from the gear and the speed (Gearbox).
+    float rpm() const { return gearbox_.currentRpm(); }
     bool reversing() const { return reversing_; }
     RigidBody* rigidBody() const;
     const BikeHandling& handling() const { return handling_; }
@@ -87,13 +97,29 @@ private:
     float throttle() const;
     void readKeyboard();
     void updateSound();
+    void startLoops();
+
+    struct SoundLevels {
+        float engine = 1.0f;
+        float skid = 1.0f;
+        float wind = 1.0f;
+    };
 
     BikeHandling handling_;
+    Gearbox gearbox_{handling_};
     TwoWheelChassis chassis_;
     float speed_ = 0.0f;
     float steer_ = 0.0f;
     int currentGear_ = 0;
+    int forwardGear_ = 1;
     bool reversing_ = false;
+    /// Seconds since both wheels left the ground; 0 while one touches it.
+    float airTime_ = 0.0f;
+    /// The downward speed of a landing that has not been heard yet, metres per second.
+    float landingToPlay_ = 0.0f;
+    float load_ = 0.0f;
+    float skid_ = 0.0f;
+    SoundLevels fullLevels_;
     bool soundOn_ = true;
     bool warnedNoBody_ = false;
 };

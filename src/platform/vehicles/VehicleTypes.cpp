@@ -17,6 +17,7 @@ void registerVehicleTypes(Registry& registry) {
         .computed<float>("speed", [](Bike& b) { return b.speed(); })
         .computed<float>("steer", [](Bike& b) { return b.steer(); })
         .computed<int>("currentGear", [](Bike& b) { return b.currentGear(); })
+        .computed<float>("rpm", [](Bike& b) { return b.rpm(); })
         .computed<bool>("reversing", [](Bike& b) { return b.reversing(); })
         .field("crash", &Bike::crash)
         .computed<Handle<GameObject>>(
@@ -38,6 +39,9 @@ void registerVehicleTypes(Registry& registry) {
         .field("nitro", &Bike::nitro)
         .field("handBrake", &Bike::handBrake)
         .field("engineSound", &Bike::engineSound)
+        .field("landingSound", &Bike::landingSound)
+        .field("skidSound", &Bike::skidSound)
+        .field("windSound", &Bike::windSound)
         .computed<bool>(
             "engineSoundOn", [](Bike& b) { return b.engineSoundOn(); },
             [](Bike& b, const bool& on) { b.setEngineSound(on); })
