@@ -23,7 +23,7 @@ void require(bool ok, const char* what) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace moto;
     static const bool quiet = [] {
-        Log::setLevel(LogLevel::Error);
+        Log::silence();
         return true;
     }();
     (void)quiet;

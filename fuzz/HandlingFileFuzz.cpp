@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace moto;
     // The loader reads files; one in memory-backed /dev/shm keeps the run quick.
     static const std::filesystem::path file = [] {
-        Log::setLevel(LogLevel::Error);
+        Log::silence();
         const std::filesystem::path dir = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
         return dir / ("moto-handling-fuzz-" + std::to_string(::getpid()) + ".json");
     }();

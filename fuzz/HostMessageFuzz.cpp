@@ -24,7 +24,7 @@ namespace {
 // memory and a reward on each of the three reward codes, as the menu registers them.
 struct Rig {
     Rig() {
-        Log::setLevel(LogLevel::Error);
+        Log::silence();
         registerAdsTypes(Registry::global());
         PreferenceStore::setShared(&store);
         auto channel = std::make_unique<RecordingHost>();

@@ -56,7 +56,7 @@ bool same(const LocationReply& a, const LocationReply& b) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace moto;
     static const bool quiet = [] {
-        Log::setLevel(LogLevel::Error);
+        Log::silence();
         return true;
     }();
     (void)quiet;

@@ -26,7 +26,7 @@ void require(bool ok, const char* what) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace moto;
     static const std::filesystem::path file = [] {
-        Log::setLevel(LogLevel::Error);
+        Log::silence();
         const std::filesystem::path dir = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
         return dir / ("moto-picture-fuzz-" + std::to_string(::getpid()));
     }();

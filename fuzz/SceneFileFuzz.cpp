@@ -24,7 +24,7 @@ namespace {
 // Every type a scene file may name, as the game registers them; templates come from the assets.
 struct Rig {
     Rig() : engine(MOTO_FUZZ_ASSETS) {
-        Log::setLevel(LogLevel::Error);
+        Log::silence();
         Registry& registry = Registry::global();
         registerAnimTypes(registry);
         registerAudioTypes(registry);
@@ -43,7 +43,7 @@ struct Rig {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The loader's refusals are its answer here; the lines would only slow the run.
-    moto::Log::setLevel(moto::LogLevel::Error);
+    moto::Log::silence();
     return 0;
 }
 

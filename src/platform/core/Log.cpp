@@ -60,6 +60,10 @@ void Log::setLevel(LogLevel level) {
     state().logger->set_level(toSpd(level));
 }
 
+void Log::silence() {
+    state().logger->set_level(spdlog::level::off);
+}
+
 int Log::addListener(LogListener listener) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);

@@ -37,6 +37,9 @@ public:
     static void write(LogLevel level, std::string_view line);
     /// Lines below this level are dropped before they reach the platform log (listeners see all).
     static void setLevel(LogLevel level);
+    /// Drops every line before the platform log (listeners still see them): for the fuzzers, whose
+    /// bad inputs would otherwise write millions of error lines.
+    static void silence();
     /// Returns an id for removeListener.
     static int addListener(LogListener listener);
     static void removeListener(int id);
