@@ -263,7 +263,7 @@ DESIGNS = {
         "rake": 24, "fork": 0.6, "pivot": (0.0, 0.42, 0.18),
         "front": {"radius": 0.30, "width": 0.12, "rim": {"spokes": 5, "cast": 1, "disc": 0.14}},
         "rear": {"radius": 0.31, "width": 0.17, "rim": {"spokes": 5, "cast": 1}},
-        "seat": (0.0, 0.80, 0.22), "grip": (0.27, 0.86, -0.38), "peg": (0.17, 0.33, 0.2),
+        "seat": (0.0, 0.80, 0.22), "grip": (0.27, 0.92, -0.34), "peg": (0.17, 0.33, 0.2),
         "exhaust_tip": (0.16, 0.5, 0.78),
     },
     # A trail bike: tall knobbly wheels on wire spokes, long travel, wide bars, a number board.
@@ -272,7 +272,7 @@ DESIGNS = {
         "front": {"radius": 0.37, "width": 0.09, "tread": 0.024, "blocks": 18,
                   "rim": {"spokes": 32, "cast": 0, "disc": 0.12}},
         "rear": {"radius": 0.35, "width": 0.12, "tread": 0.026, "blocks": 18, "rim": {"spokes": 32, "cast": 0}},
-        "seat": (0.0, 0.98, 0.25), "grip": (0.36, 1.16, -0.42), "peg": (0.17, 0.42, 0.1),
+        "seat": (0.0, 0.98, 0.25), "grip": (0.36, 1.2, -0.36), "peg": (0.17, 0.42, 0.1),
         "exhaust_tip": (0.15, 0.82, 0.72),
     },
     # A heavy tourer: a chrome V-twin, big round lamp, screen, bags, twin low pipes, wire wheels.
@@ -290,7 +290,7 @@ DESIGNS = {
         "rake": 23, "fork": 0.58, "pivot": (0.0, 0.4, 0.2), "leg_radius": 0.024,
         "front": {"radius": 0.31, "width": 0.12, "rim": {"spokes": 3, "cast": 1, "disc": 0.15}},
         "rear": {"radius": 0.31, "width": 0.19, "rim": {"spokes": 3, "cast": 1}},
-        "seat": (0.0, 0.78, 0.3), "grip": (0.26, 0.82, -0.36), "peg": (0.17, 0.36, 0.24),
+        "seat": (0.0, 0.78, 0.3), "grip": (0.26, 0.92, -0.28), "peg": (0.17, 0.36, 0.24),
         "exhaust_tip": (0.0, 0.84, 0.98),
     },
 }
@@ -389,7 +389,7 @@ def _heavy(i, d):
         number_board(i, "BagBadgeL", (-0.392, 0.66, 0.62), (0, -90, 0), (0.2, 0.14)),
         box("RearFender", (0.26, 0.05, 0.5), p, (0, 0.66, 0.85), (-16, 0, 0)),
         box("TailLight", (0.16, 0.05, 0.02), "TailLight", (0, 0.66, 1.1)),
-        tube("Pipes", [(0.08, 0.48, -0.32), (0.22, 0.24, -0.1), (0.26, 0.22, 0.3)], 0.032, "Chrome", mirror=True),
+        tube("Exhaust", [(0.08, 0.48, -0.32), (0.22, 0.24, -0.1), (0.26, 0.22, 0.3)], 0.032, "Chrome", mirror=True),
         cyl_z("MufflerR", 0.06, 0.5, "Chrome", (0.28, 0.26, 0.72), 6),
         cyl_z("MufflerL", 0.06, 0.5, "Chrome", (-0.28, 0.26, 0.72), 6),
     ]
