@@ -219,13 +219,16 @@ def decal_stripes(i, length, at, width=0.05, gap=0.09):
             for n, x in enumerate((-gap / 2, gap / 2))]
 
 
-def number_board(i, name, position, rotation, size=(0.26, 0.2)):
-    """A race number board: a trim plate with the bike's number in paint strokes on it."""
+def number_board(i, name, position, facing, size=(0.26, 0.2), tilt=0):
+    """A race number board facing `facing` ("front", "right" or "left"): a trim plate with the bike's
+    number in paint strokes on its face."""
+    yaw = {"front": 0, "right": -90, "left": 90}[facing]
     number = BIKES[i]["number"]
     strokes = digit_strokes(number, size[0] * 0.8, size[1] * 0.7)
-    return empty(name, position, rotation, children=[
+    # The face is the plate's -Z side; seen from there its right is -X, so the strokes are mirrored.
+    return empty(name, position, (tilt, yaw, 0), children=[
         box("Plate", (size[0], size[1], 0.012), f"Trim{i}", (0, 0, 0)),
-        *[box(f"Stroke{k}", (sw, sh, 0.016), f"Paint{i}" if i != 3 else "Black", (sx, sy, -0.002))
+        *[box(f"Stroke{k}", (sw, sh, 0.006), f"Paint{i}" if i != 3 else "Black", (-sx, sy, -0.008))
           for k, (sx, sy, sw, sh) in enumerate(strokes)],
     ])
 
@@ -320,8 +323,8 @@ def _sport(i, d):
         part("Nose", "ramp:x=0.42,y=0.3,z=0.55", p, (0, 0.62, -0.56), (0, 180, 0), (1, 1, 1)),
         box("Belly", (0.38, 0.22, 0.6), p, (0, 0.32, -0.15)),
         box("Screen", (0.3, 0.16, 0.02), "Glass", (0, 0.98, -0.62), (-38, 0, 0)),
-        number_board(i, "SideNumberR", (0.2, 0.5, -0.2), (0, 90, 0), (0.24, 0.16)),
-        number_board(i, "SideNumberL", (-0.2, 0.5, -0.2), (0, -90, 0), (0.24, 0.16)),
+        number_board(i, "SideNumberR", (0.2, 0.5, -0.2), "right", (0.24, 0.16)),
+        number_board(i, "SideNumberL", (-0.2, 0.5, -0.2), "left", (0.24, 0.16)),
         box("Tank", (0.36, 0.2, 0.42), p, (0, 0.84, -0.1)),
         *decal_stripes(i, 0.43, (0, 0.945, -0.1)),
         box("Seat", (0.28, 0.07, 0.36), "Seat", (0, 0.78, 0.24)),
@@ -337,7 +340,7 @@ def _trail(i, d):
     steering, head = front_end(i, d, [
         # The mudguard rides high on the clamp, clear of the mud; the number board carries the lamp.
         box("FrontFender", (0.15, 0.025, 0.52), t, (0, -0.06, -0.12), (-12, 0, 0)),
-        number_board(i, "NumberBoard", (0, 0.14, -0.12), (12, 180, 0), (0.26, 0.22)),
+        number_board(i, "NumberBoard", (0, 0.14, -0.12), "front", (0.26, 0.22), tilt=-10),
         part("Lamp", "cylinder:radius=0.04,height=0.03,segments=16", "Lamp", (0, 0.1, -0.14), (90, 0, 0)),
     ])
     return [
@@ -385,8 +388,8 @@ def _heavy(i, d):
         box("Backrest", (0.3, 0.22, 0.08), "Seat", (0, 0.84, 0.6), (-12, 0, 0)),
         box("BagLeft", (0.18, 0.3, 0.46), p, (-0.3, 0.62, 0.62)),
         box("BagRight", (0.18, 0.3, 0.46), p, (0.3, 0.62, 0.62)),
-        number_board(i, "BagBadgeR", (0.392, 0.66, 0.62), (0, 90, 0), (0.2, 0.14)),
-        number_board(i, "BagBadgeL", (-0.392, 0.66, 0.62), (0, -90, 0), (0.2, 0.14)),
+        number_board(i, "BagBadgeR", (0.392, 0.66, 0.62), "right", (0.2, 0.14)),
+        number_board(i, "BagBadgeL", (-0.392, 0.66, 0.62), "left", (0.2, 0.14)),
         box("RearFender", (0.26, 0.05, 0.5), p, (0, 0.66, 0.85), (-16, 0, 0)),
         box("TailLight", (0.16, 0.05, 0.02), "TailLight", (0, 0.66, 1.1)),
         tube("Exhaust", [(0.08, 0.48, -0.32), (0.22, 0.24, -0.1), (0.26, 0.22, 0.3)], 0.032, "Chrome", mirror=True),
@@ -407,8 +410,8 @@ def _fast(i, d):
         box("Engine", (0.3, 0.24, 0.34), "Engine", (0, 0.34, -0.1)),
         part("Nose", "ramp:x=0.42,y=0.34,z=0.8", p, (0, 0.56, -0.5), (0, 180, 0)),
         box("Belly", (0.36, 0.18, 0.8), t, (0, 0.3, -0.1)),
-        number_board(i, "SideNumberR", (0.215, 0.62, -0.36), (0, 90, 0), (0.26, 0.16)),
-        number_board(i, "SideNumberL", (-0.215, 0.62, -0.36), (0, -90, 0), (0.26, 0.16)),
+        number_board(i, "SideNumberR", (0.215, 0.62, -0.36), "right", (0.26, 0.16)),
+        number_board(i, "SideNumberL", (-0.215, 0.62, -0.36), "left", (0.26, 0.16)),
         box("Tank", (0.36, 0.16, 0.46), p, (0, 0.8, -0.08)),
         *decal_stripes(i, 0.47, (0, 0.885, -0.08)),
         box("Screen", (0.28, 0.12, 0.02), "Glass", (0, 0.9, -0.5), (-50, 0, 0)),

@@ -111,9 +111,9 @@ def effect(name, fields, position=(0, 0, 0), rotation=None):
 def bike_effects():
     """Dust thrown up and back from the rear tyre, sparks where the frame scrapes: both fed by BikeEffects."""
     return [
-        effect("Dust", {"lifetime": 1.2, "speed": 2.2, "spreadAngle": 40, "emitterSize": [0.25, 0, 0.1],
-                        "gravity": -0.02, "drag": 1.5, "startSize": 0.25, "endSize": 1.1,
-                        "startColor": [0.62, 0.55, 0.45, 0.5], "endColor": [0.7, 0.65, 0.58, 0],
+        effect("Dust", {"lifetime": 1.0, "speed": 2.5, "spreadAngle": 40, "emitterSize": [0.3, 0, 0.1],
+                        "gravity": -0.03, "drag": 1.5, "startSize": 0.4, "endSize": 1.8,
+                        "startColor": [0.52, 0.45, 0.36, 0.6], "endColor": [0.66, 0.6, 0.52, 0],
                         "maxParticles": 150}, (0, -0.63, 0.75), (55, 0, 0)),
         effect("Sparks", {"lifetime": 0.45, "speed": 5, "spreadAngle": 55, "gravity": 1, "drag": 0.6,
                           "startSize": 0.06, "endSize": 0.02, "startColor": [1, 0.9, 0.5, 1],
@@ -160,7 +160,7 @@ def bike(number):
         {"BikeWheels": {"frontWheel": f"{model}/Steering/Fork/FrontWheel", "rearWheel": f"{model}/SwingArm/RearWheel",
                         "steering": f"{model}/Steering", "frontFork": f"{model}/Steering/Fork",
                         "swingArm": f"{model}/SwingArm", "frontRadius": front_radius, "rearRadius": rear_radius}},
-        {"BikeEffects": {"dust": f"{name}/Dust", "sparks": f"{name}/Sparks",
+        {"BikeEffects": {"dustRate": 70, "dust": f"{name}/Dust", "sparks": f"{name}/Sparks",
                          "nitroFlame": f"{model}/ExhaustTip/NitroFlame"}},
         # Blinks the bike and its rider for whoever asks.
         {"HideShowPlayer": {}},
