@@ -11,28 +11,6 @@
 namespace moto {
 namespace {
 
-/// Holds the bike where it stands and gives it a velocity every physics step, before the controller
-/// reads it: the wheels roll exactly velocity x time without the bike going anywhere.
-class HeldPace final : public Component {
-public:
-    glm::vec3 velocity{0.0f};
-    void onStarted() override {
-        position_ = transform().position();
-        rotation_ = transform().rotation();
-    }
-    void onPhysicsStep() override {
-        auto* body = gameObject().getComponent<RigidBody>();
-        body->setPosition(position_);
-        body->setRotation(rotation_);
-        body->setVelocity(velocity);
-        body->setAngularVelocity(glm::vec3(0.0f));
-    }
-
-private:
-    glm::vec3 position_{0.0f};
-    glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
-};
-
 /// A bike model like the game's: the steering head raked 25 degrees, the fork in it, the front wheel
 /// on the fork and the rear wheel on a swing arm; both wheels drawn 10 cm higher than they stand.
 struct Model {
