@@ -124,10 +124,10 @@ def bike_effects():
 
 def nitro_flame():
     """Blue at the pipe, orange at its tip: out of the exhaust, backwards, while the nitro burns."""
-    return effect("NitroFlame", {"playOnAwake": False, "emissionRate": 90, "lifetime": 0.18, "speed": 5,
-                                 "spreadAngle": 8, "startSize": 0.14, "endSize": 0.04,
+    return effect("NitroFlame", {"playOnAwake": False, "emissionRate": 120, "lifetime": 0.22, "speed": 6,
+                                 "spreadAngle": 8, "startSize": 0.32, "endSize": 0.08,
                                  "startColor": [0.45, 0.65, 1, 1], "endColor": [1, 0.45, 0.1, 0],
-                                 "additive": True, "maxParticles": 40}, rotation=(90, 0, 0))
+                                 "additive": True, "maxParticles": 60}, rotation=(90, 0, 0))
 
 
 def bike(number):
