@@ -17,7 +17,6 @@ from menu import (BUTTON_BLUE, GOLD, GREEN, GREY, MIDDLE_CENTER, PANEL, WHITE,  
                   button, label, node, rect, stretch)
 from tracks import tracks  # noqa: E402
 
-
 RED = [0.80, 0.20, 0.20, 1]
 HUD = [0.15, 0.18, 0.25, 0.65]
 TICK = [0.30, 0.90, 0.40, 1]
@@ -59,10 +58,6 @@ def materials():
         material("Tyre", color=[0.08, 0.08, 0.08, 1]),
         material("Chrome", color=[0.75, 0.76, 0.80, 1]),
         material("Seat", color=[0.12, 0.10, 0.10, 1]),
-        material("Trail", color=[1.0, 0.50, 0.05, 1]),
-        material("Sport", color=[0.85, 0.12, 0.10, 1]),
-        material("Heavy", color=[0.10, 0.10, 0.14, 1]),
-        material("Racer", color=[0.25, 0.90, 0.35, 1]),
         sky,
     ]}
 
