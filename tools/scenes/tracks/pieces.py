@@ -144,7 +144,10 @@ def fireworks(burst_at, camera_at, camera_rot):
         "startColor": [1, 0.9, 0.6, 1], "endColor": [1, 0.5, 0.2, 0], "additive": True, "stretch": True,
         "maxParticles": 40}}]}
     return {"name": "FireWorksAndCamere", "active": False, "position": r3(burst_at),
-            "components": [{"ParticleEffect": {"preset": "fireworks"}}],
+            # Fields after "preset" in the alphabet keep their values: big, fast, streaking stars
+            # that read from the finish camera in daylight.
+            "components": [{"ParticleEffect": {"preset": "fireworks", "speed": 10, "startSize": 0.8,
+                                               "stretch": True}}],
             "children": [rockets, {"name": "FireworksCamera", "position": r3(camera_at), "rotation": r3(camera_rot),
                           "components": [{"Camera": {"fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 600,
                                                      "clearFlags": "Skybox", "cullingMask": -33}}]}]}
