@@ -115,7 +115,7 @@ void ParticleEffect::emit(int count, const glm::vec3& origin, const glm::vec4& c
     const glm::vec3 up = t.up(), right = t.right(), forward = t.forward();
     const float cosMax = std::cos(glm::radians(std::clamp(spreadAngle, 0.0f, 180.0f)));
     const int most = cap();
-    // Room for the whole cap at once, so a steady effect never grows its store mid-ride.
+    // A cap raised since the effect was enabled.
     if (particles_.capacity() < static_cast<std::size_t>(most))
         particles_.reserve(static_cast<std::size_t>(most));
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < most; ++i) {
@@ -181,6 +181,8 @@ void ParticleEffect::simulate(float dt) {
 }
 
 void ParticleEffect::onEnabled() {
+    // Room for the whole cap now, at load, so an effect that starts mid-ride does not allocate then.
+    particles_.reserve(static_cast<std::size_t>(cap()));
     if (playOnAwake && !startedOnce_) Play();
     startedOnce_ = true;
     if (Renderer* r = engine().service<Renderer>()) r->add(*this);
