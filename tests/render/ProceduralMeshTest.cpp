@@ -82,6 +82,8 @@ TEST(ProceduralMeshes, EveryFamilyIsSound) {
         {"rim:spokes=5,cast=1,disc=0.14", true},
         {"rim:spokes=0", true},
         {"tubes", true},
+        {"digits:value=7", true},
+        {"digits:value=2099,width=0.3", true},
         {"tubes:points=4,radius=0.03,mirror=1,x0=0.1,y0=0,z0=0,x1=0.1,y1=0.5,z1=0.2,x2=0.2,y2=0.4,z2=0.6,x3="
          "0.2,y3=0,z3=1",
          true},

@@ -221,41 +221,13 @@ def decal_stripes(i, length, at, width=0.05, gap=0.09):
 
 def number_board(i, name, position, facing, size=(0.26, 0.2), tilt=0):
     """A race number board facing `facing` ("front", "right" or "left"): a trim plate with the bike's
-    number in paint strokes on its face."""
+    number in paint strokes on its face (its -Z side)."""
     yaw = {"front": 0, "right": -90, "left": 90}[facing]
-    number = BIKES[i]["number"]
-    strokes = digit_strokes(number, size[0] * 0.8, size[1] * 0.7)
-    # The face is the plate's -Z side; seen from there its right is -X, so the strokes are mirrored.
+    number = f"digits:value={BIKES[i]['number']},width={num(size[0] * 0.8)},height={num(size[1] * 0.7)}"
     return empty(name, position, (tilt, yaw, 0), children=[
         box("Plate", (size[0], size[1], 0.012), f"Trim{i}", (0, 0, 0)),
-        *[box(f"Stroke{k}", (sw, sh, 0.006), f"Paint{i}" if i != 3 else "Black", (-sx, sy, -0.008))
-          for k, (sx, sy, sw, sh) in enumerate(strokes)],
+        part("Number", number, f"Paint{i}" if i != 3 else "Black", (0, 0, -0.008)),
     ])
-
-
-# Seven segments of a digit in a unit cell (x right, y up): a, b, c, d, e, f, g.
-_SEGMENTS = {"a": (0.5, 1.0, 1.0, 0.0), "b": (1.0, 0.75, 0.0, 0.5), "c": (1.0, 0.25, 0.0, 0.5),
-             "d": (0.5, 0.0, 1.0, 0.0), "e": (0.0, 0.25, 0.0, 0.5), "f": (0.0, 0.75, 0.0, 0.5),
-             "g": (0.5, 0.5, 1.0, 0.0)}
-_DIGITS = {"0": "abcdef", "1": "bc", "2": "abged", "3": "abgcd", "4": "fgbc", "5": "afgcd", "6": "afgedc",
-           "7": "abc", "8": "abcdefg", "9": "abcdfg"}
-
-
-def digit_strokes(number, width, height):
-    """The strokes (centre x, centre y, width, height) of a number drawn in seven-segment style."""
-    text = str(number)
-    cell_w = width / len(text)
-    glyph_w, stroke = cell_w * 0.6, height * 0.14
-    out = []
-    for n, ch in enumerate(text):
-        left = -width / 2 + cell_w * n + (cell_w - glyph_w) / 2
-        for seg in _DIGITS[ch]:
-            cx, cy, horiz, vert = _SEGMENTS[seg]
-            w = glyph_w * horiz + stroke if horiz else stroke
-            h = height * vert + stroke * 0.5 if vert else stroke
-            out.append((round(left + cx * glyph_w, 4), round(-height / 2 + cy * height, 4), round(w, 4),
-                        round(h, 4)))
-    return out
 
 
 # ---- the four designs (model space: ground at y = 0, facing -Z, right is +X) ----

@@ -861,6 +861,43 @@ std::shared_ptr<const MeshData> tubes(std::string_view name, std::string_view ar
     return b.finish();
 }
 
+std::shared_ptr<const MeshData> digits(std::string_view name, std::string_view args) {
+    const Params p(name, args,
+                   {{"value", 0, 0, 9999, true},
+                    {"width", 0.2f, kTiny, kBig},
+                    {"height", 0.14f, kTiny, kBig},
+                    {"depth", 0.006f, kTiny, kBig}});
+    // Seven segments in a unit cell (x right, y up): centre, and whether the stroke lies or stands.
+    struct Segment {
+        float x, y;
+        bool lying;
+    };
+    static const Segment kSegments[7] = {{0.5f, 1.0f, true}, {1.0f, 0.75f, false}, {1.0f, 0.25f, false},
+                                         {0.5f, 0.0f, true}, {0.0f, 0.25f, false}, {0.0f, 0.75f, false},
+                                         {0.5f, 0.5f, true}};
+    // a b c d e f g, lit for each digit.
+    static const char* const kLit[10] = {"abcdef", "bc",     "abdeg", "abcdg",   "bcfg",
+                                         "acdfg",  "acdefg", "abc",   "abcdefg", "abcdfg"};
+    const std::string text = std::to_string(p.integer("value"));
+    const float w = p["width"], h = p["height"], depth = p["depth"];
+    const float cell = w / static_cast<float>(text.size());
+    const float glyph = cell * 0.6f, stroke = h * 0.14f;
+    const glm::mat3 axes(1.0f);
+    MeshBuilder b;
+    for (std::size_t n = 0; n < text.size(); ++n) {
+        const float left = -w * 0.5f + cell * static_cast<float>(n) + (cell - glyph) * 0.5f;
+        for (const char* seg = kLit[text[n] - '0']; *seg; ++seg) {
+            const Segment& s = kSegments[*seg - 'a'];
+            // Seen from the front (-Z) the right is -X: the strokes are laid out mirrored.
+            const glm::vec3 centre(-(left + s.x * glyph), -h * 0.5f + s.y * h, 0.0f);
+            const glm::vec3 half = s.lying ? glm::vec3(glyph + stroke, stroke, depth) * 0.5f
+                                           : glm::vec3(stroke, h * 0.5f + stroke * 0.5f, depth) * 0.5f;
+            addTurnedBox(b, centre, axes, half);
+        }
+    }
+    return b.finish();
+}
+
 using Family = std::function<std::shared_ptr<const MeshData>(std::string_view name, std::string_view args)>;
 
 const std::map<std::string, Family, std::less<>>& families() {
@@ -869,6 +906,7 @@ const std::map<std::string, Family, std::less<>>& families() {
         {"cylinder", cylinder}, {"sphere", sphere},       {"curve", curve}, {"loop", loop},
         {"halfpipe", halfpipe}, {"rail", rail},           {"tyre", tyre},   {"capsule", capsule},
         {"helmet", helmet},     {"treadtyre", treadTyre}, {"rim", rim},     {"tubes", tubes},
+        {"digits", digits},
     };
     return table;
 }

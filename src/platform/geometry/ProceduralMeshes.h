@@ -69,6 +69,9 @@ class MeshLibrary;
 ///                                              frame's rails, a bent exhaust, handlebars), with
 ///                                              balls at the bends; mirror=1 adds the same tubes
 ///                                              at -x; closed pieces
+///   digits     value=0 width=0.2 height=0.14 depth=0.006
+///                                              a race number in seven-segment strokes, centred,
+///                                              read from the front (-Z); closed pieces
 ///
 /// Examples: "box", "box:x=2,y=0.5,z=8", "ramp:y=2,z=6", "loop:radius=6,width=4,segments=64".
 void addProceduralMeshes(MeshLibrary& library);
