@@ -187,8 +187,8 @@ def front_end(i, d, extras_steering=(), extras_fork=()):
         empty("Fork", (0, 0, 0), children=[
             tube("Legs", [fork_top, (legs, axle_local[1] + 0.22, axle_local[2])], d.get("leg_radius", 0.022),
                  "Chrome", mirror=True),
-            tube("Sliders", [(legs, axle_local[1] + 0.26, axle_local[2]), fork_bottom], d.get("leg_radius", 0.022) * 1.35,
-                 "Black", mirror=True),
+            tube("Sliders", [(legs, axle_local[1] + 0.26, axle_local[2]), fork_bottom],
+                 d.get("leg_radius", 0.022) * 1.35, "Black", mirror=True),
             *extras_fork,
             wheel("FrontWheel", axle_local, w["radius"], w["width"], w["rim"], f"Rim{i}", w.get("tread", 0.008),
                   w.get("blocks", 28)),
