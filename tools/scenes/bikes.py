@@ -133,12 +133,6 @@ def box(name, size, material, position, rotation=None):
     return part(name, f"box:x={num(size[0])},y={num(size[1])},z={num(size[2])}", material, position, rotation)
 
 
-def cyl_x(name, radius, length, material, position, segments=20):
-    """A cylinder lying across the bike (its axis along x)."""
-    return part(name, f"cylinder:radius={num(radius)},height={num(length)},segments={segments}", material, position,
-                (0, 0, 90))
-
-
 def cyl_z(name, radius, length, material, position, pitch=0, segments=20):
     """A cylinder lying along the bike, tipped up at the back by `pitch` degrees."""
     return part(name, f"cylinder:radius={num(radius)},height={num(length)},segments={segments}", material, position,
@@ -206,7 +200,6 @@ def rear_end(i, d, extras=()):
     return empty("SwingArm", pivot, children=[
         tube("Arms", [(arm_x, 0, 0), (arm_x, reach[1], reach[2] + 0.02)], d.get("arm_radius", 0.03),
              d.get("arm_material", "Black"), mirror=True),
-        cyl_x("Pivot", 0.035, arm_x * 2 + 0.04, "Chrome", (0, 0, 0), 12),
         *extras,
         wheel("RearWheel", reach, w["radius"], w["width"], w["rim"], f"Rim{i}", w.get("tread", 0.008),
               w.get("blocks", 28)),
@@ -214,9 +207,10 @@ def rear_end(i, d, extras=()):
 
 
 def decal_stripes(i, length, at, width=0.05, gap=0.09):
-    """Two trim stripes over a part's top, the bike's livery."""
-    return [box(f"Stripe{n}", (width, 0.012, length), f"Trim{i}", add(at, (x, 0, 0)))
-            for n, x in enumerate((-gap / 2, gap / 2))]
+    """Two trim stripes along a part's top, the bike's livery: one mesh, mirrored."""
+    x, y, z = at
+    return [tube("Stripes", [(gap / 2, y, z - length / 2), (gap / 2, y, z + length / 2)], width / 2, f"Trim{i}",
+                 mirror=True, sides=8)]
 
 
 def number_board(i, name, position, facing, size=(0.26, 0.2), tilt=0):
@@ -282,12 +276,12 @@ def frame_rails(d, head, material, radius=0.024):
 def _sport(i, d):
     p, t = f"Paint{i}", f"Trim{i}"
     steering, head = front_end(i, d, [
-        part("Lamp", "cylinder:radius=0.05,height=0.03,segments=16", "Lamp", (0.06, 0.02, -0.16), (90, 0, 0)),
-        part("Lamp2", "cylinder:radius=0.05,height=0.03,segments=16", "Lamp", (-0.06, 0.02, -0.16), (90, 0, 0)),
+        # Twin lamps: one mesh, mirrored.
+        tube("Lamp", [(0.06, 0.02, -0.145), (0.06, 0.02, -0.175)], 0.05, "Lamp", mirror=True, sides=16),
     ], [box("FrontFender", (0.13, 0.03, 0.36), p, (0, -0.36, -0.08), (-8, 0, 0))])
     return [
         steering,
-        rear_end(i, d, [box("ChainGuard", (0.03, 0.05, 0.3), "Black", (0.11, 0.0, 0.25), (-8, 0, 0))]),
+        rear_end(i, d),
         frame_rails(d, head, "Chrome", 0.026),
         box("Engine", (0.3, 0.26, 0.34), "Engine", (0, 0.36, -0.12)),
         box("Cylinders", (0.34, 0.18, 0.16), "Black", (0, 0.52, -0.26), (-25, 0, 0)),
@@ -365,8 +359,7 @@ def _heavy(i, d):
         box("RearFender", (0.26, 0.05, 0.5), p, (0, 0.66, 0.85), (-16, 0, 0)),
         box("TailLight", (0.16, 0.05, 0.02), "TailLight", (0, 0.66, 1.1)),
         tube("Exhaust", [(0.08, 0.48, -0.32), (0.22, 0.24, -0.1), (0.26, 0.22, 0.3)], 0.032, "Chrome", mirror=True),
-        cyl_z("MufflerR", 0.06, 0.5, "Chrome", (0.28, 0.26, 0.72), 6),
-        cyl_z("MufflerL", 0.06, 0.5, "Chrome", (-0.28, 0.26, 0.72), 6),
+        tube("Mufflers", [(0.28, 0.25, 0.47), (0.28, 0.27, 0.97)], 0.06, "Chrome", mirror=True, sides=16),
     ]
 
 
@@ -377,7 +370,7 @@ def _fast(i, d):
     ], [box("FrontFender", (0.13, 0.03, 0.34), "Black", (0, -0.36, -0.06), (-6, 0, 0))])
     return [
         steering,
-        rear_end(i, d, [box("ChainGuard", (0.03, 0.05, 0.3), "Black", (0.12, 0.0, 0.25), (-8, 0, 0))]),
+        rear_end(i, d),
         frame_rails(d, head, "Black", 0.03),
         box("Engine", (0.3, 0.24, 0.34), "Engine", (0, 0.34, -0.1)),
         part("Nose", "ramp:x=0.42,y=0.34,z=0.8", p, (0, 0.56, -0.5), (0, 180, 0)),
@@ -390,8 +383,7 @@ def _fast(i, d):
         box("Seat", (0.26, 0.06, 0.3), "Seat", (0, 0.77, 0.3)),
         part("Tail", "ramp:x=0.32,y=0.26,z=0.55", p, (0, 0.72, 0.72), (0, 180, 0)),
         box("Wing", (0.52, 0.025, 0.16), t, (0, 1.02, 0.92), (8, 0, 0)),
-        box("WingPostR", (0.02, 0.1, 0.05), t, (0.12, 0.96, 0.9)),
-        box("WingPostL", (0.02, 0.1, 0.05), t, (-0.12, 0.96, 0.9)),
+        tube("WingPosts", [(0.12, 0.9, 0.9), (0.12, 1.01, 0.92)], 0.015, t, mirror=True, sides=8),
         box("TailLight", (0.14, 0.04, 0.02), "TailLight", (0, 0.86, 1.0)),
         tube("Exhaust", [(0.06, 0.3, -0.28), (0.1, 0.22, 0.05), (0.04, 0.5, 0.55)], 0.028, "Chrome"),
         cyl_z("Muffler", 0.055, 0.32, "Chrome", (0.0, 0.8, 0.86), 50),
