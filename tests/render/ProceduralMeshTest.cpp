@@ -75,6 +75,18 @@ TEST(ProceduralMeshes, EveryFamilyIsSound) {
         {"rail:length=20,height=1.2,posts=2", true},
         {"tyre", true},
         {"tyre:radius=3,tube=1,segments=5,sides=3", true},
+        {"treadtyre", true},
+        {"treadtyre:radius=0.37,width=0.09,tread=0.025,blocks=18", true},
+        {"treadtyre:tread=0", true},
+        {"rim", true},
+        {"rim:spokes=5,cast=1,disc=0.14", true},
+        {"rim:spokes=0", true},
+        {"tubes", true},
+        {"digits:value=7", true},
+        {"digits:value=2099,width=0.3", true},
+        {"tubes:points=4,radius=0.03,mirror=1,x0=0.1,y0=0,z0=0,x1=0.1,y1=0.5,z1=0.2,x2=0.2,y2=0.4,z2=0.6,x3="
+         "0.2,y3=0,z3=1",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,6 +132,11 @@ TEST(ProceduralMeshes, SizesInTheNameShapeTheMesh) {
         {"tyre:radius=2,tube=0.5", {-2.5f, -0.5f, -2.5f}, {2.5f, 0.5f, 2.5f}},
         // A spiral tightening to a quarter turn in 26.9 m ends 11.78 m right and 20.96 m on, heading +X.
         {"curve:spiral=230,angle=90,width=2,segments=64", {-1, 0, -21.96f}, {11.78f, 0.3f, 0}},
+        // A wheel's parts turn about X: a tyre is its radius round the axle and its width across.
+        {"treadtyre:radius=0.35,width=0.12,tread=0.02", {-0.06f, -0.35f, -0.35f}, {0.06f, 0.35f, 0.35f}},
+        {"tubes:points=2,radius=0.1,mirror=1,x0=0.5,y0=0,z0=0,x1=0.5,y1=1,z1=0",
+         {-0.6f, 0.0f, -0.1f},
+         {0.6f, 1.0f, 0.1f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,6 +223,9 @@ TEST(ProceduralMeshes, AMeshNamesProblemsAreToldWithoutALogLine) {
         {"curve:radius=20,angle=90,ease=10,easeout=25", "ease and easeout must add up to at most"},
         {"rail:posts=1", "posts must be a whole number from 2 to 1024"},
         {"tyre:colour=2", "unknown parameter \"colour\" (this mesh takes radius, tube, segments, sides)"},
+        {"rim:radius=0.2,hub=0.2", "hub must be under two thirds of the radius"},
+        {"treadtyre:radius=0.1,section=0.2", "section and tread must fit inside the radius"},
+        {"tubes:points=9", "points must be a whole number from 2 to 8"},
         {"curve:angle=-90,bank=12,ease=4,kerb=0.3", ""},
         {"teapot:x=-1", ""},  // not made here: the library says so when it is looked up
     };

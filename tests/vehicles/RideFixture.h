@@ -19,6 +19,32 @@
 
 namespace moto {
 
+/// Holds the bike where it stands and gives it a velocity every physics step, before the controller
+/// reads it: the wheels roll exactly velocity x time without the bike going anywhere.
+class HeldPace final : public Component {
+public:
+    glm::vec3 velocity{0.0f};
+    void onStarted() override {
+        position_ = transform().position();
+        rotation_ = transform().rotation();
+    }
+    void moveTo(const glm::vec3& position, const glm::quat& rotation) {
+        position_ = position;
+        rotation_ = rotation;
+    }
+    void onPhysicsStep() override {
+        auto* body = gameObject().getComponent<RigidBody>();
+        body->setPosition(position_);
+        body->setRotation(rotation_);
+        body->setVelocity(velocity);
+        body->setAngularVelocity(glm::vec3(0.0f));
+    }
+
+private:
+    glm::vec3 position_{0.0f};
+    glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
 /// One engine with a large flat ground and a bike standing on it, facing -Z.
 class Ride {
 public:

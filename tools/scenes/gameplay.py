@@ -12,11 +12,11 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import bike_sounds  # noqa: E402
+import bikes  # noqa: E402
 import rider  # noqa: E402
 from menu import (BUTTON_BLUE, GOLD, GREEN, GREY, MIDDLE_CENTER, PANEL, WHITE,  # noqa: E402
                   button, label, node, rect, stretch, tilt_calibration)
 from tracks import tracks  # noqa: E402
-from tracks.pieces import mat, r3, slab, solid  # noqa: E402
 
 RED = [0.80, 0.20, 0.20, 1]
 HUD = [0.15, 0.18, 0.25, 0.65]
@@ -82,10 +82,6 @@ def materials():
         material("Tyre", color=[0.08, 0.08, 0.08, 1]),
         material("Chrome", color=[0.75, 0.76, 0.80, 1]),
         material("Seat", color=[0.12, 0.10, 0.10, 1]),
-        material("Trail", color=[1.0, 0.50, 0.05, 1]),
-        material("Sport", color=[0.85, 0.12, 0.10, 1]),
-        material("Heavy", color=[0.10, 0.10, 0.14, 1]),
-        material("Racer", color=[0.25, 0.90, 0.35, 1]),
         sky,
     ]}
 
@@ -113,74 +109,97 @@ def weather():
 # ---- the four bikes ----
 
 # Each bike's rider wears a suit that stands out from its paint (tools/scenes/rider.py's suits).
-RIDER_SUITS = [1, 2, 0, 3]
+RIDER_SUITS = [2, 0, 3, 1]
+# The model's ground (its wheels' contact at rest) under the main body: the chassis holds the body's
+# centre 0.63 m over the road, and the main body sits 0.1 m above the bike's centre.
+MODEL_DROP = -0.73
 
 
-def bike(number, paint, body, wheel_radius, fork_rake, extra=()):
-    """A bike root at the start line with its frame collider, engine sound, controller, views and rider."""
-    name = f"Bike{number}"
-    bx, by, bz = body
-    wheel = f"cylinder:radius={wheel_radius:g},height=0.16"
-    # The seat's top on the body: the rider sits there, and his grips and pegs are placed from it.
-    seat = (0.0, by / 2 + 0.08, 0.2)
-    parts = [
-        slab("Tank", (bx * 0.9, 0.2, bz * 0.35), paint, (0, by / 2 + 0.08, -0.2), collider=False),
-        slab("Seat", (bx * 0.8, 0.08, bz * 0.35), "Seat", (0, by / 2 + 0.04, 0.3), collider=False),
-        slab("Fork", (0.08, 0.7, 0.08), "Chrome", (0, -0.05, -0.62), (fork_rake, 0, 0), collider=False),
-        *extra,
-        *rider.bike_fittings(f"{name}/Body", mat("Chrome"), seat),
-        rider.seated(RIDER_SUITS[number], seat=seat),
+def effect(name, fields, position=(0, 0, 0), rotation=None):
+    """A particle effect with every field written out (a preset would overwrite those sorted before it)."""
+    base = {"playOnAwake": True, "looping": True, "emissionRate": 0, "burstCount": 0, "lifetime": 1,
+            "speed": 1, "spreadAngle": 20, "emitterSize": [0, 0, 0], "gravity": 0, "drag": 0, "startSize": 0.1,
+            "endSize": 0.1, "startColor": [1, 1, 1, 1], "endColor": [1, 1, 1, 0], "additive": False,
+            "stretch": False, "maxParticles": 100}
+    o = {"name": name, "position": list(position), "components": [{"ParticleEffect": {**base, **fields}}]}
+    if rotation:
+        o["rotation"] = list(rotation)
+    return o
+
+
+def bike_effects():
+    """Dust thrown up and back from the rear tyre, sparks where the frame scrapes: both fed by BikeEffects."""
+    return [
+        effect("Dust", {"lifetime": 1.0, "speed": 2.5, "spreadAngle": 40, "emitterSize": [0.3, 0, 0.1],
+                        "gravity": -0.03, "drag": 1.5, "startSize": 0.4, "endSize": 1.8,
+                        "startColor": [0.52, 0.45, 0.36, 0.6], "endColor": [0.66, 0.6, 0.52, 0],
+                        "maxParticles": 150}, (0, -0.63, 0.75), (55, 0, 0)),
+        effect("Sparks", {"lifetime": 0.45, "speed": 5, "spreadAngle": 55, "gravity": 1, "drag": 0.6,
+                          "startSize": 0.06, "endSize": 0.02, "startColor": [1, 0.9, 0.5, 1],
+                          "endColor": [1, 0.35, 0.05, 0], "additive": True, "stretch": True, "maxParticles": 200},
+               (0, -0.5, 0), (35, 0, 0)),
     ]
+
+
+def nitro_flame():
+    """Blue at the pipe, orange at its tip: out of the exhaust, backwards, while the nitro burns."""
+    return effect("NitroFlame", {"playOnAwake": False, "emissionRate": 120, "lifetime": 0.22, "speed": 6,
+                                 "spreadAngle": 8, "startSize": 0.32, "endSize": 0.08,
+                                 "startColor": [0.45, 0.65, 1, 1], "endColor": [1, 0.45, 0.1, 0],
+                                 "additive": True, "maxParticles": 60}, rotation=(90, 0, 0))
+
+
+def bike(number):
+    """A bike root at the start line with its frame collider, engine sound, controller, views, rider,
+    moving parts and effects; its model is the showroom's (tools/scenes/bikes.py)."""
+    name = f"Bike{number}"
+    body = f"{name}/Body"
+    model = f"{body}/Model"
+    fit = bikes.fittings(number)
+    # The rider sits on the model's seat, seen from the main body.
+    seat = (fit["seat"][0], round(fit["seat"][1] + MODEL_DROP, 3), fit["seat"][2])
+    front_radius, rear_radius = bikes.wheel_radii(number)
+    shape = bikes.model(number, "Model", extra=[])
+    for child in shape["children"]:
+        if child["name"] == "ExhaustTip":
+            child["children"] = [nitro_flame()]
+    shape["position"] = [0, MODEL_DROP, 0]
+    animation = rider.bike_animation(name, body, "MainCam")
+    animation["BikeAnimation"]["IKPoints"] = [f"{model}/Steering/RightGrip", f"{model}/Steering/LeftGrip",
+                                              f"{model}/RightPeg", f"{model}/LeftPeg"]
     return {"name": name, "tag": "Player", "active": False, "components": [
         {"RigidBody": {"mass": 180, "angularDrag": 0.05}},
         # The frame reaches below the wheel mounts: a hard landing then rests the bike on its suspension,
         # never with the wheels' rays starting under the road.
         {"BoxCollider": {"size": [0.4, 0.5, 1.5], "center": [0, 0.05, 0]}},
         {"AudioSource": {"clip": "engine", "loop": True, "volume": 0.5}},
-        {"MotorbikeController": {"handling": f"bike{number}", "mainBody": f"{name}/Body", "engineSound": name,
+        {"MotorbikeController": {"handling": f"bike{number}", "mainBody": body, "engineSound": name,
                                  "cameraViews": [f"{name}/SideView", f"{name}/FrontView"],
                                  **bike_sounds.controller_fields(name)}},
+        # The wheels roll with the road, the bars turn and both springs work.
+        {"BikeWheels": {"frontWheel": f"{model}/Steering/Fork/FrontWheel", "rearWheel": f"{model}/SwingArm/RearWheel",
+                        "steering": f"{model}/Steering", "frontFork": f"{model}/Steering/Fork",
+                        "swingArm": f"{model}/SwingArm", "frontRadius": front_radius, "rearRadius": rear_radius}},
+        {"BikeEffects": {"dustRate": 70, "dust": f"{name}/Dust", "sparks": f"{name}/Sparks",
+                         "nitroFlame": f"{model}/ExhaustTip/NitroFlame"}},
         # Blinks the bike and its rider for whoever asks.
         {"HideShowPlayer": {}},
         # The rider: fed the bike's speed, steering and ground, pinned to it, thrown off at a hurdle.
-        rider.bike_animation(name, f"{name}/Body", "MainCam"),
+        animation,
     ], "children": [
-        {"name": "Body", "position": [0, 0.1, 0], "components": [
-            {"MeshRenderer": {"mesh": f"box:x={bx:g},y={by:g},z={bz:g}", "material": mat(paint)}},
-            rider.body_animator()],
-         "children": parts},
-        {"name": "FrontWheel", "position": [0, -0.3, -0.75], "rotation": [0, 0, 90],
-         "components": [{"MeshRenderer": {"mesh": wheel, "material": mat("Tyre")}}]},
-        {"name": "RearWheel", "position": [0, -0.3, 0.75], "rotation": [0, 0, 90],
-         "components": [{"MeshRenderer": {"mesh": wheel, "material": mat("Tyre")}}]},
+        {"name": "Body", "position": [0, 0.1, 0], "components": [rider.body_animator()],
+         "children": [shape, rider.seated(RIDER_SUITS[number], seat=seat)]},
         {"name": "SideView", "position": [4, 1.2, 0], "rotation": [0, 90, 0]},
         {"name": "FrontView", "position": [0, 1.6, -6], "rotation": [0, 180, 0]},
+        *bike_effects(),
         rider.event_point(),
         rider.crash_sound(),
         *bike_sounds.children(),
     ]}
 
 
-def bikes():
-    return [
-        # The trail bike: slim and tall, long fork, a high front mudguard.
-        bike(0, "Trail", (0.24, 0.3, 1.1), 0.35, -22,
-             [slab("Mudguard", (0.2, 0.05, 0.4), "Trail", (0, 0.25, -0.75), collider=False)]),
-        # The sport bike: a full fairing with a screen.
-        bike(1, "Sport", (0.34, 0.38, 1.25), 0.33, -25,
-             [slab("Fairing", (0.42, 0.4, 0.45), "Sport", (0, 0.1, -0.55), (-20, 0, 0), collider=False),
-              slab("Screen", (0.3, 0.2, 0.04), "Chrome", (0, 0.38, -0.7), (-40, 0, 0), collider=False)]),
-        # The heavy bike: wide, low, chrome engine and bags.
-        bike(2, "Heavy", (0.48, 0.4, 1.4), 0.34, -30,
-             [solid("Engine", "cylinder:radius=0.18,height=0.5", "Chrome", (0, -0.1, -0.1), (0, 0, 90),
-                    collider=False),
-              slab("LeftBag", (0.16, 0.3, 0.45), "Heavy", (-0.34, 0.0, 0.45), collider=False),
-              slab("RightBag", (0.16, 0.3, 0.45), "Heavy", (0.34, 0.0, 0.45), collider=False)]),
-        # The racer: long and low with a tail fin.
-        bike(3, "Racer", (0.3, 0.3, 1.45), 0.32, -24,
-             [slab("Nose", (0.34, 0.3, 0.4), "Racer", (0, 0.05, -0.7), (-30, 0, 0), collider=False),
-              slab("TailFin", (0.05, 0.3, 0.35), "Racer", (0, 0.3, 0.65), collider=False)]),
-    ]
+def bikes_in_scene():
+    return [bike(n) for n in range(len(bikes.BIKES))]
 
 
 # ---- the interface ----
@@ -368,7 +387,8 @@ def main_scene():
             {"Light": {"color": [1, 0.96, 0.88, 1], "intensity": 1.0, "ambientColor": [0.38, 0.42, 0.5, 1]}}]},
         # The set-up comes first: its created hook shows the chosen bike and track before anything starts.
         {"name": "ChangePlayer", "components": [{"ChangePlayerInGamePlayTest": setup}]},
-        *bikes(),
+        {"name": bikes.MATERIAL_ROOT, "children": bikes.materials()},
+        *bikes_in_scene(),
         *tracks(),
         # The AdMob manager is normally kept from the start-up scenes; one here serves a ride started directly.
         {"name": "AdsManager", "components": [{"AdsManager": {

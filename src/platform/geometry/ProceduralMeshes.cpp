@@ -1,5 +1,5 @@
-// Generators for boxes, ramps, cylinders, spheres, capsules, a helmet, planes and the curved and loop
-// track pieces.
+// Generators for boxes, ramps, cylinders, spheres, capsules, a helmet, planes, the curved and loop
+// track pieces and the parts of a motorbike.
 #include "platform/geometry/ProceduralMeshes.h"
 
 #include "platform/core/Log.h"
@@ -92,7 +92,9 @@ struct ParamSpec {
 /// The values of a name's parameters, defaults where a key is missing or its value is bad.
 class Params {
 public:
-    Params(std::string_view name, std::string_view args, std::initializer_list<ParamSpec> specs) {
+    Params(std::string_view name, std::string_view args, std::initializer_list<ParamSpec> specs)
+        : Params(name, args, std::vector<ParamSpec>(specs)) {}
+    Params(std::string_view name, std::string_view args, const std::vector<ParamSpec>& specs) {
         for (const ParamSpec& s : specs) values_[s.key] = s.fallback;
         std::size_t pos = 0;
         while (pos < args.size()) {
@@ -109,7 +111,7 @@ public:
     void replace(const char* key, float value) { values_[key] = value; }
 
 private:
-    void parseOne(std::string_view name, std::string_view item, std::initializer_list<ParamSpec> specs) {
+    void parseOne(std::string_view name, std::string_view item, const std::vector<ParamSpec>& specs) {
         const std::size_t eq = item.find('=');
         if (item.empty()) return;
         const std::string_view key = item.substr(0, eq);
@@ -647,14 +649,291 @@ std::shared_ptr<const MeshData> loop(std::string_view name, std::string_view arg
     return sweep(frames, p["width"], t);
 }
 
+// ---- the parts of a motorbike: tyres, rims, tubes ----
+
+/// A closed box about `centre` with its faces square to `axes` (columns), `half` its half sizes.
+void addTurnedBox(MeshBuilder& b, glm::vec3 centre, const glm::mat3& axes, glm::vec3 half) {
+    for (int k = 0; k < 3; ++k) {
+        for (float side : {-1.0f, 1.0f}) {
+            const glm::vec3 n = axes[k] * side;
+            const glm::vec3 u = axes[(k + 1) % 3] * half[(k + 1) % 3];
+            const glm::vec3 v = axes[(k + 2) % 3] * half[(k + 2) % 3];
+            const glm::vec3 mid = centre + n * half[k];
+            const std::uint32_t c0 = b.vertex(mid - u - v, n, {0, 0}), c1 = b.vertex(mid + u - v, n, {1, 0});
+            const std::uint32_t c2 = b.vertex(mid + u + v, n, {1, 1}), c3 = b.vertex(mid - u + v, n, {0, 1});
+            b.quad(c0, c1, c2, c3);
+        }
+    }
+}
+
+/// Two unit vectors square to `axis` and to each other.
+std::pair<glm::vec3, glm::vec3> squareTo(glm::vec3 axis) {
+    const glm::vec3 pick = std::abs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+    const glm::vec3 u = glm::normalize(glm::cross(axis, pick));
+    return {u, glm::cross(axis, u)};
+}
+
+/// A closed round rod from `from` to `to`, capped flat; nothing when the ends meet.
+void addRod(MeshBuilder& b, glm::vec3 from, glm::vec3 to, float radius, int sides) {
+    const glm::vec3 span = to - from;
+    const float len = glm::length(span);
+    if (len < 1e-5f) return;
+    const glm::vec3 axis = span / len;
+    const auto [u, v] = squareTo(axis);
+    std::vector<std::uint32_t> low, high;
+    for (int i = 0; i <= sides; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(sides);
+        const float a = t * 2.0f * kPi;
+        const glm::vec3 radial = u * std::cos(a) + v * std::sin(a);
+        low.push_back(b.vertex(from + radial * radius, radial, {t, 0}));
+        high.push_back(b.vertex(to + radial * radius, radial, {t, len}));
+    }
+    for (int i = 0; i < sides; ++i) b.quad(low[i], low[i + 1], high[i + 1], high[i]);
+    for (bool top : {false, true}) {
+        const glm::vec3 n = top ? axis : -axis, at = top ? to : from;
+        const std::uint32_t centre = b.vertex(at, n, {0.5f, 0.5f});
+        std::vector<std::uint32_t> rim;
+        for (int i = 0; i <= sides; ++i) {
+            const float a = static_cast<float>(i) / static_cast<float>(sides) * 2.0f * kPi;
+            rim.push_back(b.vertex(at + (u * std::cos(a) + v * std::sin(a)) * radius, n,
+                                   {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}));
+        }
+        for (int i = 0; i < sides; ++i) b.triangle(centre, rim[i], rim[i + 1]);
+    }
+}
+
+/// A closed ball, for the joints of bent tubes.
+void addBall(MeshBuilder& b, glm::vec3 centre, float radius, int seg, int rings) {
+    std::vector<std::uint32_t> ids;
+    for (int j = 0; j <= rings; ++j) {
+        const float polar = static_cast<float>(j) / static_cast<float>(rings) * kPi;
+        for (int i = 0; i <= seg; ++i) {
+            const float az = static_cast<float>(i) / static_cast<float>(seg) * 2.0f * kPi;
+            glm::vec3 dir(std::sin(polar) * std::sin(az), std::cos(polar), std::sin(polar) * std::cos(az));
+            if (j == 0 || j == rings) dir = glm::vec3(0, j == 0 ? 1.0f : -1.0f, 0);
+            ids.push_back(b.vertex(centre + dir * radius, dir, {0, 0}));
+        }
+    }
+    const auto at = [&](int i, int j) {
+        return ids[static_cast<std::size_t>(j) * static_cast<std::size_t>(seg + 1) +
+                   static_cast<std::size_t>(i)];
+    };
+    for (int j = 0; j < rings; ++j) {
+        for (int i = 0; i < seg; ++i) b.quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
+    }
+}
+
+/// A ring round the X axis (an axle) whose cross-section is an ellipse `halfWidth` along X and
+/// `halfDepth` across, centred `ringRadius` from the axle.
+void addAxleRing(MeshBuilder& b, float ringRadius, float halfWidth, float halfDepth, int segments,
+                 int sides) {
+    std::vector<std::uint32_t> ids;
+    for (int j = 0; j <= sides; ++j) {
+        const float v = static_cast<float>(j) / static_cast<float>(sides);
+        const float around = v * 2.0f * kPi;
+        for (int i = 0; i <= segments; ++i) {
+            const float u = static_cast<float>(i) / static_cast<float>(segments);
+            const float a = u * 2.0f * kPi;
+            const glm::vec3 radial(0.0f, std::sin(a), std::cos(a));
+            const glm::vec3 p = radial * (ringRadius + halfDepth * std::sin(around)) +
+                                glm::vec3(halfWidth * std::cos(around), 0, 0);
+            const glm::vec3 n =
+                radial * (std::sin(around) / halfDepth) + glm::vec3(std::cos(around) / halfWidth, 0, 0);
+            ids.push_back(b.vertex(p, n, {u * 8.0f, v}));
+        }
+    }
+    const auto at = [&](int i, int j) {
+        return ids[static_cast<std::size_t>(j) * static_cast<std::size_t>(segments + 1) +
+                   static_cast<std::size_t>(i)];
+    };
+    for (int j = 0; j < sides; ++j) {
+        for (int i = 0; i < segments; ++i) b.quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
+    }
+}
+
+/// The frame of a point on a wheel at angle `a` about the axle: its radial, its tangent, the axle.
+glm::mat3 wheelFrame(float a) {
+    const glm::vec3 radial(0.0f, std::sin(a), std::cos(a));
+    const glm::vec3 tangent(0.0f, std::cos(a), -std::sin(a));
+    return glm::mat3(glm::vec3(1, 0, 0), radial, tangent);
+}
+
+std::shared_ptr<const MeshData> treadTyre(std::string_view name, std::string_view args) {
+    Params p(name, args,
+             {{"radius", 0.33f, kTiny, kBig},
+              {"width", 0.12f, kTiny, kBig},
+              {"section", 0.09f, kTiny, kBig},
+              {"tread", 0.01f, 0, kBig},
+              {"blocks", 24, 0, 512, true},
+              {"segments", 48, 6, 1024, true},
+              {"sides", 12, 3, 256, true}});
+    if (p["section"] + p["tread"] > p["radius"]) {
+        reportMeshProblem(name, "section and tread must fit inside the radius; using section ",
+                          p["radius"] * 0.3f, " and tread 0");
+        p.replace("section", p["radius"] * 0.3f);
+        p.replace("tread", 0);
+    }
+    const float w = p["width"], depth = p["section"], tread = p["tread"];
+    const float ring = p["radius"] - tread - depth * 0.5f;
+    MeshBuilder b;
+    addAxleRing(b, ring, w * 0.5f, depth * 0.5f, p.integer("segments"), p.integer("sides"));
+    // Knobs in two staggered rows across the crown, sunk into the carcass so no gap shows.
+    const int blocks = p.integer("blocks");
+    if (tread > 0.0f && blocks > 0) {
+        const float crown = ring + depth * 0.5f;
+        const float pitch = 2.0f * kPi / static_cast<float>(blocks);
+        const float sunk = depth * 0.2f;
+        const float arc = crown * pitch * 0.3f;
+        for (int i = 0; i < blocks; ++i) {
+            for (int row : {-1, 1}) {
+                const float a = pitch * (static_cast<float>(i) + (row > 0 ? 0.5f : 0.0f));
+                const glm::mat3 f = wheelFrame(a);
+                const glm::vec3 centre =
+                    f[1] * (crown + (tread - sunk) * 0.5f) + f[0] * (w * 0.2f * static_cast<float>(row));
+                addTurnedBox(b, centre, f, {w * 0.17f, (tread + sunk) * 0.5f, arc});
+            }
+        }
+    }
+    return b.finish();
+}
+
+std::shared_ptr<const MeshData> rim(std::string_view name, std::string_view args) {
+    Params p(name, args,
+             {{"radius", 0.24f, kTiny, kBig},
+              {"width", 0.07f, kTiny, kBig},
+              {"hub", 0.05f, kTiny, kBig},
+              {"spokes", 32, 0, 256, true},
+              {"cast", 0, 0, 1, true},
+              {"disc", 0, 0, kBig},
+              {"segments", 32, 6, 1024, true}});
+    if (p["hub"] * 1.5f >= p["radius"]) {
+        reportMeshProblem(name, "hub must be under two thirds of the radius; using ", p["radius"] * 0.25f);
+        p.replace("hub", p["radius"] * 0.25f);
+    }
+    const float r = p["radius"], w = p["width"], hub = p["hub"];
+    const float lip = std::min(0.03f, r * 0.15f);
+    const int seg = p.integer("segments");
+    MeshBuilder b;
+    addAxleRing(b, r - lip * 0.5f, w * 0.5f, lip * 0.5f, seg, 8);
+    const float hubHalf = w * 0.8f;
+    addRod(b, {-hubHalf, 0, 0}, {hubHalf, 0, 0}, hub, std::max(8, seg / 3));
+    const int spokes = p.integer("spokes");
+    const float inner = r - lip * 0.8f;  // the spokes end inside the rim's band
+    if (p.integer("cast") == 1) {
+        // Wide cast blades from the hub to the rim, each a slim box.
+        for (int i = 0; i < spokes; ++i) {
+            const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(spokes);
+            const glm::mat3 f = wheelFrame(a);
+            const float from = hub * 0.7f;
+            addTurnedBox(b, f[1] * ((from + inner) * 0.5f), f, {w * 0.18f, (inner - from) * 0.5f, r * 0.06f});
+        }
+    } else {
+        // Wire spokes laced across each other from both flanges of the hub.
+        for (int i = 0; i < spokes; ++i) {
+            const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(spokes);
+            const float side = i % 2 == 0 ? 1.0f : -1.0f;
+            const float lace = (i / 2) % 2 == 0 ? 0.35f : -0.35f;
+            const glm::vec3 atHub = wheelFrame(a)[1] * (hub * 0.8f) + glm::vec3(side * hubHalf * 0.6f, 0, 0);
+            const glm::vec3 atRim = wheelFrame(a + lace)[1] * inner + glm::vec3(side * w * 0.1f, 0, 0);
+            addRod(b, atHub, atRim, std::max(0.0025f, r * 0.012f), 4);
+        }
+    }
+    if (p["disc"] > 0.0f) {
+        // The brake disc on the left of the hub.
+        const float d = std::min(p["disc"], inner);
+        addRod(b, {-hubHalf - 0.008f, 0, 0}, {-hubHalf - 0.002f, 0, 0}, d, seg);
+    }
+    return b.finish();
+}
+
+/// The keys "x0", "y0", "z0" ... "z7" of the tubes' points.
+const std::vector<ParamSpec>& tubeSpecs() {
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> out;
+        for (int i = 0; i < 8; ++i) {
+            for (const char* axis : {"x", "y", "z"}) out.push_back(axis + std::to_string(i));
+        }
+        return out;
+    }();
+    static const std::vector<ParamSpec> specs = [] {
+        std::vector<ParamSpec> out = {{"points", 2, 2, 8, true},
+                                      {"radius", 0.02f, kTiny, kBig},
+                                      {"sides", 10, 3, 256, true},
+                                      {"mirror", 0, 0, 1, true}};
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            out.push_back(
+                {keys[i].c_str(), i % 3 == 2 ? -static_cast<float>(i / 3) * 0.1f : 0.0f, -kBig, kBig});
+        }
+        return out;
+    }();
+    return specs;
+}
+
+std::shared_ptr<const MeshData> tubes(std::string_view name, std::string_view args) {
+    const Params p(name, args, tubeSpecs());
+    const int n = p.integer("points"), sides = p.integer("sides");
+    const float radius = p["radius"];
+    std::vector<glm::vec3> points;
+    for (int i = 0; i < n; ++i) {
+        const std::string k = std::to_string(i);
+        points.emplace_back(p[("x" + k).c_str()], p[("y" + k).c_str()], p[("z" + k).c_str()]);
+    }
+    MeshBuilder b;
+    for (float side : p.integer("mirror") == 1 ? std::vector<float>{1.0f, -1.0f} : std::vector<float>{1.0f}) {
+        const glm::vec3 flip(side, 1.0f, 1.0f);
+        for (int i = 0; i + 1 < n; ++i) addRod(b, points[i] * flip, points[i + 1] * flip, radius, sides);
+        // Balls at the bends hide the seams of the rods that meet there.
+        for (int i = 1; i + 1 < n; ++i) addBall(b, points[i] * flip, radius, sides, std::max(2, sides / 2));
+    }
+    return b.finish();
+}
+
+std::shared_ptr<const MeshData> digits(std::string_view name, std::string_view args) {
+    const Params p(name, args,
+                   {{"value", 0, 0, 9999, true},
+                    {"width", 0.2f, kTiny, kBig},
+                    {"height", 0.14f, kTiny, kBig},
+                    {"depth", 0.006f, kTiny, kBig}});
+    // Seven segments in a unit cell (x right, y up): centre, and whether the stroke lies or stands.
+    struct Segment {
+        float x, y;
+        bool lying;
+    };
+    static const Segment kSegments[7] = {{0.5f, 1.0f, true}, {1.0f, 0.75f, false}, {1.0f, 0.25f, false},
+                                         {0.5f, 0.0f, true}, {0.0f, 0.25f, false}, {0.0f, 0.75f, false},
+                                         {0.5f, 0.5f, true}};
+    // a b c d e f g, lit for each digit.
+    static const char* const kLit[10] = {"abcdef", "bc",     "abdeg", "abcdg",   "bcfg",
+                                         "acdfg",  "acdefg", "abc",   "abcdefg", "abcdfg"};
+    const std::string text = std::to_string(p.integer("value"));
+    const float w = p["width"], h = p["height"], depth = p["depth"];
+    const float cell = w / static_cast<float>(text.size());
+    const float glyph = cell * 0.6f, stroke = h * 0.14f;
+    const glm::mat3 axes(1.0f);
+    MeshBuilder b;
+    for (std::size_t n = 0; n < text.size(); ++n) {
+        const float left = -w * 0.5f + cell * static_cast<float>(n) + (cell - glyph) * 0.5f;
+        for (const char* seg = kLit[text[n] - '0']; *seg; ++seg) {
+            const Segment& s = kSegments[*seg - 'a'];
+            // Seen from the front (-Z) the right is -X: the strokes are laid out mirrored.
+            const glm::vec3 centre(-(left + s.x * glyph), -h * 0.5f + s.y * h, 0.0f);
+            const glm::vec3 half = s.lying ? glm::vec3(glyph + stroke, stroke, depth) * 0.5f
+                                           : glm::vec3(stroke, h * 0.5f + stroke * 0.5f, depth) * 0.5f;
+            addTurnedBox(b, centre, axes, half);
+        }
+    }
+    return b.finish();
+}
+
 using Family = std::function<std::shared_ptr<const MeshData>(std::string_view name, std::string_view args)>;
 
 const std::map<std::string, Family, std::less<>>& families() {
     static const std::map<std::string, Family, std::less<>> table = {
-        {"box", box},           {"plane", plane},   {"ramp", ramp},   {"wedge", ramp},
-        {"cylinder", cylinder}, {"sphere", sphere}, {"curve", curve}, {"loop", loop},
-        {"halfpipe", halfpipe}, {"rail", rail},     {"tyre", tyre},
-        {"capsule", capsule},   {"helmet", helmet},
+        {"box", box},           {"plane", plane},         {"ramp", ramp},   {"wedge", ramp},
+        {"cylinder", cylinder}, {"sphere", sphere},       {"curve", curve}, {"loop", loop},
+        {"halfpipe", halfpipe}, {"rail", rail},           {"tyre", tyre},   {"capsule", capsule},
+        {"helmet", helmet},     {"treadtyre", treadTyre}, {"rim", rim},     {"tubes", tubes},
+        {"digits", digits},
     };
     return table;
 }

@@ -57,6 +57,24 @@ class MeshLibrary;
 /// A curve also takes easeout=-1, the metres its lean eases out over at its end (-1: as `ease`),
 /// and spiral=0: above 0 it tightens as it goes instead of keeping `radius`, its heading s^2 /
 /// (2 spiral) radians s metres in, as a rider who holds a ramping steering button rides.
+/// The parts of a motorbike turn about the X axis (the axle) and roll towards -Z:
+///   treadtyre  radius=0.33 width=0.12 section=0.09 tread=0.01 blocks=24 segments=48 sides=12
+///                                              a tyre round the axle, `radius` to the top of its
+///                                              tread: a rounded carcass `section` deep and two
+///                                              staggered rows of `blocks` knobs `tread` high; closed
+///   rim        radius=0.24 width=0.07 hub=0.05 spokes=32 cast=0 disc=0 segments=32
+///                                              a wheel inside a tyre: the rim's band, the hub along
+///                                              the axle, laced wire spokes (or, with cast=1, wide
+///                                              cast blades) and a brake disc of radius `disc` on
+///                                              the left when it is above 0; closed pieces
+///   tubes      points=2 radius=0.02 sides=10 mirror=0 x0 y0 z0 ... x7 y7 z7
+///                                              round tubes through the first `points` points (a
+///                                              frame's rails, a bent exhaust, handlebars), with
+///                                              balls at the bends; mirror=1 adds the same tubes
+///                                              at -x; closed pieces
+///   digits     value=0 width=0.2 height=0.14 depth=0.006
+///                                              a race number in seven-segment strokes, centred,
+///                                              read from the front (-Z); closed pieces
 ///
 /// Examples: "box", "box:x=2,y=0.5,z=8", "ramp:y=2,z=6", "loop:radius=6,width=4,segments=64".
 void addProceduralMeshes(MeshLibrary& library);

@@ -15,6 +15,16 @@
 namespace moto {
 namespace {
 
+float& sharedCountScale() {
+    static float scale = 1.0f;
+    return scale;
+}
+
+/// A count of particles under the shared scale.
+int scaled(int count) {
+    return static_cast<int>(std::lround(static_cast<float>(count) * sharedCountScale()));
+}
+
 glm::vec3 hueColor(float hue) {
     const glm::vec3 k(0.0f, 2.0f / 3.0f, 1.0f / 3.0f);
     const glm::vec3 p = glm::abs(glm::fract(glm::vec3(hue) + k) * 6.0f - 3.0f);
@@ -71,6 +81,27 @@ void ParticleEffect::Clear() {
     particles_.clear();
 }
 
+void ParticleEffect::Emit(int count) {
+    if (count > 0) emit(scaled(count), transform().position(), startColor);
+}
+
+float ParticleEffect::countScale() {
+    return sharedCountScale();
+}
+
+void ParticleEffect::setCountScale(float scale) {
+    if (!std::isfinite(scale) || scale < 0.0f) {
+        Log::error("particle count scale must be a number of 0 or more, not ", scale, "; keeping ",
+                   sharedCountScale());
+        return;
+    }
+    sharedCountScale() = scale;
+}
+
+int ParticleEffect::cap() const {
+    return std::max(0, scaled(maxParticles));
+}
+
 float ParticleEffect::random01() {
     // xorshift: cheap, and the same effect plays the same way on every run.
     seed_ ^= seed_ << 13;
@@ -83,7 +114,11 @@ void ParticleEffect::emit(int count, const glm::vec3& origin, const glm::vec4& c
     const Transform& t = transform();
     const glm::vec3 up = t.up(), right = t.right(), forward = t.forward();
     const float cosMax = std::cos(glm::radians(std::clamp(spreadAngle, 0.0f, 180.0f)));
-    for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
+    const int most = cap();
+    // A cap raised since the effect was enabled.
+    if (particles_.capacity() < static_cast<std::size_t>(most))
+        particles_.reserve(static_cast<std::size_t>(most));
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < most; ++i) {
         // A uniform direction inside the cone around the emitter's up axis.
         const float z = 1.0f - random01() * (1.0f - cosMax);
         const float phi = random01() * glm::two_pi<float>();
@@ -128,7 +163,7 @@ void ParticleEffect::simulate(float dt) {
         return;
     }
     const glm::vec3 origin = transform().position();
-    emitCarry_ += emissionRate * dt;
+    emitCarry_ += emissionRate * sharedCountScale() * dt;
     const int n = static_cast<int>(emitCarry_);
     emitCarry_ -= static_cast<float>(n);
     if (n > 0) emit(n, origin, startColor);
@@ -140,12 +175,14 @@ void ParticleEffect::simulate(float dt) {
                 origin + (glm::vec3(random01(), random01(), random01()) * 2.0f - 1.0f) * burstRadius;
             const glm::vec4 c =
                 randomHue ? glm::vec4(hueColor(random01()) * 0.8f + 0.2f, startColor.a) : startColor;
-            emit(burstCount, at, c);
+            emit(scaled(burstCount), at, c);
         }
     }
 }
 
 void ParticleEffect::onEnabled() {
+    // Room for the whole cap now, at load, so an effect that starts mid-ride does not allocate then.
+    particles_.reserve(static_cast<std::size_t>(cap()));
     if (playOnAwake && !startedOnce_) Play();
     startedOnce_ = true;
     if (Renderer* r = engine().service<Renderer>()) r->add(*this);

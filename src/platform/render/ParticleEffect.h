@@ -63,6 +63,9 @@ public:
     void Play();
     void Stop();
     void Clear();
+    /// Emits `count` particles at once from the object's position, playing or not (a burst of
+    /// sparks at a knock); scaled by countScale like every emission.
+    void Emit(int count);
     bool isPlaying() const { return playing_; }
     int particleCount() const { return static_cast<int>(particles_.size()); }
     const std::vector<Particle>& particles() const { return particles_; }
@@ -72,6 +75,11 @@ public:
     /// Advances the simulation; the frame step calls it with the game delta.
     void simulate(float dt);
 
+    /// One scale for how many particles every effect makes (emission, bursts and the cap): the
+    /// quality level sets it, cheap phones below 1. Default 1.
+    static float countScale();
+    static void setCountScale(float scale);
+
     void onEnabled() override;
     void onDisabled() override;
     void onFrameStep() override;
@@ -80,6 +88,7 @@ public:
 private:
     float random01();
     void emit(int count, const glm::vec3& origin, const glm::vec4& color);
+    int cap() const;
 
     std::string preset_ = "custom";
     std::vector<Particle> particles_;

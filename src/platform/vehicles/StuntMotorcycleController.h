@@ -31,6 +31,9 @@ public:
     int currentGear() const { return currentGear_; }
     bool reversing() const { return reversing_; }
     RigidBody* rigidBody() const;
+    /// The values read from the handling file.
+    const BikeHandling& bikeHandling() const { return handling_; }
+    const TwoWheelChassis& chassis() const { return chassis_; }
 
     void onCreated() override;
     void onStarted() override;

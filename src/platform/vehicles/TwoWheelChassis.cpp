@@ -31,6 +31,8 @@ glm::vec3 normalizedOr(const glm::vec3& v, const glm::vec3& fallback) {
 void TwoWheelChassis::step(RigidBody& body, PhysicsWorld& world, const BikeHandling& h,
                            const ChassisCommand& cmd, float dt) {
     if (dt <= 0.0f) return;
+    steerAngle_ = cmd.steerAngle;
+    rearLocked_ = false;
     const glm::quat rot = body.rotation();
     const glm::vec3 pos = body.position();
     const glm::vec3 up = rot * kUp;
@@ -46,22 +48,26 @@ void TwoWheelChassis::step(RigidBody& body, PhysicsWorld& world, const BikeHandl
     const glm::vec3 frontHeading = glm::angleAxis(glm::radians(-cmd.steerAngle), up) * fwd;
     struct Wheel {
         WheelContact& contact;
+        Roll& roll;
         glm::vec3 mount;
         glm::vec3 heading;
         bool driven;
     };
-    for (Wheel wheel :
-         {Wheel{front_, h.frontWheel, frontHeading, false}, Wheel{rear_, h.rearWheel, fwd, true}}) {
+    for (Wheel wheel : {Wheel{front_, frontRoll_, h.frontWheel, frontHeading, false},
+                        Wheel{rear_, rearRoll_, h.rearWheel, fwd, true}}) {
         WheelContact& c = wheel.contact;
         const glm::vec3 mount = pos + rot * wheel.mount;
         const std::optional<RaycastHit> hit = castPastSelf(world, body.gameObject(), mount, -up, rideLength);
         if (!hit) {
             c = WheelContact{};
+            wheel.roll.pace *= std::max(0.0f, 1.0f - 0.3f * dt);
+            wheel.roll.distance += static_cast<double>(wheel.roll.pace * dt);
             continue;
         }
         c.grounded = true;
         c.point = hit->point;
         c.normal = hit->normal;
+        c.distance = hit->distance;
         const float squeeze = rideLength - hit->distance;
         c.compression = std::clamp(squeeze / h.suspensionTravel, 0.0f, 1.0f);
         normalSum += hit->normal;
@@ -82,6 +88,10 @@ void TwoWheelChassis::step(RigidBody& body, PhysicsWorld& world, const BikeHandl
         const float maxGrip = h.friction * load;
 
         const bool sliding = cmd.handBrake && wheel.driven;
+        // The tyre turns with the road under it, unless the hand brake holds it.
+        wheel.roll.pace = sliding ? 0.0f : vLong;
+        wheel.roll.distance += static_cast<double>(wheel.roll.pace * dt);
+        if (sliding) rearLocked_ = true;
         const float grip = h.lateralGrip * (sliding ? 0.5f : 1.0f);
         const float lateral = std::clamp(-vLat * grip * wheelMass, -maxGrip, maxGrip);
 

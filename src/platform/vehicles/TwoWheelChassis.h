@@ -33,6 +33,8 @@ struct WheelContact {
     float compression = 0.0f;
     glm::vec3 point{0.0f};
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
+    /// From the wheel's mount down to the ground, metres; 0 in the air.
+    float distance = 0.0f;
 };
 
 /// One per controller; holds no pointers between steps.
@@ -45,10 +47,28 @@ public:
     const WheelContact& front() const { return front_; }
     const WheelContact& rear() const { return rear_; }
     bool anyGrounded() const { return front_.grounded || rear_.grounded; }
+    /// The front wheel's angle of the last step, degrees, right positive.
+    float steerAngle() const { return steerAngle_; }
+    /// Metres each wheel has rolled forward since the chassis was made (rolling back counts down).
+    /// On the ground a wheel rolls with the road under it, a locked rear wheel not at all; in the
+    /// air it keeps turning at its last pace, slowing a little.
+    double frontRolled() const { return frontRoll_.distance; }
+    double rearRolled() const { return rearRoll_.distance; }
+    /// The rear wheel slides: locked by the hand brake on the ground.
+    bool rearLocked() const { return rearLocked_; }
 
 private:
+    struct Roll {
+        double distance = 0.0;
+        float pace = 0.0f;  // metres per second
+    };
+
     WheelContact front_;
     WheelContact rear_;
+    Roll frontRoll_;
+    Roll rearRoll_;
+    float steerAngle_ = 0.0f;
+    bool rearLocked_ = false;
 };
 
 }  // namespace moto

@@ -4,7 +4,10 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/vehicles/BikeCameraRig.h"
+#include "platform/vehicles/BikeEffects.h"
+#include "platform/vehicles/BikeWheels.h"
 #include "platform/vehicles/MotorbikeController.h"
 #include "platform/vehicles/StuntMotorcycleController.h"
 
@@ -66,6 +69,28 @@ void registerVehicleTypes(Registry& registry) {
         .op("ApplyControlMode", &Rig::applyControlMode)
         .op("NextView", &Rig::nextView)
         .op("ResetBike", &Rig::resetBike);
+
+    using Wheels = BikeWheels;
+    registry.add<Wheels>("BikeWheels")
+        .field("frontWheel", &Wheels::frontWheel)
+        .field("rearWheel", &Wheels::rearWheel)
+        .field("steering", &Wheels::steering)
+        .field("frontFork", &Wheels::frontFork)
+        .field("swingArm", &Wheels::swingArm)
+        .field("frontRadius", &Wheels::frontRadius)
+        .field("rearRadius", &Wheels::rearRadius)
+        .computed<float>("frontAngle", [](Wheels& w) { return w.frontAngle(); })
+        .computed<float>("rearAngle", [](Wheels& w) { return w.rearAngle(); })
+        .computed<float>("steerAngle", [](Wheels& w) { return w.steerAngle(); });
+
+    using Effects = BikeEffects;
+    registry.add<Effects>("BikeEffects")
+        .field("dust", &Effects::dust)
+        .field("sparks", &Effects::sparks)
+        .field("nitroFlame", &Effects::nitroFlame)
+        .field("dustRate", &Effects::dustRate)
+        .field("sparkRate", &Effects::sparkRate)
+        .computed<bool>("scraping", [](Effects& e) { return e.scraping(); });
 
     using Stunt = StuntMotorcycleController;
     registry.add<Stunt>("StuntMotorcycleController")

@@ -137,9 +137,18 @@ def finish_line(name, pos, yaw, fireworks, width=ROAD_WIDTH):
 
 def fireworks(burst_at, camera_at, camera_rot):
     """The finish fireworks and the camera that films them; shown by the finish line."""
+    # Rockets climb from the ground below the bursts, each trailing a bright streak.
+    rockets = {"name": "Rockets", "position": [0, -10, 0], "components": [{"ParticleEffect": {
+        "looping": True, "emissionRate": 5, "burstCount": 0, "lifetime": 1.1, "speed": 13, "spreadAngle": 14,
+        "emitterSize": [10, 0, 6], "gravity": 0.4, "drag": 0.2, "startSize": 0.12, "endSize": 0.05,
+        "startColor": [1, 0.9, 0.6, 1], "endColor": [1, 0.5, 0.2, 0], "additive": True, "stretch": True,
+        "maxParticles": 40}}]}
     return {"name": "FireWorksAndCamere", "active": False, "position": r3(burst_at),
-            "components": [{"ParticleEffect": {"preset": "fireworks"}}],
-            "children": [{"name": "FireworksCamera", "position": r3(camera_at), "rotation": r3(camera_rot),
+            # Fields after "preset" in the alphabet keep their values: big, fast, streaking stars
+            # that read from the finish camera in daylight.
+            "components": [{"ParticleEffect": {"preset": "fireworks", "speed": 10, "startSize": 0.8,
+                                               "stretch": True}}],
+            "children": [rockets, {"name": "FireworksCamera", "position": r3(camera_at), "rotation": r3(camera_rot),
                           "components": [{"Camera": {"fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 600,
                                                      "clearFlags": "Skybox", "cullingMask": -33}}]}]}
 

@@ -1,0 +1,177 @@
+// The four bikes as they are drawn and what they throw up: sound models, the same in the showroom
+// and the ride, a rider that sits each of them, and effects that keep the game's time.
+#include "RiderFixture.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/vehicles/BikeCameraRig.h"
+#include "platform/vehicles/MotorbikeController.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace moto::test {
+namespace {
+
+class BikeLooksTest : public RiderFixture {
+protected:
+    /// Path under the model's root, mesh name, material: what a model draws, in file order.
+    using Drawing = std::vector<std::tuple<std::string, std::string, std::string>>;
+
+    Drawing drawingOf(const std::string& root) {
+        Drawing out;
+        GameObject& model = object(root);
+        for (MeshRenderer* r : model.getComponentsInChildren<MeshRenderer>(true)) {
+            const std::string path = r->gameObject().path();
+            const Material* m = r->sharedMaterial();
+            out.emplace_back(path.substr(model.path().size() + 1), r->mesh(),
+                             m ? m->gameObject().name() : "none");
+        }
+        return out;
+    }
+
+    void ride(int bike, int track) {
+        store.setInt("levelNumber", track);
+        store.setInt("BikeNumber", bike);
+        engine.scenes().readBuildList();
+        load("GamePlay");
+        frames(2);
+    }
+};
+
+TEST_F(BikeLooksTest, EveryBikeIsSoundDistinctAndTheSameInTheShowroomAndTheRide) {
+    load("menu");
+    std::vector<Drawing> showroom;
+    for (int i = 0; i < 4; ++i) showroom.push_back(drawingOf("Showroom/Turntable/Bike" + std::to_string(i)));
+    ride(0, 1);
+    std::set<std::multiset<std::string>> designs;
+    for (int i = 0; i < 4; ++i) {
+        const std::string model = "Bike" + std::to_string(i) + "/Body/Model";
+        SCOPED_TRACE(model);
+        const Drawing drawing = drawingOf(model);
+        EXPECT_EQ(drawing, showroom[static_cast<std::size_t>(i)]) << "the showroom shows another bike";
+        std::multiset<std::string> meshes;
+        for (const auto& [path, mesh, material] : drawing) meshes.insert(mesh);
+        designs.insert(meshes);
+        // A motorbike's parts, each where the wheel, steering and spring motions expect it.
+        for (const char* part :
+             {"Steering/Fork/FrontWheel/Tyre", "Steering/Fork/FrontWheel/Rim", "SwingArm/RearWheel/Tyre",
+              "SwingArm/RearWheel/Rim", "Steering/Fork/Legs", "Steering/Bars", "Steering/Lamp",
+              "SwingArm/Arms", "Frame", "Tank", "Seat", "Exhaust"}) {
+            EXPECT_TRUE(std::any_of(drawing.begin(), drawing.end(),
+                                    [&](const auto& d) { return std::get<0>(d) == part; }))
+                << "no " << part;
+        }
+        for (MeshRenderer* r : object(model).getComponentsInChildren<MeshRenderer>(true)) {
+            SCOPED_TRACE(r->gameObject().path());
+            const auto mesh = r->meshData();
+            ASSERT_NE(mesh, nullptr);
+            ASSERT_TRUE(mesh->isValid());
+            ASSERT_GT(mesh->triangleCount(), 0u);
+            ASSERT_NE(r->sharedMaterial(), nullptr);
+            for (std::size_t t = 0; t < mesh->indices.size(); t += 3) {
+                const glm::vec3 a = mesh->positions[mesh->indices[t]];
+                const glm::vec3 e1 = mesh->positions[mesh->indices[t + 1]] - a;
+                const glm::vec3 e2 = mesh->positions[mesh->indices[t + 2]] - a;
+                const float area = glm::length(glm::cross(e1, e2));
+                ASSERT_TRUE(std::isfinite(area) && area > 1e-10f) << "triangle " << t / 3 << " is degenerate";
+            }
+        }
+    }
+    EXPECT_EQ(designs.size(), 4u) << "two bikes are built alike";
+}
+
+TEST_F(BikeLooksTest, TheRiderHoldsTheBarsAndStandsOnThePegsOfEveryBike) {
+    // Sitting up slow and tucked in fast; the left foot goes to its peg only fast.
+    for (const float reading : {5.0f, 40.0f})
+        for (int i = 0; i < 4; ++i) {
+            const std::string bike = "Bike" + std::to_string(i);
+            SCOPED_TRACE(testing::Message() << bike << " at " << reading);
+            ride(i, 1);
+            auto* pace = object(bike).addComponent<Pacer>();
+            pace->velocity = paceFor(reading, MotorbikeController::kSpeedFactor);
+            frames(30);
+            const std::string rider = bike + "/Body/Rider/", model = bike + "/Body/Model/";
+            struct Limb {
+                const char* end;
+                const char* target;
+            };
+            for (auto [end, target] :
+                 {Limb{"Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand", "Steering/RightGrip"},
+                  Limb{"Hips/Spine/Chest/LeftUpperArm/LeftLowerArm/LeftHand", "Steering/LeftGrip"},
+                  Limb{"Hips/RightUpperLeg/RightLowerLeg/RightFoot", "RightPeg"},
+                  Limb{"Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot", "LeftPeg"}}) {
+                SCOPED_TRACE(end);
+                if (reading < 30.0f && std::string(target) == "LeftPeg") continue;
+                EXPECT_LT(glm::length(at(rider + end) - at(model + target)), 0.01f);
+            }
+        }
+}
+
+/// Every particle effect of the ride that has particles: its particles' ages, by its path.
+std::map<std::string, std::vector<float>> agesOf(Engine& engine) {
+    std::map<std::string, std::vector<float>> out;
+    for (ParticleEffect* fx : engine.findObjectsOfType<ParticleEffect>()) {
+        std::vector<float>& ages = out[fx->gameObject().path()];
+        for (const ParticleEffect::Particle& p : fx->particles()) ages.push_back(p.age);
+    }
+    return out;
+}
+
+TEST_F(BikeLooksTest, DustNitroRainFireworksAndTheExplosionKeepTheGamesTimeAndStopOnPause) {
+    // The same game time reached at full speed and at half speed (frames of twice the real time)
+    // leaves every effect exactly as far on; paused, nothing moves.
+    std::map<std::string, std::vector<float>> reference;
+    for (const float scale : {1.0f, 0.5f, 0.0f}) {
+        SCOPED_TRACE(testing::Message() << "time scale " << scale);
+        ride(3, 2);
+        object("MainCam").getComponent<BikeCameraRig>()->setEnabled(false);  // its buttons would win
+        auto& bike = the<MotorbikeController>("Bike3");
+        bike.forwardAmount = 1.0f;
+        bike.nitro = true;
+        object("Bike3").addComponent<Pacer>()->velocity = {0.0f, 0.0f, -15.0f};
+        object("Track2/FireWorksAndCamere").setActive(true);
+        object("Track2/ExpParticles").setActive(true);
+        frames(10);
+        if (scale == 0.0f) {
+            const auto before = agesOf(engine);
+            std::map<std::string, std::vector<glm::vec3>> where;
+            for (ParticleEffect* fx : engine.findObjectsOfType<ParticleEffect>())
+                for (const auto& p : fx->particles()) where[fx->gameObject().path()].push_back(p.position);
+            engine.time().setTimeScale(0.0f);
+            frames(40);
+            EXPECT_EQ(agesOf(engine), before);
+            for (ParticleEffect* fx : engine.findObjectsOfType<ParticleEffect>()) {
+                std::vector<glm::vec3> now;
+                for (const auto& p : fx->particles()) now.push_back(p.position);
+                EXPECT_EQ(now, where[fx->gameObject().path()])
+                    << fx->gameObject().path() << " moved while paused";
+            }
+            continue;
+        }
+        engine.time().setTimeScale(scale);
+        frames(40, kDt / scale);
+        const auto ages = agesOf(engine);
+        for (const char* fx :
+             {"Bike3/Dust", "Bike3/Body/Model/ExhaustTip/NitroFlame", "MainCam/Weather/Track2Rain",
+              "Track2/FireWorksAndCamere", "Track2/ExpParticles/Smoke"}) {
+            SCOPED_TRACE(fx);
+            ASSERT_TRUE(ages.count(fx));
+            EXPECT_FALSE(ages.at(fx).empty()) << "no particles";
+        }
+        if (scale == 1.0f) {
+            reference = ages;
+            continue;
+        }
+        ASSERT_EQ(ages.size(), reference.size());
+        for (const auto& [fx, list] : reference) {
+            SCOPED_TRACE(fx);
+            ASSERT_EQ(ages.at(fx).size(), list.size());
+            for (std::size_t k = 0; k < list.size(); ++k) EXPECT_NEAR(ages.at(fx)[k], list[k], 1e-4f);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace moto::test
