@@ -1,18 +1,45 @@
 // The replaced global operator new and delete of a benchmark program that counts its allocations.
 #include "AllocationCounter.h"
 
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
 namespace {
 
 std::atomic<long long> gAllocations{0};
+std::atomic<bool> gPrintStacks{false};
+// backtrace() may allocate the first time it runs; that allocation must not print again.
+thread_local bool tPrinting = false;
+
+void printStack(std::size_t size) {
+    if (tPrinting) return;
+    char line[64];
+    const int n = std::snprintf(line, sizeof line, "allocation of %zu bytes:\n", size);
+    if (n > 0 && write(STDERR_FILENO, line, static_cast<std::size_t>(n)) < 0) return;
+    tPrinting = true;
+    void* frames[24];
+    backtrace_symbols_fd(frames, backtrace(frames, 24), STDERR_FILENO);
+    tPrinting = false;
+}
 
 }  // namespace
 
 long long moto::bench::heapAllocations() {
     return gAllocations.load(std::memory_order_relaxed);
+}
+
+void moto::bench::printAllocationStacks(bool on) {
+    if (on) {
+        // Loads the unwinder now, while it is still off.
+        void* frame[1];
+        backtrace(frame, 1);
+    }
+    gPrintStacks.store(on, std::memory_order_relaxed);
 }
 
 // The replacements pair malloc with free themselves; GCC sees only the inlined free and warns.
@@ -22,6 +49,7 @@ long long moto::bench::heapAllocations() {
 
 void* operator new(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (gPrintStacks.load(std::memory_order_relaxed)) printStack(size);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }

@@ -31,6 +31,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -141,9 +142,13 @@ void BM_GameplaySteadyFrameAllocations(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) game.engine.tick(kFrame);  // past the start and its one-time work
     constexpr int kFrames = 300;
     long long allocations = 0;
+    // MOTO_ALLOCATION_STACKS=1 prints where each of them comes from.
+    const bool stacks = std::getenv("MOTO_ALLOCATION_STACKS") != nullptr;
     for (auto _ : state) {
         const long long before = bench::heapAllocations();
+        bench::printAllocationStacks(stacks);
         for (int i = 0; i < kFrames; ++i) game.engine.tick(kFrame);
+        bench::printAllocationStacks(false);
         allocations = bench::heapAllocations() - before;
     }
     state.counters["allocations_per_frame"] = static_cast<double>(allocations) / kFrames;
