@@ -1,5 +1,6 @@
-// The ride scene headless: its load, a minute on track 1 with the gas held, and a steady frame's
-// heap allocations (counted by the replaced global operator new of this program).
+// The menu and the ride scene headless: their loads (menu to ride ready), a minute on track 1 with
+// the gas held, a steady frame's heap allocations (counted by the replaced global operator new of
+// this program) and the heap's peak from the menu through the ride.
 #include "AllocationCounter.h"
 #include "Figures.h"
 #include "ads/AdsTypes.h"
@@ -29,7 +30,9 @@
 #include "riding/RidingTypes.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -103,17 +106,79 @@ struct Game {
     std::unique_ptr<Host> host;
 };
 
-void BM_GameplayLoad(benchmark::State& state) {
+/// The heap in use now: malloc's arenas and its own mappings.
+double heapBytes() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd);
+}
+
+void BM_MenuLoad(benchmark::State& state) {
     for (auto _ : state) {
-        Game game;
-        if (!game.load()) {
-            state.SkipWithError("the GamePlay scene did not load");
+        state.PauseTiming();
+        auto game = std::make_unique<Game>();
+        state.ResumeTiming();
+        const SceneLoadResult loaded = game->engine.scenes().loadNow("menu");
+        if (!loaded.ok) {
+            state.SkipWithError(loaded.error.c_str());
             break;
         }
-        game.engine.tick(kFrame);  // the created and started hooks of every bike and track
+        game->engine.tick(kFrame);  // the menu's created and started hooks
+        state.PauseTiming();
+        game.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MenuLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// From the menu, as the track list starts a ride: the ride scene's load and its first frame, which
+// runs the created and started hooks of every bike and track.
+void BM_GameplayLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto game = std::make_unique<Game>();
+        const bool menu = game->engine.scenes().loadNow("menu").ok;
+        for (int i = 0; menu && i < 30; ++i) game->engine.tick(kFrame);
+        state.ResumeTiming();
+        if (!menu || !game->load()) {
+            state.SkipWithError("the menu or the GamePlay scene did not load");
+            break;
+        }
+        game->engine.tick(kFrame);
+        state.PauseTiming();
+        game.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_GameplayLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The most heap in use from the menu through a minute's ride, sampled every frame.
+void BM_RidePeakHeap(benchmark::State& state) {
+    double peak = 0.0;
+    for (auto _ : state) {
+        Game game;
+        if (!game.engine.scenes().loadNow("menu").ok) {
+            state.SkipWithError("the menu did not load");
+            return;
+        }
+        for (int i = 0; i < 60; ++i) {
+            game.engine.tick(kFrame);
+            peak = std::max(peak, heapBytes());
+        }
+        if (!game.load()) {
+            state.SkipWithError("the GamePlay scene did not load");
+            return;
+        }
+        peak = std::max(peak, heapBytes());
+        game.engine.tick(kFrame);
+        game.holdGas();
+        for (int i = 0; i < static_cast<int>(kRideSeconds / kFrame); ++i) {
+            game.engine.tick(kFrame);
+            peak = std::max(peak, heapBytes());
+        }
+    }
+    state.counters["peak_mb"] = peak / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_RidePeakHeap)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_GameplayRideMinute(benchmark::State& state) {
     Game game;
@@ -156,13 +221,18 @@ void BM_GameplaySteadyFrameAllocations(benchmark::State& state) {
 BENCHMARK(BM_GameplaySteadyFrameAllocations)->Iterations(1);
 
 const bool figures = [] {
+    bench::figure("menu_load_ms", "ms",
+                  [](const bench::Results& r) { return r.nanos("BM_MenuLoad/iterations:5") / 1e6; });
     bench::figure("gameplay_load_ms", "ms",
                   [](const bench::Results& r) { return r.nanos("BM_GameplayLoad/iterations:5") / 1e6; });
+    bench::figure("ride_peak_heap_mb", "MB", [](const bench::Results& r) {
+        return r.counter("BM_RidePeakHeap/iterations:1", "peak_mb");
+    });
     bench::figure("gameplay_ride_realtime_factor", "ratio", [](const bench::Results& r) {
         const double nanos = r.nanos("BM_GameplayRideMinute/iterations:1");
         return nanos > 0.0 ? kRideSeconds / (nanos * 1e-9) : 0.0;
     });
-    bench::figure("gameplay_frame_allocations", "allocations", [](const bench::Results& r) {
+    bench::figure("ride_frame_allocations", "allocations", [](const bench::Results& r) {
         return r.counter("BM_GameplaySteadyFrameAllocations/iterations:1", "allocations_per_frame");
     });
     return true;
