@@ -6,4 +6,8 @@ namespace moto::bench {
 /// Every operator new call of the process so far.
 long long heapAllocations();
 
+/// While on, each allocation also writes its call stack to stderr, to find where a frame
+/// allocates (addresses resolve with `addr2line -f -C -e PROGRAM`).
+void printAllocationStacks(bool on);
+
 }  // namespace moto::bench

@@ -1,6 +1,7 @@
-// The ride scene headless: its load, a minute on track 1 with the gas held, the recording's bytes per
-// second, one ghost's step, and a steady frame's heap allocations with the recorder and a ghost
-// racing (counted by the replaced global operator new of this program).
+// The menu and the ride scene headless: their loads (menu to ride ready), a minute on track 1 with
+// the gas held, the recording's bytes per second, one ghost's step, a steady frame's heap
+// allocations with the recorder and a ghost racing (counted by the replaced global operator new of
+// this program) and the heap's peak from the menu through the ride.
 #include "AllocationCounter.h"
 #include "Figures.h"
 #include "ads/AdsTypes.h"
@@ -35,9 +36,12 @@
 #include "riding/RidingTypes.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,17 +125,79 @@ std::vector<std::uint8_t> recordedRide(float seconds) {
     return recorder ? recorder->recording().toFile(seconds) : std::vector<std::uint8_t>();
 }
 
-void BM_GameplayLoad(benchmark::State& state) {
+/// The heap in use now: malloc's arenas and its own mappings.
+double heapBytes() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd);
+}
+
+void BM_MenuLoad(benchmark::State& state) {
     for (auto _ : state) {
-        Game game;
-        if (!game.load()) {
-            state.SkipWithError("the GamePlay scene did not load");
+        state.PauseTiming();
+        auto game = std::make_unique<Game>();
+        state.ResumeTiming();
+        const SceneLoadResult loaded = game->engine.scenes().loadNow("menu");
+        if (!loaded.ok) {
+            state.SkipWithError(loaded.error.c_str());
             break;
         }
-        game.engine.tick(kFrame);  // the created and started hooks of every bike and track
+        game->engine.tick(kFrame);  // the menu's created and started hooks
+        state.PauseTiming();
+        game.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MenuLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// From the menu, as the track list starts a ride: the ride scene's load and its first frame, which
+// runs the created and started hooks of every bike and track.
+void BM_GameplayLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto game = std::make_unique<Game>();
+        const bool menu = game->engine.scenes().loadNow("menu").ok;
+        for (int i = 0; menu && i < 30; ++i) game->engine.tick(kFrame);
+        state.ResumeTiming();
+        if (!menu || !game->load()) {
+            state.SkipWithError("the menu or the GamePlay scene did not load");
+            break;
+        }
+        game->engine.tick(kFrame);
+        state.PauseTiming();
+        game.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_GameplayLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The most heap in use from the menu through a minute's ride, sampled every frame.
+void BM_RidePeakHeap(benchmark::State& state) {
+    double peak = 0.0;
+    for (auto _ : state) {
+        Game game;
+        if (!game.engine.scenes().loadNow("menu").ok) {
+            state.SkipWithError("the menu did not load");
+            return;
+        }
+        for (int i = 0; i < 60; ++i) {
+            game.engine.tick(kFrame);
+            peak = std::max(peak, heapBytes());
+        }
+        if (!game.load()) {
+            state.SkipWithError("the GamePlay scene did not load");
+            return;
+        }
+        peak = std::max(peak, heapBytes());
+        game.engine.tick(kFrame);
+        game.holdGas();
+        for (int i = 0; i < static_cast<int>(kRideSeconds / kFrame); ++i) {
+            game.engine.tick(kFrame);
+            peak = std::max(peak, heapBytes());
+        }
+    }
+    state.counters["peak_mb"] = peak / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_RidePeakHeap)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_GameplayRideMinute(benchmark::State& state) {
     Game game;
@@ -212,9 +278,13 @@ void BM_GameplaySteadyFrameAllocations(benchmark::State& state) {
     recorder->saveInterval = 1e9f;
     constexpr int kFrames = 300;
     long long allocations = 0;
+    // MOTO_ALLOCATION_STACKS=1 prints where each of them comes from.
+    const bool stacks = std::getenv("MOTO_ALLOCATION_STACKS") != nullptr;
     for (auto _ : state) {
         const long long before = bench::heapAllocations();
+        bench::printAllocationStacks(stacks);
         for (int i = 0; i < kFrames; ++i) game.engine.tick(kFrame);
+        bench::printAllocationStacks(false);
         allocations = bench::heapAllocations() - before;
     }
     state.counters["allocations_per_frame"] = static_cast<double>(allocations) / kFrames;
@@ -235,13 +305,18 @@ void BM_GameplaySteadyFrameAllocations(benchmark::State& state) {
 BENCHMARK(BM_GameplaySteadyFrameAllocations)->Arg(1)->Arg(0)->Iterations(1);
 
 const bool figures = [] {
+    bench::figure("menu_load_ms", "ms",
+                  [](const bench::Results& r) { return r.nanos("BM_MenuLoad/iterations:5") / 1e6; });
     bench::figure("gameplay_load_ms", "ms",
                   [](const bench::Results& r) { return r.nanos("BM_GameplayLoad/iterations:5") / 1e6; });
+    bench::figure("ride_peak_heap_mb", "MB", [](const bench::Results& r) {
+        return r.counter("BM_RidePeakHeap/iterations:1", "peak_mb");
+    });
     bench::figure("gameplay_ride_realtime_factor", "ratio", [](const bench::Results& r) {
         const double nanos = r.nanos("BM_GameplayRideMinute/iterations:1");
         return nanos > 0.0 ? kRideSeconds / (nanos * 1e-9) : 0.0;
     });
-    bench::figure("gameplay_frame_allocations", "allocations", [](const bench::Results& r) {
+    bench::figure("ride_frame_allocations", "allocations", [](const bench::Results& r) {
         return r.counter("BM_GameplaySteadyFrameAllocations/1/iterations:1", "allocations_per_frame");
     });
     bench::figure("recording_frame_allocations", "allocations", [](const bench::Results& r) {

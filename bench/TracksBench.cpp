@@ -1,14 +1,19 @@
-// The rider bot on every track: simulated seconds per wall second of its rides, headless; and, in a
-// window, the most draw calls of any frame of a ride over every track.
+// The rider bot on every track: simulated seconds per wall second of its rides, headless; the longest
+// frame of a 3-minute bot ride over the tracks in turn, named; and, in a window, the most draw calls
+// of any frame of a ride over every track.
 // The draw calls need a display: run it under Xvfb (xvfb-run -s "-screen 0 1280x720x24" ./bench_tracks).
+#include "AllocationCounter.h"
 #include "Figures.h"
 #include "RideSession.h"
 #include "RiderBot.h"
 #include "TrackRoute.h"
+#include "gameplay/GameManager.h"
 #include "platform/app/DesktopBackend.h"
 #include "platform/render/Renderer.h"
+#include "platform/vehicles/MotorbikeController.h"
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -70,6 +75,71 @@ BENCHMARK(BM_TrackRide)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
+double threadMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+/// Three minutes of game time headless: the bot rides track 1 to 6 in turn on bike 0 (and again),
+/// each until its finish. A frame's time is the main thread's CPU time in the engine's tick, so that
+/// other work on the machine does not count; the label says which frame it was and what it did.
+void BM_LongestFrame(benchmark::State& state) {
+    constexpr double kRide = 180.0;
+    double longest = 0.0;
+    std::string which;
+    for (auto _ : state) {
+        double ridden = 0.0;
+        for (int n = 0; ridden < kRide; ++n) {
+            const int track = n % kTracks + 1;
+            const TrackRoute* route = routeOf(track);
+            if (!route) {
+                state.SkipWithError("no route for a track");
+                return;
+            }
+            RideSession session(MOTO_ASSETS_DIR);
+            std::string error;
+            if (!session.start(track, 0, error)) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+            session.frame(kFrame);
+            RiderBot bot(session, *route);
+            const double start = session.engine.time().time();
+            for (;;) {
+                const GameManager* game = session.game();
+                const double at = session.engine.time().time() - start;
+                if (ridden + at >= kRide || game->IsLevelComplete || game->IsLevelFail || at > route->limit) {
+                    ridden += at;
+                    break;
+                }
+                bot.drive();
+                const long long heapBefore = bench::heapAllocations();
+                const double clockBefore = session.engine.time().time();
+                const double t0 = threadMicros();
+                session.frame(kFrame);
+                const double took = threadMicros() - t0;
+                if (took > longest) {
+                    longest = took;
+                    const MotorbikeController* bike = session.bike();
+                    char line[256];
+                    std::snprintf(line, sizeof line,
+                                  "track %d at %.2f s: %.0f us, %lld heap allocations, %.0f ms of game time, "
+                                  "speed %.0f, bot near way point %zu",
+                                  track, at, took, bench::heapAllocations() - heapBefore,
+                                  (session.engine.time().time() - clockBefore) * 1e3,
+                                  bike ? bike->speed() : 0.0f, bot.progress());
+                    which = line;
+                }
+            }
+        }
+    }
+    state.counters["longest_us"] = longest;
+    state.SetLabel(which);
+    std::printf("longest frame: %s\n", which.c_str());
+}
+BENCHMARK(BM_LongestFrame)->Unit(benchmark::kSecond)->Iterations(1);
+
 /// Every track ridden on bike 0 in a small window: the most draw calls of any frame, and which track.
 void BM_GameplayDrawCalls(benchmark::State& state) {
     int most = 0, busiest = 0;
@@ -120,6 +190,9 @@ bool hasDisplay() {
 }
 
 const bool registered = [] {
+    bench::figure("longest_frame_us", "us", [](const bench::Results& r) {
+        return r.counter("BM_LongestFrame/iterations:1", "longest_us");
+    });
     for (int track = 1; track <= kTracks; ++track) {
         const std::string name = "BM_TrackRide/" + std::to_string(track) + "/iterations:2/manual_time";
         bench::figure("track_" + std::to_string(track) + "_ride_realtime_factor", "ratio",

@@ -40,7 +40,9 @@ void BikeAnimation::onDestroyed() {
 }
 
 void BikeAnimation::DisableRagdoll(bool active) {
-    if (GameObject* rider = player.get()) RiderRig::setRagdoll(*rider, active);
+    GameObject* rider = player.get();
+    if (rider) RiderRig::setRagdoll(*rider, active);
+    ragdollOffFor_ = active ? Handle<GameObject>() : player;
 }
 
 void BikeAnimation::onFrameStep() {
@@ -121,7 +123,7 @@ Routine BikeAnimation::DisablemainBodyAnimator(Handle<Camera> Stunt_Cam) {
 void BikeAnimation::reseat() {
     MotorbikeController& bike = *BikeScript.get();
     animator->setEnabled(true);
-    DisableRagdoll(false);
+    if (!player.get() || ragdollOffFor_.get() != player.get()) DisableRagdoll(false);
     GameObject* seat = bike.settings.mainBody.get();
     RiderRig::seat(*player.get(), seat ? *seat : bike.gameObject(), myPosition, myRotation);
     if (!bike.crash) return;

@@ -60,6 +60,9 @@ private:
     void stunt(GameObject& trigger);
     void reseat();
     bool warnedNoCamera_ = false;
+    // The rider whose ragdoll was last switched off here: every riding frame reseats him, and
+    // walking his bones again to switch off what is off already is most of a frame's rider work.
+    Handle<GameObject> ragdollOffFor_;
 };
 
 }  // namespace moto

@@ -42,7 +42,9 @@ void MotorcycleRiderAnimation::onDestroyed() {
 }
 
 void MotorcycleRiderAnimation::DisableRagdoll(bool active) {
-    if (GameObject* rider = player.get()) RiderRig::setRagdoll(*rider, active);
+    GameObject* rider = player.get();
+    if (rider) RiderRig::setRagdoll(*rider, active);
+    ragdollOffFor_ = active ? Handle<GameObject>() : player;
 }
 
 void MotorcycleRiderAnimation::onFrameStep() {
@@ -93,7 +95,7 @@ void MotorcycleRiderAnimation::crash() {
 void MotorcycleRiderAnimation::reseat() {
     StuntMotorcycleController& bike = *BikeScript.get();
     animator->setEnabled(true);
-    DisableRagdoll(false);
+    if (!player.get() || ragdollOffFor_.get() != player.get()) DisableRagdoll(false);
     RiderRig::seat(*player.get(), bike.gameObject(), myPosition, myRotation);
     if (!bike.crashed) return;
     if (GameManager* game = GameManager::_instance.get()) {

@@ -52,6 +52,9 @@ private:
     void crash();
     void reseat();
     bool warnedNoGame_ = false;
+    // The rider whose ragdoll was last switched off here: every riding frame reseats him, and
+    // walking his bones again to switch off what is off already is most of a frame's rider work.
+    Handle<GameObject> ragdollOffFor_;
 };
 
 }  // namespace moto

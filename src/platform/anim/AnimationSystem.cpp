@@ -10,6 +10,11 @@
 namespace moto {
 
 AnimationSystem::AnimationSystem(Engine& engine) : engine_(engine) {
+    // Room for a ride's animators, so one that wakes for a stunt does not grow the lists mid-ride.
+    constexpr std::size_t kRoom = 64;
+    animators_.reserve(kRoom);
+    pass_.reserve(kRoom);
+    evaluated_.reserve(kRoom);
     engine_.setService<AnimationSystem>(this);
     engine_.addModule(*this);
     for (Animator* a : engine_.findObjectsOfType<Animator>()) {

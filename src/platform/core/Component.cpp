@@ -38,8 +38,8 @@ RoutineId Component::startRoutine(Routine routine) {
     return startRoutine({}, std::move(routine));
 }
 
-RoutineId Component::startRoutine(std::string name, Routine routine) {
-    return engine().scheduler().start(*this, std::move(name), std::move(routine));
+RoutineId Component::startRoutine(std::string_view name, Routine routine) {
+    return engine().scheduler().start(*this, name, std::move(routine));
 }
 
 void Component::stopRoutine(std::string_view name) {

@@ -59,7 +59,7 @@ public:
 
     /// Runs the routine at once up to its first wait. A named routine can be stopped by name.
     RoutineId startRoutine(Routine routine);
-    RoutineId startRoutine(std::string name, Routine routine);
+    RoutineId startRoutine(std::string_view name, Routine routine);
     void stopRoutine(std::string_view name);
     void stopRoutine(RoutineId id);
     void stopAllRoutines();

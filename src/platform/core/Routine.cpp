@@ -7,9 +7,60 @@
 
 #include <cmath>
 #include <exception>
+#include <mutex>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace moto {
 namespace {
+
+// Routine frames by size class of 64 bytes, up to 2 KiB, taken from slabs of 16; larger ones go
+// straight to the heap. A free frame keeps the link to the next free one in its first bytes; the
+// rest stays poisoned under the address sanitizer, so a use after free is still caught. The pool
+// only grows to the most frames of a class alive at once, and is trivially destructible: frames
+// freed late in the program's exit still find it.
+constexpr std::size_t kFrameClass = 64;
+constexpr std::size_t kFrameClasses = 32;
+constexpr std::size_t kFramesPerSlab = 16;
+constexpr std::size_t kSmallClasses = 4;
+
+struct FreeFrame {
+    FreeFrame* next;
+};
+
+constinit FreeFrame* gFreeFrames[kFrameClasses] = {};
+constinit std::mutex gFramesMutex;
+
+std::size_t frameClass(std::size_t size) {
+    return (size + kFrameClass - 1) / kFrameClass;  // 1 .. for sizes above 0
+}
+
+// Free frames are out of bounds for the address sanitizer, but for their link.
+void poison([[maybe_unused]] void* p, [[maybe_unused]] std::size_t n) {
+#if defined(__SANITIZE_ADDRESS__)
+    ASAN_POISON_MEMORY_REGION(p, n);
+#endif
+}
+void unpoison([[maybe_unused]] void* p, [[maybe_unused]] std::size_t n) {
+#if defined(__SANITIZE_ADDRESS__)
+    ASAN_UNPOISON_MEMORY_REGION(p, n);
+#endif
+}
+
+// Under gFramesMutex: a slab's frames join the class's free list.
+void addSlab(std::size_t c) {
+    const std::size_t bytes = c * kFrameClass;
+    char* slab = static_cast<char*>(::operator new(bytes* kFramesPerSlab));
+    for (std::size_t i = kFramesPerSlab; i-- > 0;) {
+        auto* f = reinterpret_cast<FreeFrame*>(slab + i * bytes);
+        f->next = gFreeFrames[c - 1];
+        gFreeFrames[c - 1] = f;
+        poison(slab + i * bytes + sizeof(FreeFrame), bytes - sizeof(FreeFrame));
+    }
+}
 
 RoutineState& stateOf(Routine::CoHandle h) {
     return *h.promise().state;
@@ -18,6 +69,14 @@ RoutineState& stateOf(Routine::CoHandle h) {
 double safeSeconds(float seconds) {
     return std::isfinite(seconds) && seconds > 0.0f ? static_cast<double>(seconds) : 0.0;
 }
+
+// Most routines are small: those classes are stocked before the program starts, so that the first
+// routines of a stunt or a fall find their frames already there.
+const bool gSmallClassesStocked = [] {
+    std::lock_guard lock(gFramesMutex);
+    for (std::size_t c = 1; c <= kSmallClasses; ++c) addSlab(c);
+    return true;
+}();
 
 }  // namespace
 
@@ -48,6 +107,32 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(CoHandle h) noexcep
         return p.parent;
     }
     return std::noop_coroutine();
+}
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t c = frameClass(size);
+    if (c == 0 || c > kFrameClasses) return ::operator new(size);
+    std::lock_guard lock(gFramesMutex);
+    if (!gFreeFrames[c - 1]) addSlab(c);
+    const std::size_t bytes = c * kFrameClass;
+    FreeFrame* f = gFreeFrames[c - 1];
+    unpoison(f, bytes);
+    gFreeFrames[c - 1] = f->next;
+    return f;
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t c = frameClass(size);
+    if (c == 0 || c > kFrameClasses) {
+        ::operator delete(frame);
+        return;
+    }
+    std::lock_guard lock(gFramesMutex);
+    auto* f = static_cast<FreeFrame*>(frame);
+    // Slabs are never freed; a frame goes back to its class's list.
+    f->next = gFreeFrames[c - 1];
+    gFreeFrames[c - 1] = f;
+    poison(reinterpret_cast<char*>(f) + sizeof(FreeFrame), c * kFrameClass - sizeof(FreeFrame));
 }
 
 void Routine::promise_type::unhandled_exception() {

@@ -18,11 +18,22 @@ constexpr double kEpsilon = 1e-6;
 
 }  // namespace
 
+// Room for the routines and calls of a busy scene, so a steady frame does not grow the lists.
+Scheduler::Scheduler(const Time& time) : time_(time) {
+    constexpr std::size_t kRoom = 64;
+    routines_.reserve(kRoom);
+    spare_.reserve(kRoom);
+    calls_.reserve(kRoom);
+    due_.reserve(kRoom);
+    // A stock of records, so that the first routines of a stunt or a fall do not allocate.
+    for (int i = 0; i < 16; ++i) spare_.push_back(std::make_unique<RoutineState>());
+}
+
 Scheduler::~Scheduler() {
     clear();
 }
 
-RoutineId Scheduler::start(Component& owner, std::string name, Routine routine) {
+RoutineId Scheduler::start(Component& owner, std::string_view name, Routine routine) {
     Routine::CoHandle h = routine.release();
     if (!h) return 0;
     if (!owner.gameObject().activeInHierarchy()) {
@@ -30,10 +41,19 @@ RoutineId Scheduler::start(Component& owner, std::string name, Routine routine) 
         h.destroy();
         return 0;
     }
-    auto state = std::make_unique<RoutineState>();
+    std::unique_ptr<RoutineState> state;
+    if (spare_.empty()) {
+        state = std::make_unique<RoutineState>();
+    } else {
+        state = std::move(spare_.back());
+        spare_.pop_back();
+        state->wait = RoutineWait{};
+        state->running = false;
+        state->dead = false;
+    }
     state->id = nextId_++;
     state->owner = Handle<Component>(&owner);
-    state->name = std::move(name);
+    state->name.assign(name);
     state->root = h;
     state->current = h;
     state->time = &time_;
@@ -138,30 +158,33 @@ bool Scheduler::isInvoking(const Component& owner, std::string_view operation) c
 
 void Scheduler::runDue() {
     // Delayed calls: those due now, earliest first; calls made while running wait for a later pass.
-    std::vector<std::size_t> due;
+    due_.clear();
     const double now = time_.time();
     for (std::size_t i = 0; i < calls_.size(); ++i) {
-        if (!calls_[i].cancelled && now + kEpsilon >= calls_[i].due) due.push_back(i);
+        if (!calls_[i].cancelled && now + kEpsilon >= calls_[i].due) due_.push_back(i);
     }
-    std::stable_sort(due.begin(), due.end(),
+    std::stable_sort(due_.begin(), due_.end(),
                      [this](std::size_t a, std::size_t b) { return calls_[a].due < calls_[b].due; });
-    for (std::size_t i : due) {
-        DelayedCall call = calls_[i];  // the list may grow while the call runs
-        if (call.cancelled) continue;
-        Component* owner = call.owner.get();
+    for (std::size_t i : due_) {
+        // The list may grow while the call runs: keep what the call needs, not a reference into it.
+        DelayedCall& listed = calls_[i];
+        if (listed.cancelled) continue;
+        const Handle<Component> ownerHandle = listed.owner;
+        const OperationInfo* op = listed.op;
+        Component* owner = ownerHandle.get();
         if (!owner) {
-            calls_[i].cancelled = true;
+            listed.cancelled = true;
             continue;
         }
-        if (call.period > 0.0f) {
-            calls_[i].due = call.due + call.period;
+        if (listed.period > 0.0f) {
+            listed.due += listed.period;
         } else {
-            calls_[i].cancelled = true;
+            listed.cancelled = true;
         }
         try {
-            call.op->call(*owner, Value());
+            op->call(*owner, Value());
         } catch (const std::exception& e) {
-            Log::error("delayed call '", call.operation, "' on ", owner->gameObject().path(),
+            Log::error("delayed call '", calls_[i].operation, "' on ", owner->gameObject().path(),
                        " failed: ", e.what());
         }
     }
@@ -182,7 +205,19 @@ void Scheduler::runDue() {
 
 void Scheduler::compact() {
     if (resumeDepth_ > 0) return;
-    std::erase_if(routines_, [](const std::unique_ptr<RoutineState>& s) { return s->dead && !s->root; });
+    // Ended records go to the spares, their name's room kept for the next routine; the others keep
+    // their order.
+    std::size_t kept = 0;
+    for (std::unique_ptr<RoutineState>& s : routines_) {
+        if (s->dead && !s->root) {
+            s->owner = Handle<Component>();
+            spare_.push_back(std::move(s));
+        } else {
+            if (&routines_[kept] != &s) routines_[kept] = std::move(s);
+            ++kept;
+        }
+    }
+    routines_.resize(kept);
 }
 
 void Scheduler::clear() {

@@ -31,12 +31,14 @@ struct RoutineState {
 
 class Scheduler {
 public:
-    explicit Scheduler(const Time& time) : time_(time) {}
+    explicit Scheduler(const Time& time);
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
-    RoutineId start(Component& owner, std::string name, Routine routine);
+    /// Reuses the records of ended routines, so starting one in a steady frame allocates nothing
+    /// once as many have run at the same time before.
+    RoutineId start(Component& owner, std::string_view name, Routine routine);
     void stop(RoutineId id);
     void stop(const Component& owner, std::string_view name);
     /// Ends every routine of the owner: it was stopped, deactivated or destroyed.
@@ -71,7 +73,9 @@ private:
 
     const Time& time_;
     std::vector<std::unique_ptr<RoutineState>> routines_;
+    std::vector<std::unique_ptr<RoutineState>> spare_;
     std::vector<DelayedCall> calls_;
+    std::vector<std::size_t> due_;
     RoutineId nextId_ = 1;
     int resumeDepth_ = 0;
 };

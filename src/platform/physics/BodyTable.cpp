@@ -341,9 +341,8 @@ BodyRecord* BodyTable::findBody(GameObject* o, std::vector<GameObject*>& chain) 
 }
 
 void BodyTable::attach(ColliderRecord& r) {
-    std::vector<GameObject*> chain;
-    BodyRecord* body = findBody(r.object, chain);
-    r.chain = std::move(chain);
+    // Into the record's own chain: its room is kept from one attachment to the next.
+    BodyRecord* body = findBody(r.object, r.chain);
     if (body == r.body) return;
     if (r.body) {
         removeFromWorld(*r.body);

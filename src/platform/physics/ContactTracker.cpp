@@ -7,6 +7,8 @@
 #include "platform/physics/RigidBody.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <utility>
 
 namespace moto {
@@ -34,12 +36,40 @@ glm::vec3 velocityAt(const ColliderRecord& r, const btVector3& point) {
 
 }  // namespace
 
+ContactTracker::ContactTracker() {
+    // Room for the pairs and events of a busy ride from the start, and a stock of pair nodes: touches
+    // begin all through a ride, and a new one then takes a node instead of allocating.
+    constexpr std::uint64_t kStock = 64;
+    pairs_.reserve(256);
+    spare_.reserve(256);
+    events_.reserve(32);
+    for (std::uint64_t key = 0; key < kStock; ++key) pairs_.try_emplace(key);
+    while (!pairs_.empty()) spare_.push_back(pairs_.extract(pairs_.begin()));
+}
+
 bool ContactTracker::registered(const Collider* c, std::uint32_t id) {
     return c && c->record_ && c->record_->id == id;
 }
 
 ContactTracker::Pair* ContactTracker::pairFor(ColliderRecord* a, ColliderRecord* b) {
-    auto [it, added] = pairs_.try_emplace(pairKey(a->id, b->id));
+    const std::uint64_t key = pairKey(a->id, b->id);
+    auto it = pairs_.find(key);
+    const bool added = it == pairs_.end();
+    if (added) {
+        if (spare_.empty()) {
+            it = pairs_.try_emplace(key).first;
+        } else {
+            PairMap::node_type node = std::move(spare_.back());
+            spare_.pop_back();
+            node.key() = key;
+            Pair& reused = node.mapped();
+            std::vector<ContactPoint> room = std::move(reused.points);
+            room.clear();
+            reused = Pair{};
+            reused.points = std::move(room);
+            it = pairs_.insert(std::move(node)).position;
+        }
+    }
     Pair& p = it->second;
     if (added) {
         p.a = a;
@@ -105,26 +135,35 @@ void ContactTracker::collect(btCollisionDispatcher& dispatcher) {
         if (p.seen == stepIndex_) {
             if (p.eligible && !p.entered && p.minDistance <= kEnterDistance) {
                 p.entered = true;
-                Event e{p.trigger ? EventKind::TriggerEnter : EventKind::ContactEnter,
-                        Handle<Collider>(p.a->collider),
-                        Handle<Collider>(p.b->collider),
-                        p.a->id,
-                        p.b->id,
-                        {}};
+                Event& e = addEvent(p.trigger ? EventKind::TriggerEnter : EventKind::ContactEnter, p);
                 if (!p.trigger && !p.points.empty()) {
-                    e.contact.points = std::move(p.points);
+                    e.contact.points.assign(p.points.begin(), p.points.end());
                     e.contact.point = e.contact.points[0].point;
                     e.contact.normal = e.contact.points[0].normal;
                     e.contact.relativeVelocity = p.impact;
                 }
                 p.points.clear();
-                events_.push_back(std::move(e));
             }
             ++it;
         } else {
-            it = erasePair(it, events_);
+            it = erasePair(it, nullptr);
         }
     }
+}
+
+ContactTracker::Event& ContactTracker::addEvent(EventKind kind, const Pair& p) {
+    if (eventCount_ == events_.size()) events_.emplace_back();
+    Event& e = events_[eventCount_++];
+    e.kind = kind;
+    e.a = Handle<Collider>(p.a->collider);
+    e.b = Handle<Collider>(p.b->collider);
+    e.idA = p.a->id;
+    e.idB = p.b->id;
+    std::vector<ContactPoint> room = std::move(e.contact.points);
+    room.clear();
+    e.contact = Contact{};
+    e.contact.points = std::move(room);
+    return e;
 }
 
 // ---- events ----
@@ -132,9 +171,20 @@ void ContactTracker::collect(btCollisionDispatcher& dispatcher) {
 void ContactTracker::deliver(GameObject& target, Collider& self, Collider& other, EventKind kind,
                              const Contact* contact) {
     if (target.isDestroying() || !target.activeInHierarchy()) return;
-    std::vector<Handle<Component>> receivers;
-    receivers.reserve(target.components().size());
-    for (const auto& c : target.components()) receivers.emplace_back(c.get());
+    // Handles, as a hook may destroy the others; on the stack for the usual few components (it runs
+    // for every touch and may run again from inside a hook).
+    constexpr std::size_t kOnStack = 16;
+    const std::size_t count = target.components().size();
+    std::array<Handle<Component>, kOnStack> onStack;
+    std::vector<Handle<Component>> onHeap;
+    std::span<Handle<Component>> receivers;
+    if (count <= kOnStack) {
+        receivers = std::span(onStack.data(), count);
+    } else {
+        onHeap.resize(count);
+        receivers = std::span(onHeap);
+    }
+    for (std::size_t i = 0; i < count; ++i) receivers[i] = Handle<Component>(target.components()[i].get());
     const Handle<Collider> otherHandle(&other);
     const Handle<Collider> selfHandle(&self);
     for (const Handle<Component>& h : receivers) {
@@ -172,11 +222,13 @@ void ContactTracker::send(Event& e) {
     Collider& a = *e.a.get();
     Collider& b = *e.b.get();
     if (e.kind == EventKind::ContactEnter) {
-        Contact forA = e.contact;
+        Contact& forA = forA_;
+        Contact& forB = forB_;
+        forA = e.contact;
         forA.thisCollider = &a;
         forA.otherCollider = &b;
         forA.otherRigidBody = b.record_ && b.record_->body ? b.record_->body->body : nullptr;
-        Contact forB = e.contact;
+        forB = e.contact;
         forB.thisCollider = &b;
         forB.otherCollider = &a;
         forB.otherRigidBody = a.record_ && a.record_->body ? a.record_->body->body : nullptr;
@@ -192,24 +244,30 @@ void ContactTracker::send(Event& e) {
 }
 
 void ContactTracker::dispatch() {
-    std::vector<Event> batch;
-    batch.swap(events_);
-    for (Event& e : batch) send(e);
+    // Nothing adds events while they are sent: only a step's collect does.
+    for (std::size_t i = 0; i < eventCount_; ++i) send(events_[i]);
+    eventCount_ = 0;
 }
 
-ContactTracker::PairMap::iterator ContactTracker::erasePair(PairMap::iterator it, std::vector<Event>& out) {
+ContactTracker::PairMap::iterator ContactTracker::erasePair(PairMap::iterator it, std::vector<Event>* out) {
     Pair& p = it->second;
     if (p.eligible && p.entered && p.trigger) {
-        out.push_back({EventKind::TriggerExit,
-                       Handle<Collider>(p.a->collider),
-                       Handle<Collider>(p.b->collider),
-                       p.a->id,
-                       p.b->id,
-                       {}});
+        if (out) {
+            out->push_back({EventKind::TriggerExit,
+                            Handle<Collider>(p.a->collider),
+                            Handle<Collider>(p.b->collider),
+                            p.a->id,
+                            p.b->id,
+                            {}});
+        } else {
+            addEvent(EventKind::TriggerExit, p);
+        }
     }
     --p.a->pairCount;
     --p.b->pairCount;
-    return pairs_.erase(it);
+    const auto next = std::next(it);
+    spare_.push_back(pairs_.extract(it));
+    return next;
 }
 
 void ContactTracker::dropPairs(ColliderRecord& r) {
@@ -221,7 +279,7 @@ void ContactTracker::dropPairs(ColliderRecord& r) {
             ++it;
             continue;
         }
-        it = erasePair(it, exits);
+        it = erasePair(it, &exits);
     }
     // The leaving collider is no longer registered, so deliver straight to both sides.
     for (Event& e : exits) {

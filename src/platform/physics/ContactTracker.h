@@ -17,6 +17,8 @@ class Collider;
 /// sends the events after the step, never from inside it.
 class ContactTracker {
 public:
+    ContactTracker();
+
     /// After a step: which pairs touch now; the touches that began become events.
     void collect(btCollisionDispatcher& dispatcher);
     /// Sends the collected events to both sides, skipping those that an earlier handler undid.
@@ -24,7 +26,10 @@ public:
     /// Forgets every pair of a collider that leaves; the trigger volumes it was inside of get their
     /// exit at once, while it still exists.
     void dropPairs(ColliderRecord& record);
-    void clear() { pairs_.clear(); }
+    void clear() {
+        pairs_.clear();
+        spare_.clear();
+    }
 
 private:
     enum class EventKind { TriggerEnter, TriggerExit, ContactEnter };
@@ -56,16 +61,26 @@ private:
     using PairMap = std::unordered_map<std::uint64_t, Pair>;
 
     Pair* pairFor(ColliderRecord* a, ColliderRecord* b);
-    /// Forgets a pair; a trigger pair that had entered leaves its exit event behind.
-    PairMap::iterator erasePair(PairMap::iterator it, std::vector<Event>& out);
+    /// Forgets a pair; a trigger pair that had entered leaves its exit event behind, in `out` or,
+    /// without it, among the step's events.
+    PairMap::iterator erasePair(PairMap::iterator it, std::vector<Event>* out);
     bool stillValid(const Event& e) const;
     void send(Event& e);
     static bool registered(const Collider* c, std::uint32_t id);
     static void deliver(GameObject& target, Collider& self, Collider& other, EventKind kind,
                         const Contact* contact);
 
+    /// The next event slot; slots are reused so that their contact points keep their room.
+    Event& addEvent(EventKind kind, const Pair& p);
+
     PairMap pairs_;
+    // Nodes of ended pairs, reused for new ones: touches begin and end all through a ride.
+    std::vector<PairMap::node_type> spare_;
     std::vector<Event> events_;
+    std::size_t eventCount_ = 0;
+    // Each side's copy of a contact event, reused from event to event.
+    Contact forA_;
+    Contact forB_;
     std::uint64_t stepIndex_ = 0;
 };
 

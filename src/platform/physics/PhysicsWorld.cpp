@@ -122,6 +122,10 @@ float PhysicsWorld::hingeAngle(const HingeJoint& joint) const {
     return impl_->joints.hingeAngle(joint);
 }
 
+btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() {
+    return impl_->bullet.world();
+}
+
 void PhysicsWorld::syncTransforms() {
     impl_->sync();
 }
@@ -150,6 +154,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const RayQuery& query) {
         Log::error("physics: a ray needs a length above 0, got ", query.maxDistance, "; nothing was cast");
         return std::nullopt;
     }
+    if (rayLog_) rayLog_->push_back(query);
     Impl& w = *impl_;
     w.sync();
     w.bodies.refreshBounds();

@@ -11,6 +11,9 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
+
+class btDiscreteDynamicsWorld;
 
 namespace moto {
 
@@ -91,6 +94,12 @@ public:
     /// The turn of a hinge's body about its axis, degrees; 0 while it is not acting.
     float hingeAngle(const HingeJoint& joint) const;
 
+    /// The Bullet world underneath, for measuring the engine against Bullet alone.
+    btDiscreteDynamicsWorld& bulletWorld();
+    /// While set, each ray cast that passes its checks is also appended there, so that a benchmark
+    /// can cast the same rays against Bullet alone.
+    void recordRays(std::vector<RayQuery>* into) { rayLog_ = into; }
+
     /// One fixed step: sync moved objects and joints, step the simulation once by `step`, write the
     /// bodies' poses back, then send trigger and contact events.
     void physicsStep(Engine& engine, float step) override;
@@ -113,6 +122,7 @@ private:
 
     Engine& engine_;
     std::unique_ptr<Impl> impl_;
+    std::vector<RayQuery>* rayLog_ = nullptr;
 };
 
 }  // namespace moto

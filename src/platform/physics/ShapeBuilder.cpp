@@ -19,16 +19,17 @@ bool ShapeBuilder::build(ColliderRecord& r, bool forBody) {
     const ColliderShape s = r.collider->shape();
     r.scale = r.object->transform().lossyScale();
     const glm::vec3 scale = glm::abs(r.scale);
-    const std::string where = r.collider->typeName() + " on " + r.object->path();
+    // Named only when something is wrong: shapes are rebuilt while riding, as pieces wake.
+    const auto where = [&r] { return r.collider->typeName() + " on " + r.object->path(); };
     if (!finite(scale) || scale.x < 1e-6f || scale.y < 1e-6f || scale.z < 1e-6f) {
-        Log::error(where, ": the object's scale is zero or not a number; the collider is left out");
+        Log::error(where(), ": the object's scale is zero or not a number; the collider is left out");
         return false;
     }
     switch (s.kind) {
         case ColliderShape::Kind::Box: {
             const glm::vec3 half = s.size * 0.5f * scale;
             if (!finite(half) || half.x <= 0.0f || half.y <= 0.0f || half.z <= 0.0f) {
-                Log::error(where, ": the box has no volume; the collider is left out");
+                Log::error(where(), ": the box has no volume; the collider is left out");
                 return false;
             }
             auto box = std::make_unique<btBoxShape>(toBt(half));
@@ -40,7 +41,7 @@ bool ShapeBuilder::build(ColliderRecord& r, bool forBody) {
         case ColliderShape::Kind::Sphere: {
             const float radius = s.radius * std::max({scale.x, scale.y, scale.z});
             if (!std::isfinite(radius) || radius <= 0.0f) {
-                Log::error(where, ": the sphere has no radius; the collider is left out");
+                Log::error(where(), ": the sphere has no radius; the collider is left out");
                 return false;
             }
             r.shape = std::make_unique<btSphereShape>(radius);
@@ -52,7 +53,7 @@ bool ShapeBuilder::build(ColliderRecord& r, bool forBody) {
             const float radius = s.radius * radial;
             const float height = s.height * scale[axis];
             if (!std::isfinite(radius) || !std::isfinite(height) || radius <= 0.0f) {
-                Log::error(where, ": the capsule has no radius; the collider is left out");
+                Log::error(where(), ": the capsule has no radius; the collider is left out");
                 return false;
             }
             const float cylinder = std::max(0.0f, height - 2.0f * radius);
@@ -68,7 +69,7 @@ bool ShapeBuilder::build(ColliderRecord& r, bool forBody) {
         case ColliderShape::Kind::ConvexMesh:
         case ColliderShape::Kind::TriangleMesh: {
             if (!s.mesh || !s.mesh->isValid() || s.mesh->triangleCount() == 0) {
-                Log::error(where, ": no valid mesh with triangles; the collider is left out");
+                Log::error(where(), ": no valid mesh with triangles; the collider is left out");
                 return false;
             }
             const bool convex = s.kind == ColliderShape::Kind::ConvexMesh || forBody;
@@ -89,7 +90,7 @@ bool ShapeBuilder::build(ColliderRecord& r, bool forBody) {
                 r.shape = std::make_unique<btBvhTriangleMeshShape>(r.triangles.get(), true, true);
             } else {
                 if (s.kind == ColliderShape::Kind::TriangleMesh) {
-                    Log::warn(where,
+                    Log::warn(where(),
                               ": a rigid body cannot collide with its triangles; it uses their convex hull");
                 }
                 auto hull = std::make_unique<btConvexHullShape>();

@@ -64,8 +64,16 @@ void BikeCameraRig::onStarted() {
 }
 
 RideButton* BikeCameraRig::button(Slot slot) const {
-    GameObject* o = buttons_[static_cast<std::size_t>(slot)].get();
-    return o ? o->getComponent<RideButton>() : nullptr;
+    const auto i = static_cast<std::size_t>(slot);
+    GameObject* o = buttons_[i].get();
+    if (!o) return nullptr;
+    FoundButton& found = found_[i];
+    // The component's handle reads as none once it is destroyed; then it is looked for again.
+    if (found.object == o && found.component) return found.button;
+    found = FoundButton{};
+    RideButton* b = o->getComponent<RideButton>();
+    if (auto* c = dynamic_cast<Component*>(b)) found = FoundButton{o, Handle<Component>(c), b};
+    return b;
 }
 
 float BikeCameraRig::input(Slot slot) const {

@@ -74,6 +74,14 @@ private:
     void showButton(Slot slot, bool shown);
 
     std::array<Handle<GameObject>, RideButtonPanel::kSlotCount> buttons_;
+    // Each slot's button component as last found on its object: finding it again means a cast of
+    // every component of the object, for every button read, every frame.
+    struct FoundButton {
+        const GameObject* object = nullptr;
+        Handle<Component> component;
+        RideButton* button = nullptr;
+    };
+    mutable std::array<FoundButton, RideButtonPanel::kSlotCount> found_;
     bool hasPanel_ = false;
     bool cameraLatch_ = false;
     bool controlLatch_ = false;
