@@ -2,6 +2,7 @@
 // they already hold (counted by this program's replaced global operator new).
 #include "AllocationCounter.h"
 #include "RideSession.h"
+#include "gameplay/RideRecorder.h"
 #include "platform/core/GameObject.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,11 @@ TEST(RideFrameAllocations, ASteadyRideFrameAllocatesNothing) {
     ASSERT_NE(gas, nullptr);
     ASSERT_EQ(session.events.hold(*gas), "");
     for (int i = 0; i < 120; ++i) session.frame(kDt);
+    // The ride kept to continue is written every few seconds, not every frame (a changed store
+    // value is a new string); the benchmark counts that save on its own.
+    RideRecorder* recorder = RideRecorder::instance.get();
+    ASSERT_NE(recorder, nullptr);
+    recorder->saveInterval = 1e9f;
     // MOTO_ALLOCATION_STACKS=1 prints where each allocation comes from.
     const bool stacks = std::getenv("MOTO_ALLOCATION_STACKS") != nullptr;
     long long allocations = 0;

@@ -65,15 +65,17 @@ VoiceId AudioSource::start(AudioSystem& audio, const AudioClip& which, float vol
                            bool oneShot) {
     auto sound = audio.sound(which);
     if (!sound) return 0;
-    VoiceSpec request;
-    request.sound = std::move(sound);
-    request.clip = which.name();
-    request.volume = effectiveVolume(volumeScale);
-    request.pitch = pitch_;
-    request.loop = looping;
-    request.oneShot = oneShot;
-    request.source = gameObject().path();
-    return audio.device().play(request);
+    if (path_.empty()) path_ = gameObject().path();
+    request_.sound = std::move(sound);
+    request_.clip = which.name();
+    request_.volume = effectiveVolume(volumeScale);
+    request_.pitch = pitch_;
+    request_.loop = looping;
+    request_.oneShot = oneShot;
+    request_.source = path_;
+    const VoiceId voice = audio.device().play(request_);
+    request_.sound.reset();
+    return voice;
 }
 
 void AudioSource::play() {
@@ -114,6 +116,11 @@ bool AudioSource::isPlaying() const {
 }
 
 void AudioSource::onEnabled() {
+    path_ = gameObject().path();
+    request_.source = path_;
+    request_.clip.reserve(32);
+    // A few one-shots overlap at most (a thump on a crash sound); room for them up front.
+    oneShots_.reserve(4);
     if (AudioSystem* audio = system()) {
         audio->addSource(*this);
         registered_ = true;

@@ -5,6 +5,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Component.h"
 
+#include <string>
 #include <vector>
 
 namespace moto {
@@ -75,6 +76,9 @@ private:
     bool registered_ = false;
     VoiceId voice_ = 0;
     std::vector<OneShot> oneShots_;
+    // Kept between plays with the strings' room, so starting a sound does not touch the heap.
+    VoiceSpec request_;
+    std::string path_;  // the object's path, taken when the source is enabled
 };
 
 }  // namespace moto

@@ -3,12 +3,14 @@
 
 #include "platform/audio/AudioDevice.h"
 
-#include <map>
+#include <vector>
 
 namespace moto {
 
 class NullAudioDevice : public AudioDevice {
 public:
+    NullAudioDevice();
+
     std::string_view name() const override { return "null"; }
     VoiceId play(const VoiceSpec& request) override;
     void stop(VoiceId voice) override;
@@ -17,17 +19,23 @@ public:
     void setVolume(VoiceId voice, float volume) override;
     void setPitch(VoiceId voice, float pitch) override;
     void update(float realSeconds) override;
-    int playingCount() const override { return static_cast<int>(voices_.size()); }
+    int playingCount() const override;
 
 protected:
     struct Voice {
+        VoiceId id = 0;  // 0: a free slot
         VoiceSpec request;
-        double remaining;  // seconds of the sound still to play at pitch 1
+        double remaining = 0.0;  // seconds of the sound still to play at pitch 1
     };
-    const std::map<VoiceId, Voice>& voices() const { return voices_; }
+    const Voice* find(VoiceId voice) const;
+    /// The playing voices, oldest first.
+    std::vector<const Voice*> playingVoices() const;
 
 private:
-    std::map<VoiceId, Voice> voices_;
+    Voice* findSlot(VoiceId voice);
+
+    // Slots are reused with their strings' room, so once warmed up a sound starts without the heap.
+    std::vector<Voice> voices_;
     VoiceId nextId_ = 1;
 };
 

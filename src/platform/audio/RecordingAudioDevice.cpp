@@ -32,14 +32,13 @@ VoiceId RecordingAudioDevice::play(const VoiceSpec& request) {
 }
 
 void RecordingAudioDevice::stop(VoiceId voice) {
-    if (auto it = voices().find(voice); it != voices().end()) {
-        record(eventOf(AudioEvent::Kind::Stop, voice, it->second.request, time_));
-    }
+    if (const Voice* v = voice ? find(voice) : nullptr)
+        record(eventOf(AudioEvent::Kind::Stop, voice, v->request, time_));
     NullAudioDevice::stop(voice);
 }
 
 void RecordingAudioDevice::stopAll() {
-    for (const auto& [id, v] : voices()) record(eventOf(AudioEvent::Kind::Stop, id, v.request, time_));
+    for (const Voice* v : playingVoices()) record(eventOf(AudioEvent::Kind::Stop, v->id, v->request, time_));
     NullAudioDevice::stopAll();
 }
 
@@ -58,7 +57,8 @@ std::vector<AudioEvent> RecordingAudioDevice::plays(std::string_view clip) const
 
 std::vector<AudioEvent> RecordingAudioDevice::playing() const {
     std::vector<AudioEvent> out;
-    for (const auto& [id, v] : voices()) out.push_back(eventOf(AudioEvent::Kind::Play, id, v.request, time_));
+    for (const Voice* v : playingVoices())
+        out.push_back(eventOf(AudioEvent::Kind::Play, v->id, v->request, time_));
     return out;
 }
 
