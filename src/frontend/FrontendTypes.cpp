@@ -12,6 +12,7 @@
 #include "frontend/MyStartGame.h"
 #include "frontend/ParticlesLife.h"
 #include "frontend/PickerController.h"
+#include "frontend/QualitySetting.h"
 #include "frontend/SoundController.h"
 #include "frontend/carryPic.h"
 #include "frontend/rotateBike.h"
@@ -23,6 +24,7 @@ void registerFrontendTypes(Registry& registry) {
     MenuManager::registerType(registry);
     MusicController::registerType(registry);
     SoundController::registerType(registry);
+    QualitySetting::registerType(registry);
     AudioController::registerType(registry);
     LoginInfo::registerType(registry);
     PickerController::registerType(registry);

@@ -27,6 +27,8 @@ inline constexpr const char* playerNamee = "playerNamee";  // "Guest" when the p
 inline constexpr const char* playerAge = "playerAge";      // read with default "N/A"
 inline constexpr const char* login = "login";              // "done" once the profile dialog opened itself
 inline constexpr const char* PicPath = "PicPath";          // "file://" + a gallery path
+// "low", "medium" or "high"; at first start in a window, the level the renderer finds its GL worth.
+inline constexpr const char* quality = "quality";
 
 inline constexpr int kCountryDefault = 12;
 inline constexpr const char* kPlayerAgeDefault = "N/A";
