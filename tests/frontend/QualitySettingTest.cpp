@@ -17,12 +17,15 @@ struct QualityStage {
     ~QualityStage() { PreferenceStore::setShared(nullptr); }
 
     QualitySetting& make() {
+        // Inactive while its fields are set, as a scene file sets them before the created hook.
         GameObject& o = engine.createObject("Quality");
+        o.setActive(false);
         for (const char* name : {"lowOn", "mediumOn", "highOn"}) bars.push_back(&engine.createObject(name));
         auto* q = o.addComponent<QualitySetting>();
         q->lowOn = Handle<GameObject>(bars[0]);
         q->mediumOn = Handle<GameObject>(bars[1]);
         q->highOn = Handle<GameObject>(bars[2]);
+        o.setActive(true);
         engine.tick(0.02f);
         return *q;
     }

@@ -215,12 +215,13 @@ TEST(RenderQuality, TheFirstStartLevelFollowsWhatTheGlSays) {
         const char* version;
         int maxTexture;
         QualityLevel expected;
+        bool software = false;
     };
     for (const Case& c : {
              Case{"llvmpipe (LLVM 15.0.6, 256 bits)", "4.5 (Core Profile) Mesa 22.3.6", 16384,
-                  QualityLevel::Low},
-             Case{"softpipe", "3.3 (Core Profile) Mesa 22.3.6", 16384, QualityLevel::Low},
-             Case{"Google SwiftShader", "OpenGL ES 3.0 SwiftShader", 8192, QualityLevel::Low},
+                  QualityLevel::Low, true},
+             Case{"softpipe", "3.3 (Core Profile) Mesa 22.3.6", 16384, QualityLevel::Low, true},
+             Case{"Google SwiftShader", "OpenGL ES 3.0 SwiftShader", 8192, QualityLevel::Low, true},
              Case{"Mali-T720", "OpenGL ES 3.1 v1.r15p0", 8192, QualityLevel::Low},
              Case{"Adreno (TM) 306", "OpenGL ES 3.0 V@100.0", 8192, QualityLevel::Low},
              Case{"PowerVR Rogue GE8320", "OpenGL ES 3.2 build 1.13", 8192, QualityLevel::Low},
@@ -232,6 +233,7 @@ TEST(RenderQuality, TheFirstStartLevelFollowsWhatTheGlSays) {
          }) {
         SCOPED_TRACE(c.renderer);
         EXPECT_EQ(RenderQuality::detect(c.renderer, c.version, c.maxTexture), c.expected);
+        EXPECT_EQ(RenderQuality::isSoftware(c.renderer), c.software);
     }
 }
 

@@ -460,7 +460,8 @@ TEST_F(WindowTest, TheSunThrowsTheBikesShadowOnTheGroundOnBothKindsOfGl) {
         EXPECT_GT(stats.shadowDrawCalls, 0);
         // Sky, ground and box, and the stretch of a smaller picture onto the window.
         const QualitySettings wanted = RenderQuality::settingsFor(c.level);
-        EXPECT_EQ(stats.drawCalls, wanted.renderScale < 1.0f ? 4 : 3) << "shadow draws counted with the cameras'";
+        EXPECT_EQ(stats.drawCalls, wanted.renderScale < 1.0f ? 4 : 3)
+            << "shadow draws counted with the cameras'";
         EXPECT_EQ(mapSize, wanted.shadowMapSize);
         EXPECT_EQ(backend->renderer().shadowMapSize(), 0) << "a shadow map drawn without a sun";
     }

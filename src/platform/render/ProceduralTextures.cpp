@@ -73,13 +73,12 @@ std::vector<std::uint8_t> paint(const std::function<glm::vec3(int x, int y, floa
 }
 
 glm::vec3 asphalt(int x, int y, float u, float v) {
-    const float base = fbm(u, v, 4, 5, 11);
-    // Stones: bright and dark specks of the aggregate.
+    const float base = fbm(u, v, 8, 4, 11);
+    // Stones: a few bright and dark specks of the aggregate in a fine grain.
     const float speck = grain(x, y, 12);
-    const float stone = speck > 0.86f ? 0.12f : speck < -0.9f ? -0.08f : 0.0f;
-    const float patch = noise(u, v, 3, 13) > 0.72f ? -0.05f : 0.0f;  // mended patches, darker
-    const float g = 0.30f + (base - 0.5f) * 0.16f + stone + patch + speck * 0.025f;
-    return glm::vec3(g, g, g * 1.04f);
+    const float stone = speck > 0.94f ? 0.07f : speck < -0.96f ? -0.05f : 0.0f;
+    const float g = 0.31f + (base - 0.5f) * 0.08f + stone + speck * 0.012f;
+    return glm::vec3(g, g, g * 1.03f);
 }
 
 glm::vec3 planks(int x, int y, float u, float v) {

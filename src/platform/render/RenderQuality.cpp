@@ -70,19 +70,25 @@ std::optional<QualityLevel> RenderQuality::parse(std::string_view name) {
     return std::nullopt;
 }
 
+bool RenderQuality::isSoftware(std::string_view glRenderer) {
+    const std::string r = lower(glRenderer);
+    constexpr std::array kSoftware = {"llvmpipe", "softpipe", "swrast", "swiftshader", "software"};
+    for (const char* s : kSoftware) {
+        if (r.find(s) != std::string::npos) return true;
+    }
+    return false;
+}
+
 QualityLevel RenderQuality::detect(std::string_view glRenderer, std::string_view glVersion,
                                    int maxTextureSize) {
     const std::string r = lower(glRenderer);
     const std::string v = lower(glVersion);
     // CPU rasterisers: every pixel costs the processor the game also runs on.
-    constexpr std::array kSoftware = {"llvmpipe", "softpipe", "swrast", "swiftshader", "software"};
+    if (isSoftware(glRenderer)) return QualityLevel::Low;
     // Phone GPUs of the OpenGL ES 3.0 generation's low end.
     constexpr std::array kWeak = {
         "mali-4",      "mali-t6",          "mali-t7",   "adreno (tm) 3",          "adreno (tm) 4",
         "powervr sgx", "powervr rogue ge", "videocore", "intel(r) hd graphics 2", "intel(r) hd graphics 3"};
-    for (const char* s : kSoftware) {
-        if (r.find(s) != std::string::npos) return QualityLevel::Low;
-    }
     for (const char* s : kWeak) {
         if (r.find(s) != std::string::npos) return QualityLevel::Low;
     }

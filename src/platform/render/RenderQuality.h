@@ -39,6 +39,9 @@ public:
     /// The level a GL is given when the player has not chosen one: software rasterisers and
     /// old phone GPUs low, small GLs medium, the rest high.
     static QualityLevel detect(std::string_view glRenderer, std::string_view glVersion, int maxTextureSize);
+    /// A rasteriser on the processor (Mesa's llvmpipe, SwiftShader): it filters anisotropically at
+    /// many times the cost of a plain lookup, so it is never asked to.
+    static bool isSoftware(std::string_view glRenderer);
 
     /// The particle scale of the level in use; 1 where no renderer runs (headless).
     static float particleScale();

@@ -124,6 +124,7 @@ struct Renderer::Impl {
     QualityLevel level = QualityLevel::High;
     QualitySettings quality = RenderQuality::settingsFor(QualityLevel::High);
     QualityLevel detected = QualityLevel::High;
+    bool software = false;
     ShadowCascades cascades;
     int shadowSizeDrawn = 0;
     glm::ivec2 sceneSize{0, 0};
@@ -184,8 +185,10 @@ struct Renderer::Impl {
         glBindVertexArray(0);
         GLint maxTexture = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
-        detected = RenderQuality::detect(reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-                                         reinterpret_cast<const char*>(glGetString(GL_VERSION)), maxTexture);
+        const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        detected =
+            RenderQuality::detect(name, reinterpret_cast<const char*>(glGetString(GL_VERSION)), maxTexture);
+        software = RenderQuality::isSoftware(name);
         applyQuality(QualityLevel::High);
         return true;
     }
@@ -193,7 +196,7 @@ struct Renderer::Impl {
     void applyQuality(QualityLevel l) {
         level = l;
         quality = RenderQuality::settingsFor(l);
-        textures->setAnisotropy(quality.anisotropy);
+        textures->setAnisotropy(software ? 1.0f : quality.anisotropy);
         RenderQuality::setParticleScale(quality.particleScale);
     }
 

@@ -72,7 +72,7 @@ public:
     int shadowMapSize() const;
     /// The size the 3D view was last drawn at (smaller than the window below full render scale).
     glm::ivec2 sceneSize() const;
-    /// The anisotropic filtering textures use now (1 where the GL has none).
+    /// The anisotropic filtering textures use now (1 where the GL has none, and on software GL).
     float anisotropy() const;
     /// A graph of the last frames' times in the top right corner, with the mean in milliseconds.
     void setFrameTimeOverlay(bool on);
