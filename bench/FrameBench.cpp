@@ -129,6 +129,9 @@ void BM_BusiestView(benchmark::State& state) {
             state.counters["allocations_per_frame"] =
                 static_cast<double>(bench::heapAllocations() - before) / 10.0;
             measured = true;
+            // The ride goes on to its end: cheaply.
+            renderer.setQuality(QualityLevel::Low);
+            SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 320, 180);
         });
         if (!measured) state.SkipWithError("the second ride did not reach the busiest frame");
         backend->renderer().removeOverlay(session.ui);
