@@ -8,6 +8,7 @@
 #include "RiderBot.h"
 #include "TrackRoute.h"
 #include "gameplay/GameManager.h"
+#include "gamedata/PrefKeys.h"
 #include "platform/app/DesktopBackend.h"
 #include "platform/render/Renderer.h"
 #include "platform/vehicles/MotorbikeController.h"
@@ -149,6 +150,8 @@ void BM_GameplayDrawCalls(benchmark::State& state) {
             const TrackRoute* route = routeOf(track);
             if (!route) continue;
             RideSession session(MOTO_ASSETS_DIR);
+            // Counted at the highest quality, whatever level this GL would be given.
+            session.store.setString(keys::quality, "high");
             WindowSpec window;
             window.title = "tracks bench";
             // The aspect of a normal window, fewer pixels: draw calls do not depend on the size.

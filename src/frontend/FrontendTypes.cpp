@@ -14,6 +14,7 @@
 #include "frontend/MyStartGame.h"
 #include "frontend/ParticlesLife.h"
 #include "frontend/PickerController.h"
+#include "frontend/QualitySetting.h"
 #include "frontend/SoundController.h"
 #include "frontend/TiltCalibrationPanel.h"
 #include "frontend/TouchLayoutEditor.h"
@@ -28,6 +29,7 @@ void registerFrontendTypes(Registry& registry) {
     MenuManager::registerType(registry);
     MusicController::registerType(registry);
     SoundController::registerType(registry);
+    QualitySetting::registerType(registry);
     AudioController::registerType(registry);
     LoginInfo::registerType(registry);
     PickerController::registerType(registry);

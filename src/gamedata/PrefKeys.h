@@ -34,6 +34,8 @@ inline constexpr const char* PicPath = "PicPath";          // "file://" + a gall
 inline constexpr const char* tiltCurve = "tiltCurve";      // "linear", "soft" or "sharp"; "linear"
 inline constexpr const char* RideInProgress =
     "RideInProgress";  // the ride to continue after a kill; empty when none
+// "low", "medium" or "high"; at first start in a window, the level the renderer finds its GL worth.
+inline constexpr const char* quality = "quality";
 
 inline constexpr int kCountryDefault = 12;
 inline constexpr int kGhostDefault = 1;

@@ -12,6 +12,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/PostProcessing.h"
+#include "platform/render/ProceduralTextures.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Renderer.h"
@@ -188,6 +190,84 @@ TEST_F(RenderComponents, ATrackFileWithABadSizeInAMeshNameIsRefusedNamingFileObj
         "track3.json", error);
     ASSERT_TRUE(roots) << error;
     SceneBuilder::discard(engine, *roots);
+}
+
+TEST(RenderQuality, EachLevelUpCostsMoreInEverySetting) {
+    const QualitySettings low = RenderQuality::settingsFor(QualityLevel::Low);
+    const QualitySettings medium = RenderQuality::settingsFor(QualityLevel::Medium);
+    const QualitySettings high = RenderQuality::settingsFor(QualityLevel::High);
+    for (auto [lower, higher] : {std::pair{low, medium}, std::pair{medium, high}}) {
+        EXPECT_LT(lower.shadowMapSize, higher.shadowMapSize);
+        EXPECT_LE(lower.shadowCascades, higher.shadowCascades);
+        EXPECT_LT(lower.shadowTaps, higher.shadowTaps);
+        EXPECT_LT(lower.renderScale, higher.renderScale);
+        EXPECT_LT(lower.particleScale, higher.particleScale);
+        EXPECT_LT(lower.anisotropy, higher.anisotropy);
+    }
+    EXPECT_EQ(high.renderScale, 1.0f);
+    EXPECT_EQ(high.particleScale, 1.0f);
+    EXPECT_GT(low.shadowMapSize, 0) << "the bike keeps its shadow on the cheapest level";
+}
+
+TEST(RenderQuality, TheFirstStartLevelFollowsWhatTheGlSays) {
+    struct Case {
+        const char* renderer;
+        const char* version;
+        int maxTexture;
+        QualityLevel expected;
+        bool software = false;
+    };
+    for (const Case& c : {
+             Case{"llvmpipe (LLVM 15.0.6, 256 bits)", "4.5 (Core Profile) Mesa 22.3.6", 16384,
+                  QualityLevel::Low, true},
+             Case{"softpipe", "3.3 (Core Profile) Mesa 22.3.6", 16384, QualityLevel::Low, true},
+             Case{"Google SwiftShader", "OpenGL ES 3.0 SwiftShader", 8192, QualityLevel::Low, true},
+             Case{"Mali-T720", "OpenGL ES 3.1 v1.r15p0", 8192, QualityLevel::Low},
+             Case{"Adreno (TM) 306", "OpenGL ES 3.0 V@100.0", 8192, QualityLevel::Low},
+             Case{"PowerVR Rogue GE8320", "OpenGL ES 3.2 build 1.13", 8192, QualityLevel::Low},
+             Case{"Mali-G52", "OpenGL ES 3.2 v1.r26p0", 4096, QualityLevel::Medium},
+             Case{"Adreno (TM) 640", "OpenGL ES 3.2 V@415.0", 16384, QualityLevel::High},
+             Case{"NVIDIA GeForce RTX 3060/PCIe/SSE2", "4.6.0 NVIDIA 525.60", 32768, QualityLevel::High},
+             Case{"AMD Radeon RX 6600 (radeonsi, navi23)", "4.6 (Core Profile) Mesa 22.3.6", 16384,
+                  QualityLevel::High},
+         }) {
+        SCOPED_TRACE(c.renderer);
+        EXPECT_EQ(RenderQuality::detect(c.renderer, c.version, c.maxTexture), c.expected);
+        EXPECT_EQ(RenderQuality::isSoftware(c.renderer), c.software);
+    }
+}
+
+TEST(RenderQuality, LevelsAreStoredByTheirNamesAndNothingElseIsOne) {
+    for (QualityLevel l : {QualityLevel::Low, QualityLevel::Medium, QualityLevel::High}) {
+        EXPECT_EQ(RenderQuality::parse(RenderQuality::name(l)), l);
+    }
+    for (const char* bad : {"", "High", "ultra", "low "}) EXPECT_FALSE(RenderQuality::parse(bad)) << bad;
+}
+
+TEST(ProceduralTextures, EachSurfaceTilesAndComesOutTheSameEveryTime) {
+    const int n = ProceduralTextures::kSize;
+    for (const char* name : {"asphalt", "planks", "hazard", "metal", "grass", "concrete", "rubber"}) {
+        SCOPED_TRACE(name);
+        const std::vector<std::uint8_t> px = ProceduralTextures::make(name);
+        ASSERT_EQ(px.size(), static_cast<std::size_t>(n * n * 4));
+        EXPECT_EQ(px, ProceduralTextures::make(name));
+        // Not one flat colour, and no hard seam where the picture repeats: the jump across the
+        // edge is like the jumps inside.
+        auto luma = [&](int x, int y) {
+            const std::uint8_t* p = &px[static_cast<std::size_t>(y * n + x) * 4];
+            return (p[0] + p[1] + p[2]) / 3.0;
+        };
+        double inside = 0.0, across = 0.0, lo = 255.0, hi = 0.0;
+        for (int y = 0; y < n; ++y) {
+            inside += std::abs(luma(n / 2, y) - luma(n / 2 - 1, y));
+            across += std::abs(luma(0, y) - luma(n - 1, y));
+            lo = std::min(lo, luma(n / 3, y));
+            hi = std::max(hi, luma(n / 3, y));
+        }
+        EXPECT_GT(hi - lo, 6.0) << "a flat picture";
+        EXPECT_LT(across, inside * 2.5 + 4.0 * n) << "a seam at the edge";
+    }
+    EXPECT_TRUE(ProceduralTextures::make("marble").empty());
 }
 
 }  // namespace

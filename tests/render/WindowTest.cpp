@@ -1,5 +1,6 @@
 // The renderer in a real window under Xvfb: what each camera draws, the demo scene's screenshot,
-// overlays, missing textures, the colour grade, the window's events reaching Input, opening URLs.
+// overlays, missing textures, the colour grade, the sun's shadow on both GL kinds, the quality
+// levels, the window's events reaching Input, opening URLs.
 #include "platform/app/DesktopBackend.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/Engine.h"
@@ -10,9 +11,11 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ImageFile.h"
+#include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PostProcessing.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/UiTypes.h"
@@ -366,6 +369,154 @@ TEST_F(WindowTest, TheSameShadersRunOnOpenGlEs) {
     grade->contrast = 1.0f;
     grade->vignette = 0.0f;
     EXPECT_TRUE(near(capture().at({160, 100}), {54, 54, 54}, 3)) << "the grade does not run on OpenGL ES";
+}
+
+/// The mean brightness of a few pixels around a screen point.
+float brightness(const Frame& f, glm::vec2 at) {
+    float sum = 0.0f;
+    for (glm::vec2 d :
+         {glm::vec2(0, 0), glm::vec2(-3, 0), glm::vec2(3, 0), glm::vec2(0, -3), glm::vec2(0, 3)}) {
+        const Rgb c = f.at(at + d);
+        sum += static_cast<float>(c.r + c.g + c.b) / 3.0f;
+    }
+    return sum / 5.0f;
+}
+
+/// A bike-sized box a metre over lit ground, the sun almost overhead, a camera from the side.
+struct ShadowStage {
+    Light* sun = nullptr;
+    Camera* camera = nullptr;
+    // Where the box's shadow falls on the ground, and ground in the open.
+    glm::vec3 under{0.0f}, open{0.0f};
+
+    explicit ShadowStage(Engine& engine) {
+        GameObject& ground = engine.createObject("Ground");
+        ground.addComponent<MeshRenderer>()->setMesh("plane:x=30,z=30,segments=4");
+        ground.addComponent<Material>()->color = {0.8f, 0.8f, 0.8f, 1.0f};
+        GameObject& bike = engine.createObject("Bike");
+        bike.transform().setPosition({0, 1.0f, 0});
+        bike.addComponent<MeshRenderer>()->setMesh("box:x=0.5,y=0.5,z=1.8");
+        bike.addComponent<Material>()->color = {0.8f, 0.1f, 0.1f, 1.0f};
+        const glm::vec3 down = glm::normalize(glm::vec3(0.25f, -1.0f, 0.1f));
+        GameObject& light = engine.createObject("Sun");
+        light.transform().setPosition({0, 10, 0});
+        light.transform().lookAt(glm::vec3(0, 10, 0) + down);
+        sun = light.addComponent<Light>();
+        GameObject& eye = engine.createObject("Camera");
+        eye.transform().setPosition({5.0f, 3.0f, 3.0f});
+        eye.transform().lookAt({0, 0.3f, 0});
+        camera = eye.addComponent<Camera>();
+        // The box's centre carried down along the light onto the ground.
+        under = glm::vec3(0, 1.0f, 0) + down * (1.0f / -down.y);
+        under.y = 0.0f;
+        open = {2.5f, 0.0f, -2.5f};
+    }
+};
+
+TEST_F(WindowTest, TheSunThrowsTheBikesShadowOnTheGroundOnBothKindsOfGl) {
+    struct Case {
+        const char* what;
+        bool es;
+        QualityLevel level;
+    };
+    for (const Case& c :
+         {Case{"OpenGL, high", false, QualityLevel::High}, Case{"OpenGL, low", false, QualityLevel::Low},
+          Case{"OpenGL ES, high", true, QualityLevel::High}}) {
+        SCOPED_TRACE(c.what);
+        backend.reset();
+        input.reset();
+        engine.reset();
+        engine = std::make_unique<Engine>(kAssets);
+        input = std::make_unique<Input>(*engine);
+        WindowSpec window;
+        window.width = 640;
+        window.height = 360;
+        window.vsync = false;
+        window.openGlEs = c.es;
+        std::string error;
+        backend = DesktopBackend::create(*engine, window, error);
+        ASSERT_NE(backend, nullptr) << error;  // every shader compiled and linked
+        int profile = 0;
+        SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile);
+        EXPECT_EQ(profile == SDL_GL_CONTEXT_PROFILE_ES, c.es);
+        backend->renderer().setQuality(c.level);
+        const ShadowStage stage(*engine);
+        LogCapture log;
+        frames(2);
+        const Frame lit = capture();
+        const RenderStats stats = backend->renderer().stats();
+        const int mapSize = backend->renderer().shadowMapSize();
+        stage.sun->setEnabled(false);  // the soft default light, which throws no shadow
+        const Frame unlit = capture();
+        EXPECT_EQ(log.count(LogLevel::Error), 0) << log.all();
+
+        const glm::vec2 under(stage.camera->worldToScreenPoint(stage.under));
+        const glm::vec2 open(stage.camera->worldToScreenPoint(stage.open));
+        const float shadowed = brightness(lit, under), sunny = brightness(lit, open);
+        EXPECT_LT(shadowed, sunny * 0.7f) << "no shadow under the bike: " << shadowed << " against " << sunny;
+        EXPECT_GT(sunny, 100.0f) << "the open ground is not in the sun";
+        const float plainUnder = brightness(unlit, under), plainOpen = brightness(unlit, open);
+        EXPECT_NEAR(plainUnder, plainOpen, plainOpen * 0.12f) << "a darker patch without the sun";
+        EXPECT_GT(stats.shadowDrawCalls, 0);
+        // Sky, ground and box, and the stretch of a smaller picture onto the window.
+        const QualitySettings wanted = RenderQuality::settingsFor(c.level);
+        EXPECT_EQ(stats.drawCalls, wanted.renderScale < 1.0f ? 4 : 3)
+            << "shadow draws counted with the cameras'";
+        EXPECT_EQ(mapSize, wanted.shadowMapSize);
+        EXPECT_EQ(backend->renderer().shadowMapSize(), 0) << "a shadow map drawn without a sun";
+    }
+}
+
+TEST_F(WindowTest, EachQualityLevelDrawsWhatItSays) {
+    const ShadowStage stage(*engine);
+    GameObject& textured = engine->createObject("Road");
+    textured.transform().setPosition({-2, 0.01f, 0});
+    textured.addComponent<MeshRenderer>()->setMesh("box:x=2,y=0.02,z=8");
+    textured.addComponent<Material>()->texture = "builtin/asphalt";
+    for (QualityLevel level :
+         {QualityLevel::Low, QualityLevel::Medium, QualityLevel::High, QualityLevel::Low}) {
+        const QualitySettings wanted = RenderQuality::settingsFor(level);
+        SCOPED_TRACE(RenderQuality::name(level));
+        backend->renderer().setQuality(level);
+        EXPECT_EQ(backend->renderer().quality(), level);
+        const Frame f = capture();
+        EXPECT_EQ(f.width, 640) << "the window keeps its size; only the 3D view is drawn smaller";
+        EXPECT_EQ(backend->renderer().shadowMapSize(), wanted.shadowMapSize);
+        const glm::ivec2 view = backend->renderer().sceneSize();
+        EXPECT_NEAR(view.x, 640 * wanted.renderScale, 1.0);
+        EXPECT_NEAR(view.y, 360 * wanted.renderScale, 1.0);
+        EXPECT_FLOAT_EQ(RenderQuality::particleScale(), wanted.particleScale);
+        EXPECT_GE(backend->renderer().anisotropy(), 1.0f);
+        EXPECT_LE(backend->renderer().anisotropy(), wanted.anisotropy);
+        // Drawn smaller and stretched, the picture is still a picture: the sky at the top.
+        const Rgb sky = f.at({320, 350});
+        EXPECT_GT(sky.b, sky.r) << show(sky);
+    }
+    backend.reset();
+    EXPECT_FLOAT_EQ(RenderQuality::particleScale(), 1.0f) << "effects without a renderer emit in full";
+}
+
+TEST_F(WindowTest, F3ShowsAndHidesTheFrameTimeGraph) {
+    frames(3);
+    const Frame before = capture();
+    const Uint32 window = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.windowID = window;
+    key.key.keysym.sym = SDLK_F3;
+    ASSERT_EQ(SDL_PushEvent(&key), 1);
+    frames(3);
+    EXPECT_TRUE(backend->renderer().frameTimeOverlay());
+    const Frame shown = capture();
+    // The graph sits in the top right corner, on a dark backing.
+    EXPECT_NE(differences(before, shown, 8), "");
+    EXPECT_TRUE(near(shown.at({5, 5}), before.at({5, 5}), 2)) << "drawn outside its corner";
+    key.type = SDL_KEYUP;
+    SDL_PushEvent(&key);
+    key.type = SDL_KEYDOWN;
+    SDL_PushEvent(&key);
+    frames(3);
+    EXPECT_FALSE(backend->renderer().frameTimeOverlay());
 }
 
 /// Flips the scene's grade the way a settings button does.

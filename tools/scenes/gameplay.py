@@ -63,25 +63,27 @@ def materials():
                       "groundColor": [0.33, 0.31, 0.28, 1]}},
         {"Skybox": {}}]}
     return {"name": "Materials", "children": [
-        material("Valley", texture="builtin/grid", color=[0.35, 0.55, 0.30, 1], textureScale=[40, 40]),
-        material("Road", texture="builtin/checker", color=[0.75, 0.75, 0.80, 1], textureScale=[1, 4]),
-        material("RoadRed", texture="builtin/checker", color=[0.85, 0.50, 0.45, 1], textureScale=[1, 4]),
-        material("RoadSand", texture="builtin/checker", color=[0.90, 0.80, 0.55, 1], textureScale=[1, 4]),
-        material("RoadNight", texture="builtin/checker", color=[0.45, 0.50, 0.70, 1], textureScale=[1, 4]),
-        material("RoadIce", texture="builtin/checker", color=[0.80, 0.92, 1.0, 1], textureScale=[1, 4]),
-        material("RoadMoss", texture="builtin/checker", color=[0.55, 0.75, 0.45, 1], textureScale=[1, 4]),
-        material("Ramp", texture="builtin/stripes"),
-        material("Loop", texture="builtin/arrows", textureScale=[1, 0.5]),
-        material("Rail", color=[0.90, 0.90, 0.92, 1]),
-        material("Gate", texture="builtin/stripes", color=[0.95, 0.30, 0.15, 1]),
+        # The ground and the track's surfaces are laid from the world: the same grain on every size of piece.
+        material("Valley", texture="builtin/grass", worldUv=7),
+        material("Road", texture="builtin/asphalt", worldUv=9),
+        material("RoadRed", texture="builtin/asphalt", color=[1.0, 0.72, 0.64, 1], worldUv=9),
+        material("RoadSand", texture="builtin/concrete", color=[0.95, 0.84, 0.62, 1], worldUv=6),
+        material("RoadNight", texture="builtin/asphalt", color=[0.78, 0.82, 1.0, 1], worldUv=9, glossiness=0.25),
+        material("RoadIce", texture="builtin/concrete", color=[0.84, 0.93, 1.0, 1], worldUv=6, glossiness=0.7),
+        material("RoadMoss", texture="builtin/asphalt", color=[0.80, 0.95, 0.72, 1], worldUv=9),
+        # Kickers and ramps: painted steel with hazard stripes.
+        material("Ramp", texture="builtin/hazard", worldUv=3, glossiness=0.4),
+        material("Loop", texture="builtin/metal", color=[0.45, 0.62, 0.85, 1], worldUv=4, glossiness=0.6),
+        material("Rail", texture="builtin/concrete", worldUv=2),
+        material("Gate", texture="builtin/hazard", color=[1.0, 0.55, 0.45, 1], worldUv=2, glossiness=0.4),
         material("Arrow", color=[1.0, 0.80, 0.10, 1]),
         material("SignBoard", color=[0.10, 0.20, 0.45, 1]),
         material("Chequer", texture="builtin/checker", color=[1, 1, 1, 1], textureScale=[8, 1]),
-        material("SavePaint", color=[0.20, 0.75, 0.35, 1]),
-        material("Post", color=[0.25, 0.25, 0.28, 1]),
-        material("Tyre", color=[0.08, 0.08, 0.08, 1]),
-        material("Chrome", color=[0.75, 0.76, 0.80, 1]),
-        material("Seat", color=[0.12, 0.10, 0.10, 1]),
+        material("SavePaint", color=[0.20, 0.75, 0.35, 1], glossiness=0.3),
+        material("Post", texture="builtin/metal", color=[0.40, 0.40, 0.44, 1], worldUv=2, glossiness=0.5),
+        material("Tyre", texture="builtin/rubber", color=[1, 1, 1, 1]),
+        material("Chrome", texture="builtin/metal", color=[0.95, 0.96, 1.0, 1], glossiness=0.9),
+        material("Seat", color=[0.12, 0.10, 0.10, 1], glossiness=0.2),
         sky,
     ]}
 
@@ -388,6 +390,8 @@ def main_scene():
         # The set-up comes first: its created hook shows the chosen bike and track before anything starts.
         {"name": "ChangePlayer", "components": [{"ChangePlayerInGamePlayTest": setup}]},
         {"name": bikes.MATERIAL_ROOT, "children": bikes.materials()},
+        # Draws at the quality chosen in the menu's settings.
+        {"name": "Quality", "components": [{"QualitySetting": {}}]},
         *bikes_in_scene(),
         *tracks(),
         # The AdMob manager is normally kept from the start-up scenes; one here serves a ride started directly.

@@ -111,6 +111,21 @@ def panel(name, title, children, background=PANEL):
                 [label("Title", title, (0, -60), (900, 80), 44, anchor=(0.5, 1)), *children], active=False)
 
 
+def quality_row(y):
+    """The drawing quality: three buttons, a bar under the one in use (QualitySetting shows it)."""
+    def choice(name, caption, level, x):
+        bar = node(f"{level}On", [rect((0, -36), (170, 8)), {"Image": {"color": GOLD, "raycastTarget": False}}],
+                   active=False)
+        return button(name, caption, [click("SetQuality", level, target="Quality")], (x, 0), (180, 64),
+                      BUTTON_BLUE, children=[bar])
+    return node("QualityRow", [rect((0, y), (900, 80))], [
+        label("Label", "画质  Quality", (-300, 0), (260, 60), 32),
+        choice("Low", "低  LOW", "low", -70),
+        choice("Medium", "中  MEDIUM", "medium", 125),
+        choice("High", "高  HIGH", "high", 320),
+    ])
+
+
 def toggle_row(prefix, title, on_name, off_name, operation, y):
     """An on/off switch: the shown indicator is the current state; pressing it switches."""
     return node(prefix, [rect((0, y), (700, 80))], [
@@ -487,9 +502,10 @@ def main():
         button("No", "否  NO", [click("QuitNo_button")], (170, 0), color=BUTTON_BLUE),
     ])
     settings = panel("Setting_Panel", "设置  SETTINGS", [
-        toggle_row("SoundRow", "音效  Sound", "soundOn2", "soundOff2", "sound", 60),
-        toggle_row("MusicRow", "音乐  Music", "musicOn2", "musicOff2", "music", -60),
-        ghost_row(-180),
+        toggle_row("SoundRow", "音效  Sound", "soundOn2", "soundOff2", "sound", 80),
+        toggle_row("MusicRow", "音乐  Music", "musicOn2", "musicOff2", "music", -30),
+        ghost_row(-140),
+        quality_row(-250),
         close_button("ControlCross_button"),
     ])
     sound_panel = panel("SoundControl_panle", "声音  SOUND", [
@@ -640,6 +656,10 @@ def main():
             "adMobUnitId": "ca-app-pub-3940256099942544/6300978111", "isDebugLog": False}}]},
         {"name": "Menu", "components": [{"AudioSource": {"playOnAwake": False}}, {"MenuManager": menu}]},
         {"name": "Profile", "components": profile},
+        # Draws at the stored quality (the one found for this GL at the first start) and switches it.
+        {"name": "Quality", "components": [{"QualitySetting": {
+            level + "On": at("Setting_Panel", "QualityRow", level.capitalize(), level + "On")
+            for level in ("low", "medium", "high")}}]},
         # Last, once the menu has chosen its screen: the profile dialog opens by itself on a first run.
         {"name": "StartUp", "components": [{"StartBindings": {"onStart": [["Profile", "ShowLoginDlg"]]}}]},
         {"name": "ContinueRide", "components": [{"ContinueRide": {

@@ -100,13 +100,13 @@ def bike():
 
 def scene():
     materials = {"name": "Materials", "children": [
-        material("Grass", texture="builtin/grid", textureScale=[20, 20]),
-        material("Road", texture="builtin/checker", color=[0.75, 0.75, 0.8, 1], textureScale=[1, 4]),
-        material("Ramp", texture="builtin/stripes"),
-        material("Loop", texture="builtin/arrows", textureScale=[1, 0.5]),
-        material("Paint", color=[0.85, 0.15, 0.1, 1]),
-        material("Tyre", color=[0.08, 0.08, 0.08, 1]),
-        material("Chrome", color=[0.7, 0.72, 0.75, 1]),
+        material("Grass", texture="builtin/grass", worldUv=7),
+        material("Road", texture="builtin/asphalt", worldUv=9),
+        material("Ramp", texture="builtin/hazard", worldUv=3, glossiness=0.4),
+        material("Loop", texture="builtin/metal", color=[0.45, 0.62, 0.85, 1], worldUv=4, glossiness=0.6),
+        material("Paint", color=[0.85, 0.15, 0.1, 1], glossiness=0.6),
+        material("Tyre", texture="builtin/rubber", color=[1, 1, 1, 1]),
+        material("Chrome", texture="builtin/metal", color=[0.95, 0.96, 1.0, 1], glossiness=0.9),
         {"name": "Sky", "components": [
             {"Material": {"shader": "Sky", "topColor": [0.18, 0.38, 0.78, 1], "horizonColor": [0.82, 0.88, 0.96, 1],
                           "groundColor": [0.35, 0.33, 0.3, 1]}},
@@ -152,7 +152,9 @@ def scene():
             stretch(), {"CanvasGroup": {"alpha": 0, "interactable": False, "blocksRaycasts": False}},
             {"Image": {"color": [1, 0.55, 0.1, 0.35], "raycastTarget": False}}]},
         panel]}
-    return {"objects": [materials, sun, track, bike(), main_camera, ui_camera, canvas]}
+    # Draws at the quality chosen in the menu's settings.
+    quality = {"name": "Quality", "components": [{"QualitySetting": {}}]}
+    return {"objects": [materials, sun, quality, track, bike(), main_camera, ui_camera, canvas]}
 
 
 def main():

@@ -148,6 +148,8 @@ struct DesktopBackend::Impl {
                                                  (e.key.keysym.mod & KMOD_ALT)))) {
                     toggleFullscreen();
                 }
+                if (down && key == SDLK_F3 && renderer)
+                    renderer->setFrameTimeOverlay(!renderer->frameTimeOverlay());
                 if (input) input->queueKey(keyName(key), down);
                 break;
             }

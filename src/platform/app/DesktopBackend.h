@@ -24,7 +24,8 @@ struct WindowSpec {
 };
 
 /// Owns the window, its GL context and the Renderer it installs in the engine. F11 and Alt+Enter
-/// toggle fullscreen. While the window is minimised frameDelta() is 0, so the game clock stands.
+/// toggle fullscreen; F3 the frame-time overlay. While the window is minimised frameDelta() is 0,
+/// so the game clock stands.
 /// While it lives, UrlOpener::open hands addresses to the desktop's opener.
 class DesktopBackend final : public AppBackend {
 public:

@@ -16,32 +16,139 @@ uniform mat3 uNormalMatrix;
 uniform vec4 uUvTransform;
 out vec3 vNormal;
 out vec2 vUv;
+out vec3 vWorld;
 void main() {
     vNormal = uNormalMatrix * aNormal;
     vec2 uv = aUv * uUvTransform.xy + uUvTransform.zw;
     vUv = vec2(uv.x, 1.0 - uv.y);
-    gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0));
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    gl_Position = uViewProj * world;
 }
 )";
 
+// Colours and textures are authored as seen on screen; light is added up in linear terms, then
+// tone mapped and encoded for the screen here, once. The haze is laid on after that, in screen
+// terms, so the far end of a track fades into exactly the sky's horizon.
 const char* const kSurfaceFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
+in vec3 vWorld;
 uniform sampler2D uTexture;
+uniform highp sampler2DShadow uShadow;
 uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uLit;
+uniform float uWorldUv;
+uniform vec4 uUvTransform;
+uniform float uGloss;
+uniform vec3 uEye;
+uniform vec3 uHazeColor;
+uniform vec3 uSunColor;
+uniform float uHaze;
+uniform float uExposure;
+uniform int uCascades;
+uniform mat4 uShadowMatrix[2];
+uniform float uCascadeEnd[2];
+uniform float uCascadeTexel[2];
+uniform vec2 uShadowTexel;
+uniform int uTaps;
 out vec4 fragColor;
+
+vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 toScreen(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+vec3 tone(vec3 x) {
+    // A filmic curve: a soft toe, and highlights that roll off instead of clipping.
+    return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+}
+
+vec2 surfaceUv(vec3 n) {
+    if (uWorldUv <= 0.0) return vUv;
+    // Big pieces are mapped from the world, projected along the axis the surface faces most, so a
+    // 100 m road and a 2 m kerb show the same grain.
+    vec3 a = abs(n);
+    vec2 p = a.y >= a.x && a.y >= a.z ? vWorld.xz : (a.x >= a.z ? vWorld.zy : vWorld.xy);
+    return p / uWorldUv * uUvTransform.xy + uUvTransform.zw;
+}
+
+float shadowTap(int cascade, vec3 p, vec2 offset) {
+    float lo = float(cascade) / float(uCascades);
+    float hi = float(cascade + 1) / float(uCascades);
+    vec2 uv = p.xy + offset * uShadowTexel;
+    // Taps stay inside their own cascade's part of the map.
+    uv.x = clamp(uv.x, lo + uShadowTexel.x, hi - uShadowTexel.x);
+    return texture(uShadow, vec3(uv, p.z));
+}
+
+float sunlight(vec3 n, float ndl) {
+    if (uCascades == 0) return 1.0;
+    float d = length(vWorld - uEye);
+    int c = d < uCascadeEnd[0] ? 0 : 1;
+    if (c >= uCascades || d > uCascadeEnd[uCascades - 1]) return 1.0;
+    // Pushed off the surface by about a texel, more where the light grazes it.
+    float push = uCascadeTexel[c] * (1.5 + 2.0 * (1.0 - ndl));
+    vec4 s = uShadowMatrix[c] * vec4(vWorld + n * push, 1.0);
+    vec3 p = s.xyz / s.w;
+    if (p.z >= 1.0) return 1.0;
+    float lit = 0.0;
+    if (uTaps >= 9) {
+        for (int y = -1; y <= 1; ++y) {
+            for (int x = -1; x <= 1; ++x) lit += shadowTap(c, p, vec2(float(x), float(y)));
+        }
+        lit /= 9.0;
+    } else if (uTaps >= 4) {
+        lit = (shadowTap(c, p, vec2(-0.5, -0.5)) + shadowTap(c, p, vec2(0.5, -0.5)) +
+               shadowTap(c, p, vec2(-0.5, 0.5)) + shadowTap(c, p, vec2(0.5, 0.5))) * 0.25;
+    } else {
+        lit = shadowTap(c, p, vec2(0.0));
+    }
+    // The far cascade fades out before its end instead of stopping at a line.
+    float end = uCascadeEnd[uCascades - 1];
+    return mix(lit, 1.0, smoothstep(end * 0.8, end, d));
+}
+
 void main() {
-    vec4 base = texture(uTexture, vUv) * uColor;
     vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uLightDir), 0.0);
-    // A little light from the sky above keeps faces turned away from the sun readable.
-    vec3 ambient = uAmbient * (0.75 + 0.25 * n.y);
-    vec3 lit = base.rgb * (ambient + uLightColor * diffuse);
-    fragColor = vec4(mix(base.rgb, lit, uLit), base.a);
+    vec4 base = texture(uTexture, surfaceUv(n)) * uColor;
+    if (uLit < 0.5) {
+        fragColor = base;
+        return;
+    }
+    vec3 albedo = toLinear(base.rgb);
+    vec3 l = -uLightDir;
+    float ndl = max(dot(n, l), 0.0);
+    float sun = ndl > 0.0 ? sunlight(n, ndl) : 0.0;
+    vec3 toEye = uEye - vWorld;
+    float distance = length(toEye);
+    vec3 v = toEye / max(distance, 1e-4);
+    // Sky light from above, less of it bounced up from the ground.
+    vec3 ambient = toLinear(uAmbient) * mix(0.55, 1.25, n.y * 0.5 + 0.5);
+    vec3 light = toLinear(uLightColor);
+    vec3 h = normalize(l + v);
+    float spec = pow(max(dot(n, h), 0.0), 8.0 + 56.0 * uGloss) * uGloss * sun * ndl;
+    vec3 c = albedo * (ambient + light * ndl * sun) + light * spec * 0.6;
+    c = toScreen(tone(c * uExposure));
+    // Haze: thicker towards the horizon, warmer towards the sun.
+    float haze = 1.0 - exp(-distance * uHaze);
+    float towardsSun = pow(max(dot(-v, l), 0.0), 6.0);
+    c = mix(c, mix(uHazeColor, uSunColor, towardsSun * 0.35), haze);
+    fragColor = vec4(c, base.a);
+}
+)";
+
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() {
+    gl_Position = uLightViewProj * (uModel * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const kShadowFragment = R"(
+void main() {
 }
 )";
 
@@ -54,6 +161,7 @@ void main() {
 }
 )";
 
+// The sky is drawn in screen colours as the material gives them; the surfaces' haze meets its horizon.
 const char* const kSkyFragment = R"(
 in vec2 vNdc;
 uniform mat4 uInvViewProj;
@@ -62,7 +170,34 @@ uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform int uOctaves;
 out vec4 fragColor;
+
+float hash(vec2 p) {
+    p = fract(p * vec2(123.34, 456.21));
+    p += dot(p, p + 45.32);
+    return fract(p.x * p.y);
+}
+float noise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), u.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0)), u.x),
+               u.y);
+}
+float clouds(vec2 p) {
+    float sum = 0.0;
+    float amplitude = 0.55;
+    for (int i = 0; i < 5; ++i) {
+        if (i >= uOctaves) break;
+        sum += noise(p) * amplitude;
+        p = p * 2.03 + vec2(17.1, 9.7);
+        amplitude *= 0.5;
+    }
+    return sum;
+}
+
 void main() {
     vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 d = normalize(p.xyz / p.w);
@@ -70,14 +205,19 @@ void main() {
     float c = cos(uRotation);
     float s = sin(uRotation);
     vec3 r = vec3(c * d.x + s * d.z, d.y, -s * d.x + c * d.z);
+    vec3 sunDir = uSunDir;
     float h = r.y;
     vec3 col = h >= 0.0 ? mix(uHorizon, uTop, pow(h, 0.55)) : mix(uHorizon, uGround, pow(-h, 0.35));
-    float az = atan(r.x, r.z);
-    float band = smoothstep(0.02, 0.25, h) * (1.0 - smoothstep(0.3, 0.65, h));
-    float cloud = sin(az * 5.0 + 1.7 * sin(az * 3.0)) * sin(h * 18.0 + az * 2.0 + 0.8);
-    col = mix(col, vec3(1.0), band * smoothstep(0.35, 0.9, cloud) * 0.65);
-    float sun = max(dot(r, uSunDir), 0.0);
-    col += vec3(1.0, 0.9, 0.7) * (pow(sun, 800.0) * 2.0 + pow(sun, 12.0) * 0.15);
+    float towardsSun = max(dot(d, sunDir), 0.0);
+    if (h > 0.0) {
+        // A layer of cloud overhead, seen flatter towards the horizon, where it thins out.
+        vec2 q = r.xz / (h + 0.12) * 1.6;
+        float cover = smoothstep(0.42, 0.78, clouds(q));
+        float thick = smoothstep(0.5, 0.95, clouds(q * 1.1 + vec2(3.3, 1.7)));
+        vec3 cloud = mix(vec3(1.0), vec3(0.72, 0.75, 0.82), thick * 0.7) + uSunColor * pow(towardsSun, 6.0) * 0.25;
+        col = mix(col, cloud, cover * smoothstep(0.0, 0.18, h) * 0.9);
+    }
+    col += uSunColor * (pow(towardsSun, 900.0) * 2.0 + pow(towardsSun, 10.0) * 0.18);
     fragColor = vec4(col, 1.0);
 }
 )";
@@ -138,7 +278,8 @@ void main() {
 }
 )";
 
-// The picture has the window's size, so each pixel reads its own texel: no filtering, no offset.
+// At the window's size each pixel reads its own texel centre (the picture is not filtered); a
+// picture drawn smaller is stretched with filtering.
 const char* const kGradeFragment = R"(
 uniform sampler2D uScene;
 uniform vec2 uSize;
@@ -149,7 +290,7 @@ uniform float uVignette;
 uniform vec3 uTint;
 out vec4 fragColor;
 void main() {
-    vec3 c = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb * uExposure;
+    vec3 c = texture(uScene, gl_FragCoord.xy / uSize).rgb * uExposure;
     float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
     c = mix(vec3(luma), c, uSaturation);
     c = (c - 0.5) * uContrast + 0.5;

@@ -6,6 +6,8 @@ namespace moto::shaders {
 // Each source starts after the #version line, which the renderer chooses for the context.
 extern const char* const kSurfaceVertex;
 extern const char* const kSurfaceFragment;
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kParticleVertex;

@@ -17,8 +17,11 @@ enum class MaterialShader { Lit, Unlit, Transparent, Sky };
 /// ("Materials/Track") and renderers, the sky and game components refer to them by handle, so
 /// scene files name them by path. Every field may change every frame (scrolling textures).
 ///
-/// The sky shader reads the colours "_TopColor", "_HorizonColor" and "_GroundColor" and the float
-/// "_Rotation", degrees about the world's up axis.
+/// The sky shader reads the colours "_TopColor", "_HorizonColor" and "_GroundColor", the float
+/// "_Rotation", degrees about the world's up axis, and "_HazeDistance", the metres over which the
+/// haze takes about two thirds of the view (0 for none). Lit surfaces read "_Glossiness" (0 matt
+/// to 1 polished) and "_WorldUv": metres per repeat of the texture laid from the world instead
+/// of the mesh's own coordinates (0 keeps those).
 class Material final : public Component {
 public:
     Material();
@@ -32,7 +35,9 @@ public:
 
     glm::vec4 color{1.0f};
     /// An asset path ("textures/road.png"), a generated texture ("builtin/checker", "builtin/grid",
-    /// "builtin/arrows", "builtin/stripes") or empty for none.
+    /// "builtin/arrows", "builtin/stripes", and the surfaces "builtin/asphalt", "builtin/planks",
+    /// "builtin/hazard", "builtin/metal", "builtin/grass", "builtin/concrete", "builtin/rubber")
+    /// or empty for none.
     std::string texture;
     glm::vec2 textureOffset{0.0f};
     glm::vec2 textureScale{1.0f};

@@ -13,6 +13,9 @@ namespace moto {
 
 class MeshRenderer final : public Component {
 public:
+    /// Whether it throws a shadow in the sun (lit, opaque materials only).
+    bool castShadows = true;
+
     /// A mesh library name ("box", "ramp:y=2", "loop:radius=6"); see ProceduralMeshes.h.
     const std::string& mesh() const { return mesh_; }
     void setMesh(const std::string& name);

@@ -60,6 +60,7 @@ bool PostProcessPass::begin(glm::ivec2 size) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glBindTexture(GL_TEXTURE_2D, 0);
+        filtered_ = false;
         glGenRenderbuffers(1, &depth_);
         glBindRenderbuffer(GL_RENDERBUFFER, depth_);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
@@ -93,29 +94,32 @@ bool PostProcessPass::begin(glm::ivec2 size) {
     return true;
 }
 
-void PostProcessPass::finish(const PostProcessing& grade) {
+void PostProcessPass::finish(const PostProcessing* grade, glm::ivec2 window) {
     bool clamped = false;
-    const float exposure = within(grade.exposure, 0.0f, 16.0f, 1.0f, clamped);
-    const float saturation = within(grade.saturation, 0.0f, 4.0f, 1.0f, clamped);
-    const float contrast = within(grade.contrast, 0.0f, 4.0f, 1.0f, clamped);
-    const float vignette = within(grade.vignette, 0.0f, 1.0f, 0.0f, clamped);
-    glm::vec3 tint;
-    for (int i = 0; i < 3; ++i) tint[i] = within(grade.tint[i], 0.0f, 16.0f, 1.0f, clamped);
-    if (clamped && !(grade.id() == warnedFor_)) {
-        warnedFor_ = grade.id();
-        Log::warn("the colour grade on \"", grade.gameObject().name(),
-                  "\" has a setting out of range; it is drawn with the nearest allowed value");
+    float exposure = 1.0f, saturation = 1.0f, contrast = 1.0f, vignette = 0.0f;
+    glm::vec3 tint(1.0f);
+    if (grade) {
+        exposure = within(grade->exposure, 0.0f, 16.0f, 1.0f, clamped);
+        saturation = within(grade->saturation, 0.0f, 4.0f, 1.0f, clamped);
+        contrast = within(grade->contrast, 0.0f, 4.0f, 1.0f, clamped);
+        vignette = within(grade->vignette, 0.0f, 1.0f, 0.0f, clamped);
+        for (int i = 0; i < 3; ++i) tint[i] = within(grade->tint[i], 0.0f, 16.0f, 1.0f, clamped);
+        if (clamped && !(grade->id() == warnedFor_)) {
+            warnedFor_ = grade->id();
+            Log::warn("the colour grade on \"", grade->gameObject().name(),
+                      "\" has a setting out of range; it is drawn with the nearest allowed value");
+        }
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, size_.x, size_.y);
+    glViewport(0, 0, window.x, window.y);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     program_->use();
     glUniform1i(program_->uniform("uScene"), 0);
-    glUniform2f(program_->uniform("uSize"), static_cast<float>(size_.x), static_cast<float>(size_.y));
+    glUniform2f(program_->uniform("uSize"), static_cast<float>(window.x), static_cast<float>(window.y));
     glUniform1f(program_->uniform("uExposure"), exposure);
     glUniform1f(program_->uniform("uSaturation"), saturation);
     glUniform1f(program_->uniform("uContrast"), contrast);
@@ -123,6 +127,12 @@ void PostProcessPass::finish(const PostProcessing& grade) {
     glUniform3fv(program_->uniform("uTint"), 1, glm::value_ptr(tint));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, color_);
+    // Pixel for texel at the window's size; filtered when the picture was drawn smaller.
+    if (const bool filter = size_ != window; filter != filtered_) {
+        filtered_ = filter;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter ? GL_LINEAR : GL_NEAREST);
+    }
     glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

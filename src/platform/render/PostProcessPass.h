@@ -22,12 +22,16 @@ public:
     PostProcessPass(const PostProcessPass&) = delete;
     PostProcessPass& operator=(const PostProcessPass&) = delete;
 
-    /// Binds the offscreen picture, cleared to black, at the window's size (made again when the
-    /// size changed); false, with one error line per renderer, when the driver refuses that size.
+    /// Binds the offscreen picture, cleared to black, at that size (made again when the size
+    /// changed); false, with one error line per renderer, when the driver refuses that size.
     bool begin(glm::ivec2 size);
-    /// Grades the picture onto the window's framebuffer, which is bound afterwards. Settings out of
-    /// range are drawn as the nearest allowed value, with one warning per component.
-    void finish(const PostProcessing& grade);
+    /// Grades the picture onto the window's framebuffer of size `window`, which is bound
+    /// afterwards; a picture smaller than the window is stretched onto it. Without a grade the
+    /// picture is copied as drawn. Settings out of range are drawn as the nearest allowed value,
+    /// with one warning per component.
+    void finish(const PostProcessing* grade, glm::ivec2 window);
+    /// The picture's size while it is bound.
+    glm::ivec2 size() const { return size_; }
 
 private:
     explicit PostProcessPass(std::unique_ptr<GlProgram> program);
@@ -39,6 +43,7 @@ private:
     unsigned color_ = 0;
     unsigned depth_ = 0;
     glm::ivec2 size_{0, 0};
+    bool filtered_ = false;
     glm::ivec2 refused_{0, 0};
     bool reportedRefusal_ = false;
     ObjectId warnedFor_;  // the last component told that a setting is out of range

@@ -39,6 +39,15 @@ void registerRenderTypes(Registry& registry) {
         .computed<float>(
             "rotation", [](Material& m) { return m.getFloat("_Rotation"); },
             [](Material& m, const float& v) { m.setFloat("_Rotation", v); })
+        .computed<float>(
+            "worldUv", [](Material& m) { return m.getFloat("_WorldUv"); },
+            [](Material& m, const float& v) { m.setFloat("_WorldUv", v); })
+        .computed<float>(
+            "glossiness", [](Material& m) { return m.getFloat("_Glossiness"); },
+            [](Material& m, const float& v) { m.setFloat("_Glossiness", v); })
+        .computed<float>(
+            "hazeDistance", [](Material& m) { return m.getFloat("_HazeDistance"); },
+            [](Material& m, const float& v) { m.setFloat("_HazeDistance", v); })
         .computed<glm::vec4>(
             "topColor", [](Material& m) { return m.getColor("_TopColor"); },
             [](Material& m, const glm::vec4& v) { m.setColor("_TopColor", v); })
@@ -55,7 +64,8 @@ void registerRenderTypes(Registry& registry) {
             [](MeshRenderer& r, const CheckedMeshName& n) { r.setMesh(n.value); })
         .computed<Handle<Material>>(
             "material", [](MeshRenderer& r) { return Handle<Material>(r.sharedMaterial()); },
-            [](MeshRenderer& r, const Handle<Material>& m) { r.setSharedMaterial(m.get()); });
+            [](MeshRenderer& r, const Handle<Material>& m) { r.setSharedMaterial(m.get()); })
+        .field("castShadows", &MeshRenderer::castShadows);
 
     registry.add<Light>("Light")
         .field("color", &Light::color)

@@ -7,6 +7,8 @@
 #include "platform/core/Transform.h"
 #include "platform/render/BuiltinShaders.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FrameTimeGraph.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/ImageFile.h"
 #include "platform/render/Light.h"
@@ -18,6 +20,7 @@
 #include "platform/render/PostProcessPass.h"
 #include "platform/render/PostProcessing.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/ShadowPass.h"
 #include "platform/render/TextureStore.h"
 
 #include <epoxy/gl.h>
@@ -25,6 +28,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace moto {
@@ -40,33 +44,50 @@ void removeAll(std::vector<T*>& list, T* item) {
     std::erase(list, item);
 }
 
-/// The six planes of a view-projection matrix, for sphere tests (normals point inwards).
-struct Frustum {
-    glm::vec4 planes[6];
-
-    explicit Frustum(const glm::mat4& m) {
-        const glm::mat4 t = glm::transpose(m);
-        planes[0] = t[3] + t[0];
-        planes[1] = t[3] - t[0];
-        planes[2] = t[3] + t[1];
-        planes[3] = t[3] - t[1];
-        planes[4] = t[3] + t[2];
-        planes[5] = t[3] - t[2];
-        for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
-    }
-
-    bool touches(const glm::vec3& centre, float radius) const {
-        for (const glm::vec4& p : planes) {
-            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
-        }
-        return true;
-    }
-};
-
 struct ParticleVertex {
     glm::vec3 position;
     glm::vec2 uv;
     glm::vec4 color;
+};
+
+// The texture unit of the shadow map; unit 0 is the surface's own picture.
+constexpr int kShadowUnit = 1;
+// Light is added up and tone mapped at this exposure.
+constexpr float kExposure = 1.1f;
+// Haze: metres over which it takes about two thirds of the view, unless the sky says otherwise.
+constexpr float kHazeDistance = 450.0f;
+
+/// The surface program's uniforms, looked up once.
+struct SurfaceUniforms {
+    int model, viewProj, normalMatrix, uvTransform, color, lit, worldUv, gloss;
+    int lightDir, lightColor, ambient, texture, shadow, eye, hazeColor, sunColor, haze, exposure;
+    int cascades, shadowMatrix, cascadeEnd, cascadeTexel, shadowTexel, taps;
+
+    explicit SurfaceUniforms(GlProgram& p)
+        : model(p.uniform("uModel")),
+          viewProj(p.uniform("uViewProj")),
+          normalMatrix(p.uniform("uNormalMatrix")),
+          uvTransform(p.uniform("uUvTransform")),
+          color(p.uniform("uColor")),
+          lit(p.uniform("uLit")),
+          worldUv(p.uniform("uWorldUv")),
+          gloss(p.uniform("uGloss")),
+          lightDir(p.uniform("uLightDir")),
+          lightColor(p.uniform("uLightColor")),
+          ambient(p.uniform("uAmbient")),
+          texture(p.uniform("uTexture")),
+          shadow(p.uniform("uShadow")),
+          eye(p.uniform("uEye")),
+          hazeColor(p.uniform("uHazeColor")),
+          sunColor(p.uniform("uSunColor")),
+          haze(p.uniform("uHaze")),
+          exposure(p.uniform("uExposure")),
+          cascades(p.uniform("uCascades")),
+          shadowMatrix(p.uniform("uShadowMatrix")),
+          cascadeEnd(p.uniform("uCascadeEnd")),
+          cascadeTexel(p.uniform("uCascadeTexel")),
+          shadowTexel(p.uniform("uShadowTexel")),
+          taps(p.uniform("uTaps")) {}
 };
 
 }  // namespace
@@ -75,10 +96,12 @@ struct Renderer::Impl {
     Engine& engine;
     bool es = false;
     std::unique_ptr<GlProgram> surface, sky, particles, overlay;
+    std::unique_ptr<SurfaceUniforms> su;
     std::unique_ptr<TextureStore> textures;
     std::unique_ptr<MeshCache> meshes;
     std::unique_ptr<OverlayBatcher> canvas;
     std::unique_ptr<PostProcessPass> post;
+    std::unique_ptr<ShadowPass> shadows;
     unsigned emptyVao = 0;
     unsigned particleVao = 0;
     unsigned particleVbo = 0;
@@ -94,6 +117,21 @@ struct Renderer::Impl {
         int order;
     };
     std::vector<Overlay> overlays;
+    // Kept between frames so a steady frame allocates nothing.
+    std::vector<Camera*> order;
+    std::vector<Overlay> sortedOverlays;
+
+    QualityLevel level = QualityLevel::High;
+    QualitySettings quality = RenderQuality::settingsFor(QualityLevel::High);
+    QualityLevel detected = QualityLevel::High;
+    bool software = false;
+    ShadowCascades cascades;
+    int shadowSizeDrawn = 0;
+    glm::ivec2 sceneSize{0, 0};
+    float sceneScale = 1.0f;  // of the picture being drawn into, against the window
+    FrameTimeGraph frameTimes;
+    bool showFrameTimes = false;
+    std::chrono::steady_clock::time_point lastFrame{};
 
     RenderStats stats;
     RenderStats building;
@@ -102,6 +140,7 @@ struct Renderer::Impl {
     explicit Impl(Engine& e) : engine(e) {}
 
     ~Impl() {
+        shadows.reset();
         post.reset();
         canvas.reset();
         meshes.reset();
@@ -121,8 +160,11 @@ struct Renderer::Impl {
         build(particles, "particle", shaders::kParticleVertex, shaders::kParticleFragment);
         build(overlay, "overlay", shaders::kOverlayVertex, shaders::kOverlayFragment);
         if (!error.empty()) return false;
+        su = std::make_unique<SurfaceUniforms>(*surface);
         post = PostProcessPass::create(es, error);
         if (!post) return false;
+        shadows = ShadowPass::create(es, error);
+        if (!shadows) return false;
         textures = std::make_unique<TextureStore>(engine.assetsDir());
         meshes = std::make_unique<MeshCache>();
         canvas = std::make_unique<OverlayBatcher>(*textures, *overlay);
@@ -141,7 +183,21 @@ struct Renderer::Impl {
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offsetof(ParticleVertex, color)));
         glBindVertexArray(0);
+        GLint maxTexture = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+        const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        detected =
+            RenderQuality::detect(name, reinterpret_cast<const char*>(glGetString(GL_VERSION)), maxTexture);
+        software = RenderQuality::isSoftware(name);
+        applyQuality(QualityLevel::High);
         return true;
+    }
+
+    void applyQuality(QualityLevel l) {
+        level = l;
+        quality = RenderQuality::settingsFor(l);
+        textures->setAnisotropy(software ? 1.0f : quality.anisotropy);
+        RenderQuality::setParticleScale(quality.particleScale);
     }
 
     void count(int triangles) {
@@ -149,15 +205,33 @@ struct Renderer::Impl {
         building.triangles += triangles;
     }
 
-    void drawSky(const Camera& cam) {
-        Material* m = RenderSettings::skybox();
-        glm::vec3 top(0.23f, 0.45f, 0.82f), horizon(0.78f, 0.86f, 0.95f), ground(0.36f, 0.34f, 0.31f);
+    struct SkyLook {
+        glm::vec3 top{0.23f, 0.45f, 0.82f};
+        glm::vec3 horizon{0.78f, 0.86f, 0.95f};
+        glm::vec3 ground{0.36f, 0.34f, 0.31f};
         float rotation = 0.0f;
-        if (m) {
-            top = m->getColor("_TopColor"), horizon = m->getColor("_HorizonColor"),
-            ground = m->getColor("_GroundColor");
-            rotation = m->getFloat("_Rotation");
+        float hazeDistance = kHazeDistance;
+    };
+
+    static SkyLook skyLook() {
+        SkyLook s;
+        if (Material* m = RenderSettings::skybox()) {
+            s.top = m->getColor("_TopColor"), s.horizon = m->getColor("_HorizonColor"),
+            s.ground = m->getColor("_GroundColor");
+            s.rotation = m->getFloat("_Rotation");
+            if (m->hasFloat("_HazeDistance")) s.hazeDistance = m->getFloat("_HazeDistance");
         }
+        return s;
+    }
+
+    glm::vec3 sunColor() const {
+        const Light* l = light();
+        const glm::vec3 c = l ? glm::vec3(l->color) : glm::vec3(1.0f, 0.97f, 0.92f);
+        return glm::min(c, glm::vec3(1.0f));
+    }
+
+    void drawSky(const Camera& cam) {
+        const SkyLook look = skyLook();
         // Directions only: the view without its translation; orthographic cameras see the sky
         // as a 60 degree lens would.
         const glm::mat4 view = glm::mat4(glm::mat3(cam.worldToCameraMatrix()));
@@ -170,11 +244,15 @@ struct Renderer::Impl {
         sky->use();
         glUniformMatrix4fv(sky->uniform("uInvViewProj"), 1, GL_FALSE,
                            glm::value_ptr(glm::inverse(proj * view)));
-        glUniform1f(sky->uniform("uRotation"), glm::radians(rotation));
-        glUniform3fv(sky->uniform("uTop"), 1, glm::value_ptr(top));
-        glUniform3fv(sky->uniform("uHorizon"), 1, glm::value_ptr(horizon));
-        glUniform3fv(sky->uniform("uGround"), 1, glm::value_ptr(ground));
-        glUniform3fv(sky->uniform("uSunDir"), 1, glm::value_ptr(-lightDirection()));
+        glUniform1f(sky->uniform("uRotation"), glm::radians(look.rotation));
+        glUniform3fv(sky->uniform("uTop"), 1, glm::value_ptr(look.top));
+        glUniform3fv(sky->uniform("uHorizon"), 1, glm::value_ptr(look.horizon));
+        glUniform3fv(sky->uniform("uGround"), 1, glm::value_ptr(look.ground));
+        const glm::vec3 sunDir = -lightDirection();
+        glUniform3fv(sky->uniform("uSunDir"), 1, glm::value_ptr(sunDir));
+        const glm::vec3 sun = sunColor();
+        glUniform3fv(sky->uniform("uSunColor"), 1, glm::value_ptr(sun));
+        glUniform1i(sky->uniform("uOctaves"), quality.cloudOctaves);
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
@@ -194,11 +272,51 @@ struct Renderer::Impl {
         return glm::normalize(glm::vec3(-0.35f, -1.0f, -0.45f));
     }
 
-    void drawMeshes(const Camera& cam, const glm::mat4& viewProj, bool transparentPass) {
-        const Frustum frustum(viewProj);
+    void prepareSurfaces(const Camera& cam, const glm::mat4& viewProj, bool transparentPass) {
         const Light* l = light();
         const glm::vec3 lightColor = l ? glm::vec3(l->color) * l->intensity : glm::vec3(1.0f);
         const glm::vec3 ambient = l ? glm::vec3(l->ambientColor) : glm::vec3(0.4f, 0.42f, 0.48f);
+        const SkyLook look = skyLook();
+        surface->use();
+        glUniformMatrix4fv(su->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform3fv(su->lightDir, 1, glm::value_ptr(lightDirection()));
+        glUniform3fv(su->lightColor, 1, glm::value_ptr(lightColor));
+        glUniform3fv(su->ambient, 1, glm::value_ptr(ambient));
+        const glm::vec3 eye = cam.transform().position();
+        glUniform3fv(su->eye, 1, glm::value_ptr(eye));
+        glUniform3fv(su->hazeColor, 1, glm::value_ptr(look.horizon));
+        const glm::vec3 sun = sunColor();
+        glUniform3fv(su->sunColor, 1, glm::value_ptr(sun));
+        glUniform1f(su->haze, look.hazeDistance > 0.0f ? 1.0f / look.hazeDistance : 0.0f);
+        glUniform1f(su->exposure, kExposure);
+        glUniform1i(su->texture, 0);
+        glUniform1i(su->shadow, kShadowUnit);
+        glUniform1i(su->cascades, cascades.count);
+        if (cascades.count > 0) {
+            glUniformMatrix4fv(su->shadowMatrix, cascades.count, GL_FALSE,
+                               glm::value_ptr(cascades.matrix[0]));
+            glUniform1fv(su->cascadeEnd, cascades.count, cascades.end);
+            glUniform1fv(su->cascadeTexel, cascades.count, cascades.texel);
+            glUniform2fv(su->shadowTexel, 1, glm::value_ptr(cascades.mapTexel));
+            glUniform1i(su->taps, quality.shadowTaps);
+        }
+        shadows->bind(kShadowUnit);
+        glActiveTexture(GL_TEXTURE0);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        if (transparentPass) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        } else {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
+    }
+
+    void drawMeshes(const Camera& cam, const glm::mat4& viewProj, bool transparentPass) {
+        const Frustum frustum(viewProj);
         bool prepared = false;
         for (MeshRenderer* r : renderers) {
             if (!cam.draws(r->gameObject())) continue;
@@ -214,24 +332,7 @@ struct Renderer::Impl {
                 continue;
             if (!prepared) {
                 prepared = true;
-                surface->use();
-                glUniformMatrix4fv(surface->uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-                glUniform3fv(surface->uniform("uLightDir"), 1, glm::value_ptr(lightDirection()));
-                glUniform3fv(surface->uniform("uLightColor"), 1, glm::value_ptr(lightColor));
-                glUniform3fv(surface->uniform("uAmbient"), 1, glm::value_ptr(ambient));
-                glUniform1i(surface->uniform("uTexture"), 0);
-                glActiveTexture(GL_TEXTURE0);
-                glEnable(GL_DEPTH_TEST);
-                glEnable(GL_CULL_FACE);
-                glCullFace(GL_BACK);
-                if (transparentPass) {
-                    glEnable(GL_BLEND);
-                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                    glDepthMask(GL_FALSE);
-                } else {
-                    glDisable(GL_BLEND);
-                    glDepthMask(GL_TRUE);
-                }
+                prepareSurfaces(cam, viewProj, transparentPass);
             }
             const glm::vec4 color = m ? m->color : glm::vec4(1.0f);
             const glm::vec2 scale = m ? m->textureScale : glm::vec2(1.0f);
@@ -240,11 +341,13 @@ struct Renderer::Impl {
                 !m || m->shader() == MaterialShader::Lit || m->shader() == MaterialShader::Transparent;
             const TextureId tex = m && !m->texture.empty() ? textures->load(m->texture) : 0;
             const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-            glUniformMatrix4fv(surface->uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
-            glUniformMatrix3fv(surface->uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
-            glUniform4f(surface->uniform("uUvTransform"), scale.x, scale.y, offset.x, offset.y);
-            glUniform4fv(surface->uniform("uColor"), 1, glm::value_ptr(color));
-            glUniform1f(surface->uniform("uLit"), lit ? 1.0f : 0.0f);
+            glUniformMatrix4fv(su->model, 1, GL_FALSE, glm::value_ptr(model));
+            glUniformMatrix3fv(su->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+            glUniform4f(su->uvTransform, scale.x, scale.y, offset.x, offset.y);
+            glUniform4fv(su->color, 1, glm::value_ptr(color));
+            glUniform1f(su->lit, lit ? 1.0f : 0.0f);
+            glUniform1f(su->worldUv, m ? m->getFloat("_WorldUv") : 0.0f);
+            glUniform1f(su->gloss, m ? m->getFloat("_Glossiness") : 0.0f);
             glBindTexture(GL_TEXTURE_2D, textures->glName(tex));
             // A mirrored object turns its triangles round.
             glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CW : GL_CCW);
@@ -312,8 +415,21 @@ struct Renderer::Impl {
         glDisable(GL_BLEND);
     }
 
-    void drawCamera(const Camera& cam) {
-        const glm::vec4 r = cam.pixelRect();
+    /// Whether a camera sees the lit world (and so wants the sun's shadows): not one of the interface only.
+    bool seesWorld(const Camera& cam) const {
+        const int uiOnly = 1 << GameObject::layerFromName("UI");
+        return !cam.orthographic && cam.cullingMask != uiOnly && cam.cullingMask != 0;
+    }
+
+    void drawCamera(const Camera& cam, GLuint target) {
+        cascades = {};
+        if (seesWorld(cam) && light() && quality.shadowMapSize > 0) {
+            cascades = shadows->draw(cam, lightDirection(), quality, renderers, *meshes,
+                                     building.shadowDrawCalls, building.shadowTriangles);
+            if (cascades.count > 0) shadowSizeDrawn = shadows->size();
+            glBindFramebuffer(GL_FRAMEBUFFER, target);
+        }
+        const glm::vec4 r = cam.pixelRect() * sceneScale;
         const int x = static_cast<int>(std::lround(r.x)), y = static_cast<int>(std::lround(r.y));
         const int w = static_cast<int>(std::lround(r.z)), h = static_cast<int>(std::lround(r.w));
         if (w <= 0 || h <= 0) return;
@@ -354,17 +470,23 @@ struct Renderer::Impl {
 
     void drawOverlays(glm::ivec2 screen) {
         canvas->begin(screen);
-        std::vector<Overlay> sorted = overlays;
-        std::stable_sort(sorted.begin(), sorted.end(),
+        sortedOverlays.assign(overlays.begin(), overlays.end());
+        std::stable_sort(sortedOverlays.begin(), sortedOverlays.end(),
                          [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
-        for (const Overlay& o : sorted) o.pass->drawOverlay(*canvas);
+        for (const Overlay& o : sortedOverlays) o.pass->drawOverlay(*canvas);
+        if (showFrameTimes) frameTimes.draw(*canvas, screen);
         const glm::ivec2 cost = canvas->end();
         building.drawCalls += cost.x;
         building.triangles += cost.y;
     }
 
     void drawFrame() {
+        const auto now = std::chrono::steady_clock::now();
+        if (lastFrame.time_since_epoch().count() != 0)
+            frameTimes.add(std::chrono::duration<float>(now - lastFrame).count());
+        lastFrame = now;
         building = {};
+        shadowSizeDrawn = 0;
         const Screen& screen = engine.screen();
         const glm::ivec2 size(screen.width(), screen.height());
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -374,7 +496,7 @@ struct Renderer::Impl {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-        std::vector<Camera*> order;
+        order.clear();
         for (Camera* c : cameras) {
             if (c->isActiveAndEnabled()) order.push_back(c);
         }
@@ -383,25 +505,35 @@ struct Renderer::Impl {
         const int uiLayer = GameObject::layerFromName("UI");
         const int uiOnly = 1 << uiLayer;
         PostProcessing* grade = activeGrade();
-        bool grading = grade && post->begin(size);
-        auto endGrade = [&] {
-            if (!grading) return;
-            post->finish(*grade);
-            grading = false;
+        // The 3D view goes through a picture of its own when it is graded or drawn smaller.
+        const float scale = std::clamp(quality.renderScale, 0.25f, 1.0f);
+        const glm::ivec2 picture =
+            scale < 1.0f ? glm::max(glm::ivec2(glm::vec2(size) * scale), glm::ivec2(1)) : size;
+        bool offscreen = (grade || picture != size) && post->begin(picture);
+        GLint target = 0;
+        if (offscreen) glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+        sceneScale = offscreen ? static_cast<float>(picture.x) / static_cast<float>(size.x) : 1.0f;
+        sceneSize = offscreen ? picture : size;
+        auto endOffscreen = [&] {
+            if (!offscreen) return;
+            post->finish(grade, size);
+            offscreen = false;
+            target = 0;
+            sceneScale = 1.0f;
             count(1);
         };
         bool overlaysDrawn = false;
         for (Camera* c : order) {
-            // A camera of the interface alone draws its own colours, like the overlays.
-            if (c->cullingMask == uiOnly) endGrade();
-            drawCamera(*c);
+            // A camera of the interface alone draws its own colours at the window's size, like the overlays.
+            if (c->cullingMask == uiOnly) endOffscreen();
+            drawCamera(*c, static_cast<GLuint>(target));
             if (!overlaysDrawn && c->drawsLayer(uiLayer)) {
-                endGrade();
+                endOffscreen();
                 drawOverlays(size);
                 overlaysDrawn = true;
             }
         }
-        endGrade();
+        endOffscreen();
         if (!overlaysDrawn) drawOverlays(size);
         stats = building;
 
@@ -447,11 +579,13 @@ std::unique_ptr<Renderer> Renderer::create(Engine& engine, std::string& error) {
     for (PostProcessing* c : engine.findObjectsOfType<PostProcessing>()) {
         if (c->enabled()) r->add(*c);
     }
-    Log::info("renderer: ", version, " (", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), ")");
+    Log::info("renderer: ", version, " (", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+              "); its first-start quality is ", RenderQuality::name(r->detectedQuality()));
     return r;
 }
 
 Renderer::~Renderer() {
+    RenderQuality::setParticleScale(1.0f);  // effects without a renderer emit in full
     impl_->engine.removeModule(*this);
     if (impl_->engine.service<Renderer>() == this) impl_->engine.setService<Renderer>(nullptr);
 }
@@ -502,6 +636,44 @@ bool Renderer::screenshot(const std::filesystem::path& file) {
     }
     Log::info("screenshot written to ", file.string());
     return true;
+}
+
+void Renderer::setQuality(QualityLevel level) {
+    if (level == impl_->level) return;
+    impl_->applyQuality(level);
+    Log::info("renderer: drawing at ", RenderQuality::name(level), " quality");
+}
+
+QualityLevel Renderer::quality() const {
+    return impl_->level;
+}
+
+const QualitySettings& Renderer::qualitySettings() const {
+    return impl_->quality;
+}
+
+QualityLevel Renderer::detectedQuality() const {
+    return impl_->detected;
+}
+
+int Renderer::shadowMapSize() const {
+    return impl_->shadowSizeDrawn;
+}
+
+glm::ivec2 Renderer::sceneSize() const {
+    return impl_->sceneSize;
+}
+
+float Renderer::anisotropy() const {
+    return impl_->textures->anisotropy();
+}
+
+void Renderer::setFrameTimeOverlay(bool on) {
+    impl_->showFrameTimes = on;
+}
+
+bool Renderer::frameTimeOverlay() const {
+    return impl_->showFrameTimes;
 }
 
 OverlayCanvas& Renderer::canvas() {

@@ -3,6 +3,9 @@
 
 #include "platform/core/EngineModule.h"
 #include "platform/render/Overlay.h"
+#include "platform/render/RenderQuality.h"
+
+#include <glm/glm.hpp>
 
 #include <cstdint>
 #include <filesystem>
@@ -19,11 +22,14 @@ class MeshRenderer;
 class ParticleEffect;
 class PostProcessing;
 
-/// What the last frame cost.
+/// What the last frame cost. The shadow maps' draws are counted apart: `drawCalls` are the draws
+/// of the cameras, the grade and the overlays, as before shadows were drawn.
 struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
     int cameras = 0;
+    int shadowDrawCalls = 0;
+    int shadowTriangles = 0;
 };
 
 /// Lives only where there is a GL context (the desktop window); headless runs have no renderer and
@@ -54,6 +60,23 @@ public:
     bool screenshot(const std::filesystem::path& file);
     /// Draws a frame and reads it back: RGBA8, rows from top to bottom.
     std::vector<std::uint8_t> capture(int& width, int& height);
+
+    /// The level drawn at; high until set. Shadows, the 3D view's size, anisotropy, the sky's
+    /// detail and the particle scale (RenderQuality::particleScale) follow it from the next frame.
+    void setQuality(QualityLevel level);
+    QualityLevel quality() const;
+    const QualitySettings& qualitySettings() const;
+    /// The level this GL is given at first start (RenderQuality::detect on its own strings).
+    QualityLevel detectedQuality() const;
+    /// The side of one shadow cascade's map as last drawn; 0 when the last frame drew no shadow.
+    int shadowMapSize() const;
+    /// The size the 3D view was last drawn at (smaller than the window below full render scale).
+    glm::ivec2 sceneSize() const;
+    /// The anisotropic filtering textures use now (1 where the GL has none, and on software GL).
+    float anisotropy() const;
+    /// A graph of the last frames' times in the top right corner, with the mean in milliseconds.
+    void setFrameTimeOverlay(bool on);
+    bool frameTimeOverlay() const;
 
     OverlayCanvas& canvas();
     /// Passes draw by ascending order (ties in the order added); a pass must be removed before it goes away.

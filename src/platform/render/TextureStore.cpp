@@ -3,9 +3,11 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/ImageFile.h"
+#include "platform/render/ProceduralTextures.h"
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -61,6 +63,7 @@ TextureId TextureStore::create(int width, int height, const std::uint8_t* rgba, 
     if (mipmaps) {
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        if (anisotropy_ > 1.0f) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy_);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     }
@@ -158,13 +161,37 @@ TextureId TextureStore::generated(const std::string& name) {
         });
     } else if (name == "builtin/white") {
         px = pattern(n, [](int, int) { return glm::u8vec4(255); });
+    } else if (std::vector<std::uint8_t> surface = ProceduralTextures::make(name.substr(8));
+               !surface.empty()) {
+        return create(ProceduralTextures::kSize, ProceduralTextures::kSize, surface.data(), true);
     } else {
         Log::error("texture \"", name,
                    "\": no such generated texture (builtin/checker, builtin/grid, builtin/arrows, "
-                   "builtin/stripes, builtin/white); drawing a placeholder");
+                   "builtin/stripes, builtin/white, or builtin/ and one of ",
+                   ProceduralTextures::names(), "); drawing a placeholder");
         return 0;
     }
     return create(n, n, px.data(), true);
+}
+
+void TextureStore::setAnisotropy(float wanted) {
+    float most = 1.0f;
+    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+        epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
+    } else {
+        most = 1.0f;
+    }
+    const float a = std::clamp(wanted, 1.0f, std::max(most, 1.0f));
+    if (a == anisotropy_) return;
+    const bool supported = most > 1.0f;
+    anisotropy_ = a;
+    if (!supported) return;
+    for (auto& [id, e] : textures_) {
+        if (!e.mipmaps) continue;
+        glBindTexture(GL_TEXTURE_2D, e.name);
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy_);
+    }
 }
 
 glm::ivec2 TextureStore::size(TextureId texture) const {

@@ -29,6 +29,10 @@ public:
     /// only cost memory, and on software GL a shader variant of its own at the first frame.
     TextureId load(const std::string& path, bool mipmaps = true);
     glm::ivec2 size(TextureId texture) const;
+    /// Anisotropic filtering of every mipmapped texture, now and later, capped by what the GL has
+    /// (plain trilinear where it has none).
+    void setAnisotropy(float wanted);
+    float anisotropy() const { return anisotropy_; }
     /// The GL texture to bind; plain white for 0 and for ids that are gone.
     unsigned glName(TextureId texture) const;
 
@@ -49,6 +53,7 @@ private:
     std::unordered_map<std::string, TextureId> byPath_;
     TextureId next_ = 1;
     unsigned white_ = 0;
+    float anisotropy_ = 1.0f;
 };
 
 }  // namespace moto

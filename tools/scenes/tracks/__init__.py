@@ -91,6 +91,8 @@ def shot_scenario(number):
         "# Made by tools/scenes/routes.py from the track's table.",
         f"set-pref int levelNumber {number}",
         f"set-pref int BikeNumber {bike}",
+        # Pictures of the looks the game has at its best, whatever this GL would be given.
+        "set-pref string quality high",
         "call @ChangePlayerInGamePlayTest restart",
         "wait 1",
         "expect scene GamePlay",

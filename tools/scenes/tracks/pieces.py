@@ -23,14 +23,14 @@ def r3(v):
 
 # Materials of the track pieces that the ride scene's own material list does not hold.
 TRACK_MATERIALS = {
-    "Plank": dict(texture="builtin/stripes", color=[0.72, 0.52, 0.30, 1], textureScale=[1, 6]),
-    "Halfpipe": dict(texture="builtin/grid", color=[0.70, 0.72, 0.78, 1], textureScale=[2, 8]),
-    "Lift": dict(texture="builtin/stripes", color=[1.0, 0.78, 0.10, 1], textureScale=[2, 2]),
-    "Turntable": dict(texture="builtin/arrows", color=[0.25, 0.25, 0.28, 1], textureScale=[3, 3]),
-    "Barrel": dict(texture="builtin/stripes", color=[0.90, 0.22, 0.12, 1], textureScale=[1, 1]),
-    "Football": dict(texture="builtin/checker", color=[1, 1, 1, 1], textureScale=[4, 2]),
-    "Pendulum": dict(color=[0.35, 0.36, 0.40, 1]),
-    "Hurdle": dict(texture="builtin/stripes", color=[1.0, 0.95, 0.95, 1], textureScale=[4, 1]),
+    "Plank": dict(texture="builtin/planks", worldUv=3),
+    "Halfpipe": dict(texture="builtin/concrete", worldUv=4),
+    "Lift": dict(texture="builtin/hazard", worldUv=2, glossiness=0.4),
+    "Turntable": dict(texture="builtin/arrows", color=[0.25, 0.25, 0.28, 1], textureScale=[3, 3], glossiness=0.4),
+    "Barrel": dict(texture="builtin/hazard", color=[1.0, 0.35, 0.25, 1], textureScale=[1, 1], glossiness=0.5),
+    "Football": dict(texture="builtin/checker", color=[1, 1, 1, 1], textureScale=[4, 2], glossiness=0.3),
+    "Pendulum": dict(texture="builtin/metal", color=[0.50, 0.52, 0.58, 1], worldUv=2, glossiness=0.6),
+    "Hurdle": dict(texture="builtin/hazard", color=[1.0, 0.45, 0.40, 1], worldUv=1, glossiness=0.3),
     "Boost": dict(texture="builtin/arrows", color=[0.20, 0.85, 1.0, 1], textureScale=[2, 6]),
 }
 
@@ -194,7 +194,10 @@ def catch_volume(center, size):
 def valley(center, size):
     """The valley floor far below, under the catch volume."""
     x, z = size
-    return solid("Valley", f"plane:x={x:g},z={z:g},segments=4", "Valley", center)
+    floor = solid("Valley", f"plane:x={x:g},z={z:g},segments=4", "Valley", center)
+    # Far below the track: its shadow maps would only spend texels on it.
+    floor["components"][0]["MeshRenderer"]["castShadows"] = False
+    return floor
 
 
 # ---- track 1 ----
