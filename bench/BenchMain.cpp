@@ -57,14 +57,21 @@ private:
 
 double Results::nanos(const std::string& benchmark) const {
     auto it = nanosPerIteration.find(benchmark);
-    return it == nanosPerIteration.end() ? 0.0 : it->second;
+    if (it == nanosPerIteration.end()) {
+        missing = true;
+        return 0.0;
+    }
+    return it->second;
 }
 
 double Results::counter(const std::string& benchmark, const std::string& name) const {
     auto it = counters.find(benchmark);
-    if (it == counters.end()) return 0.0;
-    auto c = it->second.find(name);
-    return c == it->second.end() ? 0.0 : c->second;
+    auto c = it == counters.end() ? std::map<std::string, double>::const_iterator() : it->second.find(name);
+    if (it == counters.end() || c == it->second.end()) {
+        missing = true;
+        return 0.0;
+    }
+    return c->second;
 }
 
 void figure(std::string name, std::string unit, std::function<double(const Results&)> compute) {
@@ -84,8 +91,15 @@ int main(int argc, char** argv) {
     moto::bench::CollectingReporter reporter(results);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    // A figure whose benchmark did not run is named as missing rather than printed as a zero.
     for (const auto& f : moto::bench::figures()) {
-        std::printf("figure %s %.4g %s\n", f.name.c_str(), f.compute(results), f.unit.c_str());
+        results.missing = false;
+        const double value = f.compute(results);
+        if (results.missing) {
+            std::printf("no figure %s: its benchmark did not run\n", f.name.c_str());
+        } else {
+            std::printf("figure %s %.4g %s\n", f.name.c_str(), value, f.unit.c_str());
+        }
     }
     return 0;
 }

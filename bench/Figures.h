@@ -14,6 +14,8 @@ struct Results {
 
     double nanos(const std::string& benchmark) const;
     double counter(const std::string& benchmark, const std::string& name) const;
+    /// Set by a look-up of a benchmark that did not run (filtered out, or skipped with an error).
+    mutable bool missing = false;
 };
 
 /// Registers a figure computed from the results once every benchmark has run.
