@@ -349,6 +349,11 @@ TEST_F(EngineTest, ABrokenSceneIsRefusedWithFileObjectAndFieldAndTheOldSceneStay
          {"P/Q", "Probe has no field \"colour\""}},
         {R"({"objects": [{"name": "P", "components": [{"Probe": {"count": "many"}}]}]})",
          {"P", "Probe.count", "expected an integer"}},
+        // A number an int cannot hold, or one with a fraction, is refused, not cast.
+        {R"({"objects": [{"name": "P", "components": [{"Probe": {"count": -3.5e21}}]}]})",
+         {"P", "Probe.count", "expected an integer"}},
+        {R"({"objects": [{"name": "P", "components": [{"Probe": {"count": 2.5}}]}]})",
+         {"P", "Probe.count", "expected an integer"}},
         {R"({"objects": [{"name": "P", "components": [{"Probe": {"target": "Nowhere/Else"}}]}]})",
          {"P", "Probe.target", "no object at path \"Nowhere/Else\""}},
         {R"({"objects": [{"name": "P", "template": "Prefab/Missing"}]})",

@@ -6,6 +6,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Value.h"
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -149,10 +150,13 @@ struct ValueCodec<int> {
             out = v.asInt();
             return {};
         }
-        if (v.kind() == Value::Kind::Float &&
-            static_cast<float>(static_cast<int>(v.asFloat())) == v.asFloat()) {
-            out = v.asInt();
-            return {};
+        // A whole number written as a float, within an int's range (casting any other is undefined).
+        if (v.kind() == Value::Kind::Float) {
+            const float f = v.asFloat();
+            if (std::isfinite(f) && f >= -2147483648.0f && f < 2147483648.0f && std::trunc(f) == f) {
+                out = static_cast<int>(f);
+                return {};
+            }
         }
         return detail::expected(kind, v);
     }

@@ -6,6 +6,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,7 +44,8 @@ public:
     bool isNumber() const { return kind_ == Kind::Int || kind_ == Kind::Float; }
 
     bool asBool() const { return i_ != 0; }
-    int asInt() const { return kind_ == Kind::Float ? static_cast<int>(f_) : i_; }
+    /// A float is cut toward zero and held to an int's range (NaN gives 0), never cast out of range.
+    int asInt() const { return kind_ == Kind::Float ? floatToInt(f_) : i_; }
     float asFloat() const { return kind_ == Kind::Int ? static_cast<float>(i_) : f_; }
     const std::string& asString() const { return s_; }
     glm::vec2 asVec2() const { return glm::vec2(v_); }
@@ -60,6 +63,13 @@ public:
     static const char* kindName(Kind kind);
 
 private:
+    static int floatToInt(float f) {
+        if (std::isnan(f)) return 0;
+        if (f <= -2147483648.0f) return std::numeric_limits<int>::min();
+        if (f >= 2147483648.0f) return std::numeric_limits<int>::max();
+        return static_cast<int>(f);
+    }
+
     Kind kind_ = Kind::None;
     int i_ = 0;
     float f_ = 0.0f;
