@@ -81,7 +81,7 @@ void reportMeshProblem(std::string_view name, const Parts&... parts) {
     }
 }
 
-struct ParamSpec {
+struct ParamRule {
     const char* key;
     float fallback;
     float min;  // inclusive
@@ -92,15 +92,15 @@ struct ParamSpec {
 /// The values of a name's parameters, defaults where a key is missing or its value is bad.
 class Params {
 public:
-    Params(std::string_view name, std::string_view args, std::initializer_list<ParamSpec> specs)
-        : Params(name, args, std::vector<ParamSpec>(specs)) {}
-    Params(std::string_view name, std::string_view args, const std::vector<ParamSpec>& specs) {
-        for (const ParamSpec& s : specs) values_[s.key] = s.fallback;
+    Params(std::string_view name, std::string_view args, std::initializer_list<ParamRule> rules)
+        : Params(name, args, std::vector<ParamRule>(rules)) {}
+    Params(std::string_view name, std::string_view args, const std::vector<ParamRule>& rules) {
+        for (const ParamRule& s : rules) values_[s.key] = s.fallback;
         std::size_t pos = 0;
         while (pos < args.size()) {
             std::size_t end = args.find(',', pos);
             if (end == std::string_view::npos) end = args.size();
-            parseOne(name, args.substr(pos, end - pos), specs);
+            parseOne(name, args.substr(pos, end - pos), rules);
             pos = end + 1;
         }
     }
@@ -111,17 +111,17 @@ public:
     void replace(const char* key, float value) { values_[key] = value; }
 
 private:
-    void parseOne(std::string_view name, std::string_view item, const std::vector<ParamSpec>& specs) {
+    void parseOne(std::string_view name, std::string_view item, const std::vector<ParamRule>& rules) {
         const std::size_t eq = item.find('=');
         if (item.empty()) return;
         const std::string_view key = item.substr(0, eq);
-        const ParamSpec* param = nullptr;
-        for (const ParamSpec& s : specs) {
+        const ParamRule* param = nullptr;
+        for (const ParamRule& s : rules) {
             if (key == s.key) param = &s;
         }
         if (!param) {
             std::string known;
-            for (const ParamSpec& s : specs) known += std::string(known.empty() ? "" : ", ") + s.key;
+            for (const ParamRule& s : rules) known += std::string(known.empty() ? "" : ", ") + s.key;
             reportMeshProblem(name, "unknown parameter \"", key, "\" (this mesh takes ", known, ")");
             return;
         }
@@ -847,7 +847,7 @@ std::shared_ptr<const MeshData> rim(std::string_view name, std::string_view args
 }
 
 /// The keys "x0", "y0", "z0" ... "z7" of the tubes' points.
-const std::vector<ParamSpec>& tubeSpecs() {
+const std::vector<ParamRule>& tubeSpecs() {
     static const std::vector<std::string> keys = [] {
         std::vector<std::string> out;
         for (int i = 0; i < 8; ++i) {
@@ -855,8 +855,8 @@ const std::vector<ParamSpec>& tubeSpecs() {
         }
         return out;
     }();
-    static const std::vector<ParamSpec> specs = [] {
-        std::vector<ParamSpec> out = {{"points", 2, 2, 8, true},
+    static const std::vector<ParamRule> rules = [] {
+        std::vector<ParamRule> out = {{"points", 2, 2, 8, true},
                                       {"radius", 0.02f, kTiny, kBig},
                                       {"sides", 10, 3, 256, true},
                                       {"mirror", 0, 0, 1, true}};
@@ -866,7 +866,7 @@ const std::vector<ParamSpec>& tubeSpecs() {
         }
         return out;
     }();
-    return specs;
+    return rules;
 }
 
 std::shared_ptr<const MeshData> tubes(std::string_view name, std::string_view args) {

@@ -127,8 +127,8 @@ void main() {
     vec3 ambient = toLinear(uAmbient) * mix(0.55, 1.25, n.y * 0.5 + 0.5);
     vec3 light = toLinear(uLightColor);
     vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), 8.0 + 56.0 * uGloss) * uGloss * sun * ndl;
-    vec3 c = albedo * (ambient + light * ndl * sun) + light * spec * 0.6;
+    float shine = pow(max(dot(n, h), 0.0), 8.0 + 56.0 * uGloss) * uGloss * sun * ndl;
+    vec3 c = albedo * (ambient + light * ndl * sun) + light * shine * 0.6;
     c = toScreen(tone(c * uExposure));
     // Haze: thicker towards the horizon, warmer towards the sun.
     float haze = 1.0 - exp(-distance * uHaze);
