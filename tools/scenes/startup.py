@@ -13,6 +13,9 @@ import struct
 import sys
 import zlib
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from menu import node, rect, stretch  # noqa: E402
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 ASSETS = ROOT / "assets"
 
@@ -156,24 +159,6 @@ def title_picture():
 
 
 # ---- scene building blocks -----------------------------------------------------------------------
-
-def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5)):
-    return {"RectTransform": {"anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
-                              "pivot": list(pivot), "sizeDelta": list(size), "anchoredPosition": list(pos)}}
-
-
-def stretch():
-    return rect(size=(0, 0), anchor=(0, 0), anchor_max=(1, 1))
-
-
-def node(name, components, children=(), active=True):
-    o = {"name": name, "layer": "UI", "components": components}
-    if not active:
-        o["active"] = False
-    if children:
-        o["children"] = list(children)
-    return o
-
 
 def label(name, text, pos=(0, 0), size=(400, 60), font=28, color=WHITE, anchor=(0.5, 0.5), align=MIDDLE_CENTER,
           wrap=True):

@@ -1,6 +1,8 @@
 // The settings of each quality level and the first-start level from the GL's own description.
 #include "platform/render/RenderQuality.h"
 
+#include "platform/render/ParticleEffect.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -8,11 +10,6 @@
 
 namespace moto {
 namespace {
-
-float& particleScaleNow() {
-    static float scale = 1.0f;
-    return scale;
-}
 
 std::string lower(std::string_view text) {
     std::string out(text);
@@ -97,12 +94,13 @@ QualityLevel RenderQuality::detect(std::string_view glRenderer, std::string_view
     return QualityLevel::High;
 }
 
+// The effects hold the one scale they emit by; the quality level only sets it.
 float RenderQuality::particleScale() {
-    return particleScaleNow();
+    return ParticleEffect::countScale();
 }
 
 void RenderQuality::setParticleScale(float scale) {
-    particleScaleNow() = std::clamp(scale, 0.0f, 1.0f);
+    ParticleEffect::setCountScale(std::clamp(scale, 0.0f, 1.0f));
 }
 
 }  // namespace moto

@@ -198,8 +198,6 @@ struct Renderer::Impl {
         quality = RenderQuality::settingsFor(l);
         textures->setAnisotropy(software ? 1.0f : quality.anisotropy);
         RenderQuality::setParticleScale(quality.particleScale);
-        // The effects emit, burst and cap by the level's scale from their next step on.
-        ParticleEffect::setCountScale(quality.particleScale);
     }
 
     void count(int triangles) {
