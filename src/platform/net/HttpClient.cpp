@@ -1,4 +1,4 @@
-// The libcurl transfer of one GET on a worker thread, its strict TLS settings and the hand-over.
+// The libcurl transfer of one GET on the worker thread, its strict TLS settings and the hand-over.
 #include "platform/net/HttpClient.h"
 
 #include "platform/core/Engine.h"
@@ -64,8 +64,6 @@ struct HttpClient::Job {
     HttpRequest request;
     std::shared_ptr<HttpOperation> operation = std::make_shared<HttpOperation>();
     HttpReply result;
-    std::atomic<bool> finished{false};
-    std::thread thread;
 };
 
 HttpClient::HttpClient(Engine& engine, Settings settings) : engine_(engine), settings_(std::move(settings)) {
@@ -75,15 +73,24 @@ HttpClient::HttpClient(Engine& engine, Settings settings) : engine_(engine), set
 }
 
 HttpClient::~HttpClient() {
-    stopping_ = true;
-    for (auto& job : jobs_) {
-        if (job->thread.joinable()) job->thread.join();
-        if (!job->operation->isDone()) {
-            job->operation->reply_.outcome = HttpOutcome::NetworkError;
-            job->operation->reply_.error = "cancelled: the game is closing";
-        }
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
     }
-    jobs_.clear();
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+    // Finished replies are handed over as usual; whatever never ran is cut off.
+    for (auto& job : finished_) handOver(*job);
+    for (auto& job : refused_) handOver(*job);
+    for (auto& job : queued_) {
+        job->result.outcome = HttpOutcome::NetworkError;
+        job->result.error = "cancelled: the game is closing";
+        handOver(*job);
+    }
+    finished_.clear();
+    refused_.clear();
+    queued_.clear();
+    pending_ = 0;
     engine_.removeModule(*this);
     if (engine_.service<HttpClient>() == this) engine_.setService<HttpClient>(nullptr);
     releaseCurl();
@@ -126,14 +133,44 @@ std::shared_ptr<const HttpOperation> HttpClient::get(HttpRequest request) {
     if (std::string why = refusal(job->request.url); !why.empty()) {
         job->result.outcome = HttpOutcome::NetworkError;
         job->result.error = "refused: " + why;
-        job->finished = true;
-    } else {
-        Job& running = *job;
-        running.thread = std::thread([&running, this] { run(running, settings_, stopping_); });
     }
     std::shared_ptr<const HttpOperation> operation = job->operation;
-    jobs_.push_back(std::move(job));
+    ++pending_;
+    if (job->result.outcome != HttpOutcome::Pending) {
+        refused_.push_back(std::move(job));
+        return operation;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        queued_.push_back(std::move(job));
+    }
+    if (!worker_.joinable()) worker_ = std::thread([this] { serve(); });
+    wake_.notify_one();
     return operation;
+}
+
+void HttpClient::serve() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !queued_.empty(); });
+        if (stopping_) return;
+        std::unique_ptr<Job> job = std::move(queued_.front());
+        queued_.pop_front();
+        lock.unlock();
+        // The job's own reference is the last: the routine that asked has ended (its scene went).
+        if (job->operation.use_count() == 1) {
+            job->result.outcome = HttpOutcome::NetworkError;
+            job->result.error = "cancelled: nobody waits for the reply";
+        } else {
+            run(*job, settings_, stopping_);
+        }
+        lock.lock();
+        finished_.push_back(std::move(job));
+    }
+}
+
+void HttpClient::handOver(Job& job) {
+    job.operation->reply_ = std::move(job.result);
 }
 
 void HttpClient::run(Job& job, const Settings& settings, const std::atomic<bool>& stopping) {
@@ -142,7 +179,6 @@ void HttpClient::run(Job& job, const Settings& settings, const std::atomic<bool>
     if (!curl) {
         out.outcome = HttpOutcome::NetworkError;
         out.error = "the HTTP client could not start";
-        job.finished.store(true, std::memory_order_release);
         return;
     }
     Sink sink;
@@ -200,19 +236,19 @@ void HttpClient::run(Job& job, const Settings& settings, const std::atomic<bool>
         }
         out.status = out.status > 0 ? out.status : 0;
     }
-    job.finished.store(true, std::memory_order_release);
 }
 
 void HttpClient::frameBegin(Engine&) {
-    for (auto it = jobs_.begin(); it != jobs_.end();) {
-        Job& job = **it;
-        if (!job.finished.load(std::memory_order_acquire)) {
-            ++it;
-            continue;
-        }
-        if (job.thread.joinable()) job.thread.join();
-        job.operation->reply_ = std::move(job.result);
-        it = jobs_.erase(it);
+    if (pending_ == 0) return;
+    std::vector<std::unique_ptr<Job>> done;
+    {
+        std::lock_guard lock(mutex_);
+        done.swap(finished_);
+    }
+    for (auto* list : {&refused_, &done}) {
+        for (auto& job : *list) handOver(*job);
+        pending_ -= list->size();
+        list->clear();
     }
 }
 

@@ -1,4 +1,4 @@
-// HTTPS GET requests on libcurl, each on its own worker thread, finished on the main thread.
+// HTTPS GET requests on libcurl, one at a time on one worker thread, finished on the main thread.
 #pragma once
 
 #include "platform/core/EngineModule.h"
@@ -6,7 +6,10 @@
 #include "platform/net/HttpRequest.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -19,7 +22,9 @@ class Engine;
 /// Every request is HTTPS only, with the peer's certificate and host name verified, TLS 1.2 or
 /// newer, no redirects followed, a total time-out and a cap on the reply's size. The frame module
 /// delivers finished replies in frame step 1; destroying the client cuts off what is still running
-/// and waits for its threads.
+/// and waits for its thread. One worker serves every request in turn, so however often a scene
+/// asks, the threads, handles and buffers alive at once stay one request's worth; a queued request
+/// whose operation nobody holds any more is dropped unsent.
 class HttpClient final : public EngineModule {
 public:
     struct Settings {
@@ -44,18 +49,26 @@ public:
     /// address must parse.
     static std::string refusal(std::string_view url);
 
-    /// Requests still running.
-    std::size_t pending() const { return jobs_.size(); }
+    /// Requests asked for whose replies have not been handed over yet.
+    std::size_t pending() const { return pending_; }
 
     void frameBegin(Engine& engine) override;
 
 private:
     struct Job;
     static void run(Job& job, const Settings& settings, const std::atomic<bool>& stopping);
+    void serve();
+    static void handOver(Job& job);
 
     Engine& engine_;
     Settings settings_;
-    std::vector<std::unique_ptr<Job>> jobs_;
+    std::thread worker_;  ///< started by the first request that goes out
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::unique_ptr<Job>> queued_;     ///< guarded by mutex_
+    std::vector<std::unique_ptr<Job>> finished_;  ///< guarded by mutex_
+    std::vector<std::unique_ptr<Job>> refused_;   ///< main thread only: finished on the next frame
+    std::size_t pending_ = 0;                     ///< main thread only
     std::atomic<bool> stopping_{false};
 };
 
