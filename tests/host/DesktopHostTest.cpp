@@ -161,6 +161,26 @@ TEST_F(DesktopHostTest, RequestsWhileOneShowsWaitTheirTurn) {
     EXPECT_EQ(host->channel()->callLog().describe(), "GameVideo1 1, ChaPing, ShowBanner, MoreGame");
 }
 
+TEST_F(DesktopHostTest, AGameThatKeepsAskingCannotPileOverlaysUp) {
+    // Nobody closes the interstitial, as in a headless run; the game asks again and again.
+    for (int i = 0; i < 5000; ++i) {
+        ASSERT_TRUE(host->call("ChaPing"));
+        ASSERT_TRUE(host->call("GameVideo1", {std::to_string(i % 3)}));
+        ASSERT_TRUE(host->call("KeFu"));
+    }
+    engine.tick(0.02f);
+    auto* controls = engine.findObjectOfType<DesktopHostOverlay>();
+    ASSERT_NE(controls, nullptr);
+    EXPECT_EQ(controls->showing(), "ChaPing");
+    EXPECT_EQ(controls->waiting(), static_cast<int>(HostOverlay::kMaxWaiting));
+    // The line kept the first of each: the three videos and the page, in the order asked.
+    desktop->finishOverlay();
+    EXPECT_EQ(controls->showing(), "GameVideo1");
+    run(5.5);
+    EXPECT_EQ(receiver.texts("AdSuccessCallBack"), Calls{"0"});
+    EXPECT_EQ(controls->showing(), "KeFu");
+}
+
 TEST_F(DesktopHostTest, ExitPagesLeaveTheGameOnlyWhenConfirmed) {
     for (const char* method : {"QuitGame", "QvorToAndroidExit", "Quit"}) {
         SCOPED_TRACE(method);

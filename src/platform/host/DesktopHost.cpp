@@ -106,7 +106,9 @@ bool DesktopHost::invoke(std::string_view method, const std::vector<std::string>
     if (method == hc::version) {
         queueMessage(std::string(hc::messageObject), std::string(hc::setVersion), settings_.channel);
     } else if (rule->kind != OverlayKind::None) {
-        overlay_.show({rule->kind, std::string(method), args.empty() ? std::string() : args[0]}, now_);
+        if (!overlay_.show({rule->kind, std::string(method), args.empty() ? std::string() : args[0]}, now_)) {
+            Log::info("desktop host: ", method, " is already showing or waiting, or too many wait; not shown");
+        }
     }
     return true;
 }

@@ -10,15 +10,24 @@ namespace moto {
 HostOverlay::HostOverlay(double videoSeconds)
     : videoSeconds_(std::isfinite(videoSeconds) && videoSeconds > 0.0 ? videoSeconds : 5.0) {}
 
-void HostOverlay::show(OverlayRequest request, double now) {
-    if (request.kind == OverlayKind::None) return;
+bool OverlayRequest::operator==(const OverlayRequest&) const = default;
+
+bool HostOverlay::show(OverlayRequest request, double now) {
+    if (request.kind == OverlayKind::None) return false;
     now_ = now;
     if (current_) {
+        // As an ad network does: a request already showing or in line is one request, and past a
+        // short line a new one is turned away, so a game that keeps asking cannot pile them up.
+        if (*current_ == request || waiting_.size() >= kMaxWaiting ||
+            std::find(waiting_.begin(), waiting_.end(), request) != waiting_.end()) {
+            return false;
+        }
         waiting_.push_back(std::move(request));
-        return;
+        return true;
     }
     current_ = std::move(request);
     shownAt_ = now_;
+    return true;
 }
 
 std::optional<OverlayEnd> HostOverlay::update(double now) {

@@ -16,6 +16,8 @@ struct OverlayRequest {
     std::string method;
     /// A rewarded video's code text, sent back unchanged when the reward is earned.
     std::string code;
+
+    bool operator==(const OverlayRequest&) const;
 };
 
 /// What closing an overlay asks of the host.
@@ -32,8 +34,11 @@ class HostOverlay {
 public:
     explicit HostOverlay(double videoSeconds = 5.0);
 
-    /// Shows at once when nothing shows; otherwise waits behind the overlays asked for before.
-    void show(OverlayRequest request, double now);
+    /// Shows at once when nothing shows; otherwise waits behind the overlays asked for before,
+    /// unless the same request already shows or waits, or kMaxWaiting wait: then false.
+    bool show(OverlayRequest request, double now);
+
+    static constexpr std::size_t kMaxWaiting = 4;
     /// Moves the clock on; a video that has played its whole length is watched to the end.
     std::optional<OverlayEnd> update(double now);
     /// Watch to the end (a video), skip (an interstitial), confirm (an exit page), close (a page).
