@@ -14,6 +14,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/PointerHandler.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,6 +49,11 @@ double residentMb() {
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+double heapMb() {
+    const struct mallinfo2 m = ::mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+
 }  // namespace
 
 RandomPlay::RandomPlay(Engine& engine, Input& input, EventSystem& events, HostChannel* host,
@@ -62,6 +68,7 @@ RandomPlay::RandomPlay(Engine& engine, Input& input, EventSystem& events, HostCh
       state_(0x9E3779B97F4A7C15ull ^ seed),
       minutes_(minutes),
       startSeconds_(steadySeconds()) {
+    samples_.reserve(kMaxSamples);
     clock_.moment.year = 2024;
     clock_.moment.month = 1 + static_cast<int>(below(12));
     clock_.moment.day = 1 + static_cast<int>(below(28));
@@ -121,6 +128,8 @@ void RandomPlay::act() {
         input_.queueText(kTyped[below(kTyped.size())]);
     } else if (roll < 91) {
         changeScene();
+    } else if (roll == 91 && below(8) == 0) {
+        quitGame();
     } else {
         // The player looks away: nothing for up to ten seconds of frames.
         idleUntil_ = stats_.frames + 30 + below(600);
@@ -190,6 +199,11 @@ void RandomPlay::changeScene() {
     ++stats_.sceneChanges;
 }
 
+void RandomPlay::quitGame() {
+    // The player closes the game from the task switcher; afterFrame starts it again.
+    engine_.requestQuit();
+}
+
 void RandomPlay::releaseDue(bool all) {
     for (auto it = held_.begin(); it != held_.end();) {
         if (!all && it->releaseAt > stats_.frames) {
@@ -232,14 +246,25 @@ void RandomPlay::afterFrame() {
     if (AudioSystem* audio = AudioSystem::current()) {
         if (auto* recorder = dynamic_cast<RecordingAudioDevice*>(&audio->device())) recorder->clear();
     }
-    const double seconds = realSeconds();
-    lastMb_ = residentMb();
-    samples_.push_back({seconds, lastMb_});
+    const double heap = heapMb();
+    const double resident = residentMb();
+    if (checkpoints_++ % sampleEvery_ == 0) sample();
+    samples_.back() = {stats_.frames, heap, resident};
     std::ostringstream digestText;
     digestText << std::hex << std::setw(16) << std::setfill('0') << digest(store_);
-    Log::info("random play: frame ", stats_.frames, " store ", digestText.str(), " resident ", std::fixed,
-              std::setprecision(1), lastMb_, " MB at ", static_cast<long>(seconds), " s, scene ",
+    Log::info("random play: frame ", stats_.frames, " store ", digestText.str(), " heap ", std::fixed,
+              std::setprecision(1), heap, " MB resident ", resident, " MB at ",
+              static_cast<long>(realSeconds()), " s, ", stats_.sceneChanges, " scene changes, scene ",
               engine_.scenes().activeSceneName());
+}
+
+void RandomPlay::sample() {
+    if (samples_.size() == kMaxSamples) {
+        for (std::size_t i = 0; i < kMaxSamples / 2; ++i) samples_[i] = samples_[2 * i + 1];
+        samples_.resize(kMaxSamples / 2);
+        sampleEvery_ *= 2;
+    }
+    samples_.push_back({});
 }
 
 bool RandomPlay::finished() const {
@@ -254,34 +279,39 @@ bool RandomPlay::finish() {
               stats_.keys, " keys, ", stats_.screenTouches, " screen touches, ", stats_.hostMessages,
               " host messages, ", stats_.sceneChanges, " scene changes, ", stats_.restarts, " restarts, ",
               stats_.idlePauses, " pauses");
-    // Each scene has its own size, so single samples swing with the scene that is up, and a
-    // scene's peak comes and goes: the medians of a window at the baseline and at the end are compared.
-    if (samples_.empty()) return true;
-    const double end = samples_.back().seconds;
-    const double baselineAt = minutes_ ? std::min(120.0, *minutes_ * 30.0) : std::min(120.0, end / 2.0);
-    const double window = std::min(30.0, baselineAt / 2.0);
-    const auto median = [this](double from, double to) {
-        std::vector<double> mb;
+    // Each scene has its own size, so single samples swing with the scene that is up: the medians
+    // of a tenth of the run around the fifth of its frames and at its end are compared.
+    if (samples_.size() < 20) return true;
+    const double end = static_cast<double>(samples_.back().frames);
+    const auto median = [this](double from, double to, double Sample::*field) {
+        std::vector<double> values;
         for (const Sample& s : samples_) {
-            if (s.seconds >= from && s.seconds <= to) mb.push_back(s.mb);
+            const auto f = static_cast<double>(s.frames);
+            if (f >= from && f <= to) values.push_back(s.*field);
         }
-        if (mb.empty()) return 0.0;
-        std::nth_element(mb.begin(), mb.begin() + static_cast<std::ptrdiff_t>(mb.size() / 2), mb.end());
-        return mb[mb.size() / 2];
+        if (values.empty()) return 0.0;
+        std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2),
+                         values.end());
+        return values[values.size() / 2];
     };
-    const double before = median(baselineAt - window, baselineAt);
-    const double after = median(end - window, end);
-    if (before <= 0.0 || after <= 0.0 || end <= baselineAt + window) return true;
-    const double growth = (after - before) / before * 100.0;
+    const double heapBefore = median(0.15 * end, 0.25 * end, &Sample::heapMb);
+    const double heapAfter = median(0.9 * end, end, &Sample::heapMb);
+    const double residentBefore = median(0.15 * end, 0.25 * end, &Sample::residentMb);
+    const double residentAfter = median(0.9 * end, end, &Sample::residentMb);
+    if (heapBefore <= 0.0 || heapAfter <= 0.0) return true;
+    const double growth = (heapAfter - heapBefore) / heapBefore * 100.0;
     std::ostringstream text;
-    text << std::fixed << std::setprecision(1) << before << " MB at " << static_cast<long>(baselineAt)
-         << " s, " << after << " MB at the end (" << std::showpos << growth << " %; medians of "
-         << std::noshowpos << static_cast<long>(window) << " s)";
-    if (growth > 5.0) {
-        Log::error("random play: resident memory grew: ", text.str());
+    text << std::fixed << std::setprecision(2) << heapBefore << " MB at frame "
+         << static_cast<long>(0.2 * end) << ", " << heapAfter << " MB at the end (" << std::showpos << growth
+         << std::noshowpos << " %; medians of a tenth of the run); resident " << std::setprecision(1)
+         << residentBefore << " MB, then " << residentAfter << " MB";
+    Log::info("figure soak_heap_growth_pct ", std::fixed, std::setprecision(2), growth, " % over ",
+              stats_.sceneChanges, " scene changes");
+    if (growth > kHeapGrowthLimit) {
+        Log::error("random play: the in-use heap grew: ", text.str());
         return false;
     }
-    Log::info("random play: resident memory ", text.str());
+    Log::info("random play: in-use heap ", text.str());
     return true;
 }
 

@@ -35,7 +35,7 @@ struct RandomPlayStats {
 
 /// Before each frame it may start one action, chosen by a seeded generator from what the loaded
 /// scenes offer; the same seed and frame count give the same run, so the same store. Every 1000
-/// frames it logs a checkpoint line with the store's digest and the resident memory.
+/// frames it logs a checkpoint line with the store's digest, the in-use heap and the resident memory.
 class RandomPlay {
 public:
     /// `minutes` of real time; none: until the caller stops (--frames, --seconds).
@@ -53,9 +53,12 @@ public:
     void afterFrame();
     /// The real time is up, on a checkpoint frame (so that runs of one seed can be compared there).
     bool finished() const;
-    /// Logs the closing lines; false when the resident memory at the end is more than 5 % above the
-    /// one at the second minute (the middle of a shorter run), each the median of a window of samples.
+    /// Logs the closing lines; false when the in-use heap at the end is more than kHeapGrowthLimit
+    /// per cent above the one at a fifth of the run's frames, each the median of a tenth of the run.
+    /// Both marks count frames, so a fast and a slow machine compare the same amounts of work.
     bool finish();
+
+    static constexpr double kHeapGrowthLimit = 2.0;
 
     const RandomPlayStats& stats() const { return stats_; }
     /// FNV-1a over every key, type and value.
@@ -77,7 +80,9 @@ private:
     void touchScreen();
     void sendHostMessage();
     void changeScene();
+    void quitGame();
     void restart();
+    void sample();
     void releaseDue(bool all);
     std::vector<GameObject*> pressable() const;
 
@@ -103,11 +108,16 @@ private:
     long idleUntil_ = 0;
     int touchFinger_ = -1;
     struct Sample {
-        double seconds;
-        double mb;
+        long frames;
+        double heapMb;
+        double residentMb;
     };
-    std::vector<Sample> samples_;  ///< resident memory at each checkpoint
-    double lastMb_ = 0.0;
+    // At most kMaxSamples, thinned to every other one when full: the run's own record must not be
+    // what grows in a run of hours.
+    static constexpr std::size_t kMaxSamples = 2048;
+    std::vector<Sample> samples_;
+    long sampleEvery_ = 1;  ///< in checkpoints
+    long checkpoints_ = 0;
 };
 
 }  // namespace moto
