@@ -270,7 +270,8 @@ TEST_F(Recorder, TheReplayOfAFallShowsTheFallHoweverLongTheRevivalOfferWaited) {
     seconds(3.0f);
     const glm::vec3 bikeAt = session.bike()->gameObject().transform().position();
     EXPECT_GT(glm::length(bikeAt), 5.0f);
-    EXPECT_LT(glm::distance(recorder().replay().at(recorder().replay().size() - 1).bikePosition, bikeAt), 1.0f);
+    EXPECT_LT(glm::distance(recorder().replay().at(recorder().replay().size() - 1).bikePosition, bikeAt),
+              1.0f);
 }
 
 }  // namespace
