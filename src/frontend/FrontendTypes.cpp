@@ -3,6 +3,7 @@
 
 #include "frontend/AudioController.h"
 #include "frontend/ContinueRide.h"
+#include "frontend/DailyRewardPanel.h"
 #include "frontend/GhostSetting.h"
 #include "frontend/LoadMenu.h"
 #include "frontend/LoginInfo.h"
@@ -47,6 +48,7 @@ void registerFrontendTypes(Registry& registry) {
     ContinueRide::registerType(registry);
     TrackBestTimes::registerType(registry);
     GhostSetting::registerType(registry);
+    DailyRewardPanel::registerType(registry);
 }
 
 }  // namespace moto

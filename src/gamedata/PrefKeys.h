@@ -17,6 +17,10 @@ inline constexpr const char* AppOpenCount = "AppOpenCount";  // offer-rotation s
 inline constexpr const char* YinSi = "YinSi";                // 1 once the privacy policy is accepted
 inline constexpr const char* countryName = "countryName";    // country index; read with default 12
 inline constexpr const char* ghost = "ghost";  // 1 races the best ride's ghost, 0 not; read with default 1
+// The daily reward: gifts of the current ladder taken (1..7), and the local calendar day of the last
+// claim (days since 1970-01-01); both absent until the first claim.
+inline constexpr const char* DailyRewardRung = "DailyRewardRung";
+inline constexpr const char* DailyRewardDay = "DailyRewardDay";
 
 // Floats.
 inline constexpr const char* totalTimePlayed = "totalTimePlayed";  // seconds

@@ -190,6 +190,7 @@ Routine GameManager::OnlyFadeIn() {
     co_await fadeIn(0.01f);
     enableCamera(MainCam, false);
     UpdatePlayerPosition();
+    bikeWaiting = true;
     OnRevival();
 }
 
@@ -201,6 +202,7 @@ Routine GameManager::OnlyFadeOut() {
     restoreEngineSoundIfOn();
     show(GamePlayPanel, true);
     isTrigger = false;
+    bikeWaiting = false;
 }
 
 Routine GameManager::OnlyFadeOutOnFail() {
@@ -516,6 +518,7 @@ void GameManager::registerType(Registry& registry) {
         .field("TempPlayerRotation", &GameManager::TempPlayerRotation)
         .field("SavePositionPopUp", &GameManager::SavePositionPopUp)
         .field("IsRewardedVideo", &GameManager::IsRewardedVideo)
+        .field("bikeWaiting", &GameManager::bikeWaiting)
         .field("HiddenTimer", &GameManager::HiddenTimer)
         .field("BlurImage", &GameManager::BlurImage)
         .field("FireWorksObj", &GameManager::FireWorksObj)

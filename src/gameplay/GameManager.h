@@ -50,6 +50,9 @@ public:
     glm::vec3 TempPlayerRotation{0.0f};
     Handle<GameObject> SavePositionPopUp;
     bool IsRewardedVideo = false;
+    /// After a fall, the bike stands at the save point from the moment it was put back until the
+    /// screen has faded back in; the instant replay keeps what came before.
+    bool bikeWaiting = false;
     float HiddenTimer = 0.0f;
     Handle<CanvasGroup> BlurImage;
     Handle<GameObject> FireWorksObj;

@@ -125,7 +125,9 @@ void RideRecorder::onPhysicsStep() {
     wasStunt_ = stunt;
     if (game->IsLevelComplete) pose_.events |= RideEventFinish;
     recording_.append(pose_);
-    replay_.push(pose_);
+    // The bike parked at the save point behind the revival offer is not worth replaying: however
+    // long the player waits there, the ring keeps the fall that led to it.
+    if (!game->bikeWaiting) replay_.push(pose_);
     recordedSteps = recording_.frameCount();
     recordedBytes = static_cast<int>(recording_.payload().size());
     if (game->IsLevelComplete) finish(*game);

@@ -45,7 +45,13 @@ TEST(ScenarioScript, AMalformedLineIsRefusedWithItsLineNumber) {
                              Case{"set-pref int TotalCash lots", "integer"},
                              Case{"set-pref bool x 1", "int, float"},
                              Case{"expect text A \"open", "not closed"},
-                             Case{"dump everything", "prefs, scene"}}) {
+                             Case{"dump everything", "prefs, scene"},
+                             Case{"clock", "argument"},
+                             Case{"clock tomorrow", "YYYY-MM-DD"},
+                             Case{"clock 2027-02-29", "YYYY-MM-DD"},
+                             Case{"clock 2027-13-01", "YYYY-MM-DD"},
+                             Case{"clock 2027-01-03 24:00", "HH:MM"},
+                             Case{"clock 2027-01-03 9:30", "HH:MM"}}) {
         SCOPED_TRACE(line);
         std::string error;
         const std::string text = std::string("# a comment\n\nframes 1\n") + line + "\n";
@@ -53,6 +59,23 @@ TEST(ScenarioScript, AMalformedLineIsRefusedWithItsLineNumber) {
         EXPECT_NE(error.find("s.scenario:4:"), std::string::npos) << error;
         EXPECT_NE(error.find(why), std::string::npos) << error;
     }
+}
+
+TEST(ScenarioScript, AClockStepIsALocalMomentWithItsWeekday) {
+    std::string error;
+    auto script = ScenarioScript::parse("clock 2028-02-29 23:59:30\nclock 2027-01-03\n", "s", error);
+    ASSERT_TRUE(script) << error;
+    const std::optional<LocalDateTime> leap = ScenarioScript::moment(script->steps()[0]);
+    ASSERT_TRUE(leap);
+    EXPECT_EQ(leap->month, 2);
+    EXPECT_EQ(leap->day, 29);
+    EXPECT_EQ(leap->hour, 23);
+    EXPECT_EQ(leap->second, 30);
+    EXPECT_EQ(leap->weekday, 2);  // a Tuesday
+    const std::optional<LocalDateTime> sunday = ScenarioScript::moment(script->steps()[1]);
+    ASSERT_TRUE(sunday);
+    EXPECT_EQ(sunday->hour, 0);
+    EXPECT_EQ(sunday->weekday, 0);
 }
 
 TEST(ScenarioScript, QuotedWordsKeepTheirSpaces) {

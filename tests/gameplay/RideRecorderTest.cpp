@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -220,6 +221,57 @@ TEST_F(Recorder, TheRideIsKeptWhileRidingAndDroppedWhenItEndsNormally) {
     session.game()->OnButtonHome();
     frames(2);
     EXPECT_EQ(session.store.getString(keys::RideInProgress), "");
+}
+
+TEST_F(Recorder, TheReplayOfAFallShowsTheFallHoweverLongTheRevivalOfferWaited) {
+    for (float wait : {0.5f, 5.0f, 12.0f, 30.0f}) {
+        SCOPED_TRACE(testing::Message() << "waited " << wait << " s");
+        start();
+        // Gas, then hard right: off the side of the road into the void, as a new player rides.
+        gas(true);
+        seconds(1.5f);
+        GameObject& right = object("Canvas/GamePlayPanel/RightSteerInput");
+        ASSERT_EQ(session.events.hold(right), "");
+        GameObject& revival = object("Canvas/RevivalPanel");
+        for (int i = 0; i < 900 && !revival.activeSelf(); ++i) frames(1);
+        ASSERT_TRUE(revival.activeSelf());
+        ASSERT_EQ(session.events.release(right), "");
+        gas(false);
+        seconds(wait);
+        ASSERT_TRUE(revival.activeSelf());
+
+        ASSERT_EQ(session.events.tap(object("Canvas/RevivalPanel/ReplayButton")), "");
+        ASSERT_TRUE(replay().playing);
+        std::vector<glm::vec3> path;
+        for (int i = 0; i < 1200 && replay().playing; ++i) {
+            path.push_back(object("ReplayBike").transform().position());
+            frames(1);
+        }
+        ASSERT_FALSE(replay().playing);
+        ASSERT_GT(path.size(), 60u);
+        float highest = path.front().y, lowest = path.front().y;
+        for (const glm::vec3& p : path) {
+            highest = std::max(highest, p.y);
+            lowest = std::min(lowest, p.y);
+        }
+        // On the road, then down into the void: the replay ends in the fall, not at the save point.
+        EXPECT_GT(highest, -1.0f);
+        EXPECT_LT(lowest, -8.0f);
+        EXPECT_LT(path.back().y, -8.0f);
+        EXPECT_GT(glm::distance(path.front(), path.back()), 10.0f);
+        // The offer is still there, and the bike still waits at the save point.
+        EXPECT_TRUE(revival.activeSelf());
+        EXPECT_LT(glm::length(session.bike()->gameObject().transform().position()), 1.0f);
+    }
+    // Revived, the ride goes on and so does the replay: its newest step is where the bike is now.
+    ASSERT_EQ(session.events.tap(object("Canvas/RevivalPanel/onchanceReviveBtn")), "");
+    seconds(4.0f);
+    gas(true);
+    seconds(3.0f);
+    const glm::vec3 bikeAt = session.bike()->gameObject().transform().position();
+    EXPECT_GT(glm::length(bikeAt), 5.0f);
+    EXPECT_LT(glm::distance(recorder().replay().at(recorder().replay().size() - 1).bikePosition, bikeAt),
+              1.0f);
 }
 
 }  // namespace

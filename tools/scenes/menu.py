@@ -482,6 +482,47 @@ def track_card(i):
                   ])
 
 
+# The daily reward's ladder: coins for the first to the seventh day claimed in a row.
+DAILY_GIFTS = [100, 150, 200, 300, 400, 500, 1000]
+CLAIM_GREEN = [0.10, 0.45, 0.18, 1]
+
+
+def daily_reward_panel():
+    """Seven days of gifts in a row (claimed, today's, coming), the claim button and the balance;
+    DailyRewardPanel colours the days and pays."""
+    here = "Canvas/Reward_Panel"
+
+    def day(i):
+        return node(f"Day{i + 1}", [rect((-438 + 146 * i, -10), (130, 170)), {"Image": {"color": BOX,
+                                                                                    "raycastTarget": False}}], [
+            label("Name", f"第 {i + 1} 天", (0, 58), (126, 36), 24),
+            label("Label", f"DAY {i + 1}", (0, 30), (126, 26), 18),
+            picture("Icon", "textures/coin.png", (0, -12), (38, 38)),
+            label("Gift", f"+{DAILY_GIFTS[i]}", (0, -55), (126, 40), 28),
+            label("State", "", (0, -108), (146, 30), 16),
+        ])
+
+    days = [day(i) for i in range(len(DAILY_GIFTS))]
+    fields = {"gifts": DAILY_GIFTS,
+              "dayBoxes": [f"{here}/Days/Day{i + 1}" for i in range(len(days))],
+              "dayGifts": [f"{here}/Days/Day{i + 1}/Gift" for i in range(len(days))],
+              "dayStates": [f"{here}/Days/Day{i + 1}/State" for i in range(len(days))],
+              "claimedColor": [0.10, 0.35, 0.15, 1], "todayColor": BUTTON_BLUE, "comingColor": BOX,
+              "claimButton": f"{here}/Claim", "claimText": f"{here}/Claim/Text",
+              "statusText": f"{here}/Status", "coinsText": f"{here}/Coins/RewardCash"}
+    reward = panel("Reward_Panel", "每日奖励  DAILY REWARD", [
+        node("Coins", [rect((0, 160), (260, 56)), {"Image": {"color": [0, 0, 0, 0.35]}}], [
+            picture("Icon", "textures/coin.png", (-95, 0), (40, 40)),
+            node("RewardCash", [rect((25, 0), (180, 50)), text("0", 30, GOLD)]),
+        ]),
+        node("Days", [rect((0, 0), (1040, 260))], days),
+        label("Status", "", (0, -168), (900, 40), 26, GOLD),
+        button("Claim", "领取  CLAIM", [click("Claim", target=here)], (0, -240), (340, 84), CLAIM_GREEN, font=32),
+        close_button()])
+    reward["components"].append({"DailyRewardPanel": fields})
+    return reward
+
+
 def main():
     main_menu = panel("MainMenu_Panel", "摩托特技  MOTO STUNT", [
         coins("Coins", "TotalCashMenu"),
@@ -558,8 +599,7 @@ def main():
         label("Info", "观看视频获得 500 金币", (0, 60), (800, 60), 32),
         button("AdcashBtn2", "观看视频  WATCH", [click("WatchVideo_button")], (0, -60), (360, 80), GREEN),
         close_button()])
-    reward = panel("Reward_Panel", "奖励  REWARD", [
-        label("Info", "每日奖励即将推出", (0, 0), (800, 60), 32), close_button()])
+    reward = daily_reward_panel()
     privacy = panel("PrivacyPolicy_Panel", "隐私政策  PRIVACY", [close_button()])
     free = panel("FreeCoins_Panel", "免费金币  FREE COINS", [close_button()])
     loading = panel("Loading_Panel", "", [label("Text", "加载中…  LOADING", (0, 0), (600, 80), 40)],

@@ -368,6 +368,17 @@ def lock_picture():
     c.save(OUT / "lock.png")
 
 
+def coin_picture():
+    """A gold coin with a raised rim, for the daily reward's gifts."""
+    c = Canvas(64, 64)
+    c.circle(32, 32, 30, hex_colour("8a6410"))
+    c.circle(32, 32, 27, hex_colour("ffcc33"))
+    c.ring(32, 32, 19, 22, hex_colour("d9a521"))
+    c.star(32, 32, 13, hex_colour("d9a521"))
+    c.polygon([(14, 24), (24, 12), (28, 14), (18, 27)], hex_colour("ffffff", 0.45))
+    c.save(OUT / "coin.png")
+
+
 def profile_picture():
     c = Canvas(128, 128, ss=3)
     c.circle(64, 64, 64, hex_colour("2c3e66"))
@@ -390,6 +401,7 @@ def main():
     for i, scenery in enumerate(TRACKS):
         track_picture(i, scenery)
     lock_picture()
+    coin_picture()
     profile_picture()
 
 

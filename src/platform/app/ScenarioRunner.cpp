@@ -148,6 +148,10 @@ void dumpTree(const GameObject& o, int depth, std::ostringstream& out) {
 ScenarioRunner::ScenarioRunner(Engine& engine, Input& input, PreferenceStore& store, float frameDelta)
     : engine_(engine), input_(input), store_(store), dt_(frameDelta) {}
 
+ScenarioRunner::~ScenarioRunner() {
+    if (clockFixed_) Clock::setCurrent(nullptr);
+}
+
 void ScenarioRunner::frame() {
     if (frameStep_) {
         frameStep_(dt_);
@@ -303,6 +307,13 @@ std::string ScenarioRunner::runStep(const ScenarioStep& s, std::ostream& out) {
         const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
         gallery->queuePicked(ec ? file : absolute);
         frame();
+        return {};
+    }
+    if (v == "clock") {
+        // The local clock stands at this moment until the next clock step or the script's end.
+        clock_.moment = *ScenarioScript::moment(s);
+        Clock::setCurrent(&clock_);
+        clockFixed_ = true;
         return {};
     }
     if (v == "set-pref") {

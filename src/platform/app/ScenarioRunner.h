@@ -55,6 +55,10 @@ enum class ScenarioResult { Passed = 0, Failed = 1 };
 class ScenarioRunner {
 public:
     ScenarioRunner(Engine& engine, Input& input, PreferenceStore& store, float frameDelta);
+    /// Gives the local clock back to the system if a `clock` step fixed it.
+    ~ScenarioRunner();
+    ScenarioRunner(const ScenarioRunner&) = delete;
+    ScenarioRunner& operator=(const ScenarioRunner&) = delete;
 
     void setUi(ScenarioUi* ui) { ui_ = ui; }
     void setHost(ScenarioHost* host) { host_ = host; }
@@ -101,6 +105,15 @@ private:
     ScenarioUi* ui_ = nullptr;
     ScenarioHost* host_ = nullptr;
     std::function<void(float)> frameStep_;
+
+    // The local clock as the script's `clock` steps set it.
+    class FixedClock final : public Clock {
+    public:
+        LocalDateTime moment;
+        LocalDateTime now() const override { return moment; }
+    };
+    FixedClock clock_;
+    bool clockFixed_ = false;
 };
 
 }  // namespace moto

@@ -3,6 +3,7 @@
 
 #include "platform/input/Input.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -111,6 +112,11 @@ std::string check(const ScenarioStep& s) {
         }
         return "pad needs plug, unplug, down, up, press or axis";
     }
+    if (v == "clock") {
+        if (auto e = count(1, 2); !e.empty()) return e;
+        return ScenarioScript::moment(s) ? ""
+                                         : "clock needs a local date YYYY-MM-DD and maybe a time HH:MM[:SS]";
+    }
     if (v == "call") return count(2, 1000);
     // The value's type is the field's, known only once the scene is loaded.
     if (v == "set") return a.size() >= 3 ? "" : "set needs a target, a field and a value";
@@ -157,6 +163,41 @@ std::string check(const ScenarioStep& s) {
 }
 
 }  // namespace
+
+std::optional<LocalDateTime> ScenarioScript::moment(const ScenarioStep& step) {
+    const auto field = [](const std::string& text, std::size_t at, std::size_t length, int& out) {
+        if (at + length > text.size()) return false;
+        out = 0;
+        for (std::size_t i = at; i < at + length; ++i) {
+            if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+            out = out * 10 + (text[i] - '0');
+        }
+        return true;
+    };
+    if (step.args.empty()) return std::nullopt;
+    const std::string& date = step.args[0];
+    LocalDateTime m;
+    if (date.size() != 10 || date[4] != '-' || date[7] != '-' || !field(date, 0, 4, m.year) ||
+        !field(date, 5, 2, m.month) || !field(date, 8, 2, m.day)) {
+        return std::nullopt;
+    }
+    if (m.year < 1970 || m.month < 1 || m.month > 12 || m.day < 1) return std::nullopt;
+    // The last day of the month is the day before the first of the next.
+    LocalDateTime next{m.month == 12 ? m.year + 1 : m.year, m.month == 12 ? 1 : m.month + 1, 1};
+    LocalDateTime first{m.year, m.month, 1};
+    if (m.day > next.dayNumber() - first.dayNumber()) return std::nullopt;
+    if (step.args.size() > 1) {
+        const std::string& t = step.args[1];
+        if ((t.size() != 5 && t.size() != 8) || t[2] != ':' || !field(t, 0, 2, m.hour) ||
+            !field(t, 3, 2, m.minute))
+            return std::nullopt;
+        if (t.size() == 8 && (t[5] != ':' || !field(t, 6, 2, m.second))) return std::nullopt;
+        if (m.hour > 23 || m.minute > 59 || m.second > 59) return std::nullopt;
+    }
+    // 1 January 1970 was a Thursday.
+    m.weekday = (m.dayNumber() % 7 + 4) % 7;
+    return m;
+}
 
 bool ScenarioScript::isComparison(const std::string& op) {
     static const std::set<std::string> ops = {"=", "!=", "<", "<=", ">", ">="};

@@ -1,6 +1,8 @@
 // Scenario scripts: one step a line, parsed and checked completely before anything runs.
 #pragma once
 
+#include "platform/core/Clock.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +42,9 @@ public:
     /// The value and tolerance after "~"; a vector of more than one word needs its brackets, so the
     /// tolerance cannot be mistaken for its last part. On a malformed step sets `error`.
     static std::optional<ScenarioApproximate> approximate(const ScenarioStep& step, std::string& error);
+    /// The local moment of a `clock` step: "2027-01-03" (midnight) or "2027-01-03 23:59[:30]", with
+    /// its weekday; nothing for a date the calendar does not have or a time past 23:59:59.
+    static std::optional<LocalDateTime> moment(const ScenarioStep& step);
 
 private:
     std::string label_;

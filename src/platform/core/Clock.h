@@ -12,6 +12,10 @@ struct LocalDateTime {
     int minute = 0;   ///< 0..59
     int second = 0;   ///< 0..59 (60 in a leap second)
     int weekday = 4;  ///< 0 Sunday .. 6 Saturday
+
+    /// Days from 1970-01-01 to this calendar date, whatever the time of day: consecutive dates
+    /// differ by one across months, years and leap days.
+    int dayNumber() const;
 };
 
 class Clock {
