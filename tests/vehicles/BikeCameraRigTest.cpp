@@ -20,8 +20,10 @@ using Slot = RideButtonPanel::Slot;
 struct FakeButton final : Component, RideButton {
     float value = 0.0f;
     bool held = false;
+    unsigned presses = 0;
     float rideInput() const override { return value; }
     bool ridePressing() const override { return held; }
+    unsigned ridePresses() const override { return presses; }
 };
 
 struct FakePanel final : Component, RideButtonPanel {
@@ -213,6 +215,26 @@ TEST(BikeCameraRig, ResetButtonCallsTheGameplayControllerOncePerPressAndWaitsFor
     EXPECT_EQ(r.rig->resetCooldown, 0.0f);
     press(1);
     EXPECT_EQ(r.gameplay->resets, 2);
+}
+
+TEST(BikeCameraRig, ATapBegunAndEndedBetweenTwoFramesIsAPress) {
+    RigRide r(0, "buttons", true);
+    auto tap = [&r](Slot slot) {
+        ++r.button(slot).presses;
+        r.frames(1);
+    };
+    tap(Slot::BikeReset);
+    EXPECT_EQ(r.gameplay->resets, 1);
+    tap(Slot::CameraSwitch);
+    EXPECT_EQ(r.rig->currentView, 1);
+    // Held over frames, then let go and pressed again between two frames: a second press.
+    r.button(Slot::CameraSwitch).held = true;
+    tap(Slot::CameraSwitch);
+    r.frames(3);
+    EXPECT_EQ(r.rig->currentView, 2);
+    tap(Slot::CameraSwitch);
+    r.frames(3);
+    EXPECT_EQ(r.rig->currentView, 0);
 }
 
 TEST(BikeCameraRig, ResetWithoutAGameplayControllerStandsTheBikeUp) {

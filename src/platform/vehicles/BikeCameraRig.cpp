@@ -58,7 +58,7 @@ void BikeCameraRig::onStarted() {
             buttons_[static_cast<std::size_t>(i)] = panel->rideButtonObject(static_cast<Slot>(i));
         }
     }
-    cameraLatch_ = controlLatch_ = resetLatch_ = false;
+    clearLatches();
     applyControlMode();
     snap();
 }
@@ -86,13 +86,28 @@ bool BikeCameraRig::pressing(Slot slot) const {
     return b && b->ridePressing();
 }
 
-bool BikeCameraRig::risingEdge(Slot slot, bool& latch) const {
+unsigned BikeCameraRig::presses(Slot slot) const {
+    const RideButton* b = button(slot);
+    return b ? b->ridePresses() : 0u;
+}
+
+void BikeCameraRig::clearLatches() {
+    // Presses from before the start are not this ride's.
+    cameraLatch_ = PressLatch{false, presses(Slot::CameraSwitch)};
+    controlLatch_ = PressLatch{false, presses(Slot::ControlSwitch)};
+    resetLatch_ = PressLatch{false, presses(Slot::BikeReset)};
+}
+
+bool BikeCameraRig::risingEdge(Slot slot, PressLatch& latch) const {
+    const unsigned count = presses(slot);
+    const bool pressedSince = count != latch.presses;
+    latch.presses = count;
     if (!pressing(slot)) {
-        latch = false;
-        return false;
+        latch.held = false;
+        return pressedSince;
     }
-    if (latch) return false;
-    latch = true;
+    if (latch.held && !pressedSince) return false;
+    latch.held = true;
     return true;
 }
 
