@@ -272,6 +272,33 @@ TEST(BikeCameraRig, KeepsTheLineOfSightToTheBikeClear) {
     EXPECT_GT(r.camera().z, 0.5f);
 }
 
+TEST(BikeCameraRig, NeverEndsInsideTheBikeWhatHemsItIn) {
+    struct Case {
+        const char* what;
+        bool ceiling;
+    };
+    for (auto [what, ceiling] : {Case{"a wall just behind", false}, Case{"a wall behind, a roof above", true}}) {
+        SCOPED_TRACE(what);
+        RigRide r;
+        GameObject& wall = r.ride->engine.createObject("Wall");
+        wall.transform().setPosition({0.0f, 2.0f, 1.3f});
+        wall.addComponent<MeshCollider>()->setMeshName("box:x=10,y=6,z=0.5");
+        if (ceiling) {
+            GameObject& roof = r.ride->engine.createObject("Roof");
+            roof.transform().setPosition({0.0f, 2.3f, 0.0f});
+            roof.addComponent<MeshCollider>()->setMeshName("box:x=10,y=0.5,z=10");
+        }
+        r.frames(10);
+        const glm::vec3 bike = r.bike().transform().position();
+        EXPECT_GE(glm::length(r.camera() - bike), 1.6f - 1e-3f);
+        // With the sky clear it looks down on the bike from in front of the wall.
+        if (!ceiling) {
+            EXPECT_GT(r.camera().y, bike.y + 1.6f);
+            EXPECT_LT(r.camera().z, 1.3f - 0.25f);
+        }
+    }
+}
+
 TEST(BikeCameraRig, ChaseViewStaysBehindTheRidingBike) {
     RigRide r;
     r.button(Slot::Gas).value = 1.0f;

@@ -96,6 +96,7 @@ private:
     bool placed_ = false;
     glm::vec3 heading_{0.0f, 0.0f, -1.0f};
     glm::vec3 chasePoint_{0.0f};
+    glm::vec3 lastBikePos_{0.0f};
 };
 
 }  // namespace moto

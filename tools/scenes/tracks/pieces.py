@@ -226,6 +226,9 @@ def valley(center, size):
     floor = solid("Valley", f"plane:x={x:g},z={z:g},segments=4", "Valley", center)
     # Far below the track: its shadow maps would only spend texels on it.
     floor["components"][0]["MeshRenderer"]["castShadows"] = False
+    # Solid ten metres down, not a sheet: a bike falling fast from the highest road lands on it
+    # instead of passing through between two physics steps.
+    floor["components"][1] = {"BoxCollider": {"size": r3((x, 10.0, z)), "center": [0.0, -5.0, 0.0]}}
     return floor
 
 
