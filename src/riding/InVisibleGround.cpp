@@ -27,7 +27,8 @@ void InVisibleGround::onFrameStep() {
         bikeBelow_ = false;
         return;
     }
-    const float top = transform().transformPoint(box->center() + glm::vec3(0.0f, box->size().y * 0.5f, 0.0f)).y;
+    const float top =
+        transform().transformPoint(box->center() + glm::vec3(0.0f, box->size().y * 0.5f, 0.0f)).y;
     const bool below = bike->transform().position().y < top;
     // Crossing the top starts a fall as entering the box does; one already handled is left alone.
     if (below && !bikeBelow_ && !GameManager::isTrigger) {

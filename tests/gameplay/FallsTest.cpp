@@ -37,7 +37,8 @@ float lowestPieceOf(Engine& engine, int track) {
     const std::string root = "Track" + std::to_string(track);
     float lowest = 0.0f;
     for (const Collider* c : engine.findObjectsOfType<Collider>()) {
-        if (c->isTrigger() || !c->gameObject().activeInHierarchy() || c->gameObject().name() == "Valley") continue;
+        if (c->isTrigger() || !c->gameObject().activeInHierarchy() || c->gameObject().name() == "Valley")
+            continue;
         const GameObject* top = &c->gameObject();
         while (top->parent()) top = top->parent();
         if (top->name() == root) lowest = std::min(lowest, c->transform().position().y);
@@ -95,8 +96,8 @@ private:
 
     void watch(float t) {
         const glm::vec3 at = session_.bike()->transform().position();
-        const bool handling = GameManager::isTrigger || game_->IsLevelFail || shown("Canvas/RevivalPanel") ||
-                              fade() > 0.01f;
+        const bool handling =
+            GameManager::isTrigger || game_->IsLevelFail || shown("Canvas/RevivalPanel") || fade() > 0.01f;
         if (game_->IsLevelComplete) {
             note("finished", t);
             over_ = true;
@@ -115,7 +116,8 @@ private:
             if (!underSince_) underSince_ = t;
             if (t - *underSince_ > kCatchWithin) {
                 ADD_FAILURE() << "the bike fell off the track at " << *underSince_ << " s and is at (" << at.x
-                              << ", " << at.y << ", " << at.z << ") " << t << " s into the ride with no fade, "
+                              << ", " << at.y << ", " << at.z << ") " << t
+                              << " s into the ride with no fade, "
                               << "the lowest piece of the track lying at " << floor_;
                 over_ = true;
             }
@@ -138,7 +140,8 @@ private:
                 }
             }
         } else if (!offered_ && t - *fallAt_ > kOfferWithin) {
-            ADD_FAILURE() << "no revival offer " << t - *fallAt_ << " s after the fall at " << *fallAt_ << " s";
+            ADD_FAILURE() << "no revival offer " << t - *fallAt_ << " s after the fall at " << *fallAt_
+                          << " s";
             over_ = true;
         }
         if (offered_ && !handling && shown("Canvas/GamePlayPanel")) {

@@ -277,7 +277,8 @@ TEST(BikeCameraRig, NeverEndsInsideTheBikeWhatHemsItIn) {
         const char* what;
         bool ceiling;
     };
-    for (auto [what, ceiling] : {Case{"a wall just behind", false}, Case{"a wall behind, a roof above", true}}) {
+    for (auto [what, ceiling] :
+         {Case{"a wall just behind", false}, Case{"a wall behind, a roof above", true}}) {
         SCOPED_TRACE(what);
         RigRide r;
         GameObject& wall = r.ride->engine.createObject("Wall");

@@ -204,9 +204,9 @@ def catch_under(low, high):
     west, east = low[0] - CATCH_REACH, high[0] + CATCH_REACH
     north, south = high[2] + CATCH_REACH, low[2] - CATCH_REACH
     top = low[1] - CATCH_DEPTH
-    # The valley lies deep enough that the screen is black before a falling bike lands on it.
     middle = ((west + east) / 2, (north + south) / 2)
     size = (east - west, north - south)
+    # The valley lies deep enough that the screen is black before a falling bike lands on it.
     return [catch_volume((middle[0], top - 6, middle[1]), (size[0], 12, size[1])),
             valley((middle[0], top - 60, middle[1]), (size[0] + 200, size[1] + 200))]
 

@@ -6,9 +6,9 @@ import rider  # noqa: E402  (tools/scenes is on the path)
 
 from .pieces import mat
 
-from .pieces import (RIDE_HEIGHT, ROAD_THICKNESS, ROAD_WIDTH, arch, arrow_sign, banked_curve, bounds_of, catch_under,
-                     checkpoint, finish_line, fireworks, football, hurdle, rails, ramp, road, road_x, run_off, slab,
-                     solid, stunt_trigger, track_root)
+from .pieces import (RIDE_HEIGHT, ROAD_THICKNESS, ROAD_WIDTH, arch, arrow_sign, banked_curve, bounds_of,
+                     catch_under, checkpoint, finish_line, fireworks, football, hurdle, rails, ramp, road, road_x,
+                     run_off, slab, solid, stunt_trigger, track_root)
 
 # Seconds a careful rider needs at most, on any bike.
 LIMIT = 60.0
