@@ -23,10 +23,12 @@ void InVisibleGround::onFrameStep() {
     GameManager* game = GameManager::_instance.get();
     GameObject* bike = game ? game->PlayerTransform.get() : nullptr;
     const BoxCollider* box = gameObject().getComponent<BoxCollider>();
-    if (!bike || !bike->activeInHierarchy() || !box) {
+    if (!bike || !box) {
         bikeBelow_ = false;
         return;
     }
+    // Hidden while a replay plays, it comes back where it was: below, it has already fallen.
+    if (!bike->activeInHierarchy()) return;
     const float top =
         transform().transformPoint(box->center() + glm::vec3(0.0f, box->size().y * 0.5f, 0.0f)).y;
     const bool below = bike->transform().position().y < top;

@@ -169,6 +169,13 @@ TEST_F(RunEnds, ABikeThatMissesTheCatchVolumeIsCaughtOnceAsItDropsPastItsTop) {
         EXPECT_TRUE(game().IsLevelFail);
         const int clicksAtFailure = clicks();
         seconds(2.0f);
+        // The latch cleared (as a pause clears it), the bike hidden and shown again where it lay (as
+        // the replay does): it is still the one fall.
+        GameManager::isTrigger = false;
+        game().PlayerTransform->setActive(false);
+        frames(2);
+        game().PlayerTransform->setActive(true);
+        frames(2);
         EXPECT_EQ(clicks(), clicksAtFailure);
     }
 }
