@@ -9,13 +9,19 @@
 namespace moto {
 
 void InputEvents::onPointerDown(const PointerEvent& event) {
-    pressing = true;
+    press();
     pointerEventData = event;
 }
 
 void InputEvents::holdWithoutPointer() {
-    pressing = true;
+    press();
     pointerEventData.reset();
+}
+
+void InputEvents::press() {
+    // The keys and a pad hold the button by pressing it again every frame: that is one press.
+    if (!pressing) ++presses_;
+    pressing = true;
 }
 
 void InputEvents::onPointerUp(const PointerEvent&) {

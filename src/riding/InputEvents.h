@@ -30,9 +30,13 @@ public:
 
     float rideInput() const override { return input; }
     bool ridePressing() const override { return pressing; }
+    unsigned ridePresses() const override { return presses_; }
 
 private:
+    void press();
     void release();
+
+    unsigned presses_ = 0;
 };
 
 }  // namespace moto

@@ -144,6 +144,42 @@ TEST_F(RunEnds, AFallBeforeAnySavePointOffersTheRevivalAtTheStart) {
     EXPECT_LT(glm::length(bikeBody().position()), 1.0f);  // the bike stays at the start
 }
 
+TEST_F(RunEnds, ABikeThatMissesTheCatchVolumeIsCaughtOnceAsItDropsPastItsTop) {
+    // Wide of the box, and straight under it (never touching it): both have left the road.
+    for (const glm::vec3 fell : {glm::vec3(900.0f, -58.0f, 0.0f), glm::vec3(10.0f, -400.0f, -40.0f)}) {
+        SCOPED_TRACE(testing::Message() << "at " << fell.x << " " << fell.y << " " << fell.z);
+        start();
+        teleportBike({fell.x, 1.0f, fell.z});
+        frame();
+        const int clicksBefore = clicks();
+        teleportBike(fell);
+        frame();
+        EXPECT_TRUE(GameManager::isTrigger);
+        EXPECT_EQ(GameManager::Chance, 0);
+        seconds(1.8f);
+        EXPECT_EQ(clicks() - clicksBefore, 1);
+        EXPECT_TRUE(shown("Canvas/RevivalPanel"));
+        game().AfterVideoComplete();
+        seconds(4.0f);
+        ASSERT_FALSE(GameManager::isTrigger);
+
+        // The second time fails the ride, once, however long the bike stays down there.
+        teleportBike(fell);
+        frame();
+        EXPECT_TRUE(game().IsLevelFail);
+        const int clicksAtFailure = clicks();
+        seconds(2.0f);
+        // The latch cleared (as a pause clears it), the bike hidden and shown again where it lay (as
+        // the replay does): it is still the one fall.
+        GameManager::isTrigger = false;
+        game().PlayerTransform->setActive(false);
+        frames(2);
+        game().PlayerTransform->setActive(true);
+        frames(2);
+        EXPECT_EQ(clicks(), clicksAtFailure);
+    }
+}
+
 TEST_F(RunEnds, TheSecondFallFailsAtOnce) {
     start();
     game().OnButtonFade();

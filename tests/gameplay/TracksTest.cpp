@@ -162,6 +162,32 @@ TEST_F(Tracks, AFootballKnockedIntoTheCatchVolumeIsGoneASecondLater) {
     EXPECT_EQ(session.game()->IsLevelFail, false);
 }
 
+TEST_F(Tracks, AQuickTapOnResetPutsTheBikeBackAtTheSavedPoseRollingOrFalling) {
+    struct Case {
+        const char* what;
+        bool falling;
+    };
+    for (auto [what, falling] : {Case{"rolling", false}, Case{"falling", true}}) {
+        SCOPED_TRACE(what);
+        start(1);
+        GameObject& gas = object("Canvas/GamePlayPanel/GasInput");
+        ASSERT_EQ(session.events.hold(gas), "");
+        seconds(4.0f);
+        ASSERT_EQ(session.events.release(gas), "");
+        if (falling) {
+            // Thrown off beside the road, high up, on its way down.
+            bikeTo("Track1/StartLine", {40.0f, 30.0f, -40.0f});
+            seconds(0.5f);
+        }
+        ASSERT_GT(glm::length(bike().transform().position()), 20.0f);
+        // Down and up between two frames, as a quick finger does.
+        ASSERT_EQ(session.events.tap(object("Canvas/GamePlayPanel/BikeReset")), "");
+        frames(2);
+        EXPECT_LT(glm::length(bike().transform().position()), 0.5f);
+        EXPECT_FALSE(session.game()->IsLevelFail);
+    }
+}
+
 TEST_F(Tracks, ABarrelWallGoesOffAndIsGoneWhenTheBikeRunsIntoIt) {
     start(5);
     const Handle<GameObject> wall(&object("Track5/BarrelWall"));

@@ -20,8 +20,10 @@ using Slot = RideButtonPanel::Slot;
 struct FakeButton final : Component, RideButton {
     float value = 0.0f;
     bool held = false;
+    unsigned presses = 0;
     float rideInput() const override { return value; }
     bool ridePressing() const override { return held; }
+    unsigned ridePresses() const override { return presses; }
 };
 
 struct FakePanel final : Component, RideButtonPanel {
@@ -215,6 +217,26 @@ TEST(BikeCameraRig, ResetButtonCallsTheGameplayControllerOncePerPressAndWaitsFor
     EXPECT_EQ(r.gameplay->resets, 2);
 }
 
+TEST(BikeCameraRig, ATapBegunAndEndedBetweenTwoFramesIsAPress) {
+    RigRide r(0, "buttons", true);
+    auto tap = [&r](Slot slot) {
+        ++r.button(slot).presses;
+        r.frames(1);
+    };
+    tap(Slot::BikeReset);
+    EXPECT_EQ(r.gameplay->resets, 1);
+    tap(Slot::CameraSwitch);
+    EXPECT_EQ(r.rig->currentView, 1);
+    // Held over frames, then let go and pressed again between two frames: a second press.
+    r.button(Slot::CameraSwitch).held = true;
+    tap(Slot::CameraSwitch);
+    r.frames(3);
+    EXPECT_EQ(r.rig->currentView, 2);
+    tap(Slot::CameraSwitch);
+    r.frames(3);
+    EXPECT_EQ(r.rig->currentView, 0);
+}
+
 TEST(BikeCameraRig, ResetWithoutAGameplayControllerStandsTheBikeUp) {
     RigRide r;
     r.ride->body->setRotation(Transform::fromEuler({0.0f, 30.0f, 80.0f}));
@@ -248,6 +270,34 @@ TEST(BikeCameraRig, KeepsTheLineOfSightToTheBikeClear) {
     r.frames(2);
     EXPECT_LT(r.camera().z, 3.0f - 0.25f);
     EXPECT_GT(r.camera().z, 0.5f);
+}
+
+TEST(BikeCameraRig, NeverEndsInsideTheBikeWhatHemsItIn) {
+    struct Case {
+        const char* what;
+        bool ceiling;
+    };
+    for (auto [what, ceiling] :
+         {Case{"a wall just behind", false}, Case{"a wall behind, a roof above", true}}) {
+        SCOPED_TRACE(what);
+        RigRide r;
+        GameObject& wall = r.ride->engine.createObject("Wall");
+        wall.transform().setPosition({0.0f, 2.0f, 1.3f});
+        wall.addComponent<MeshCollider>()->setMeshName("box:x=10,y=6,z=0.5");
+        if (ceiling) {
+            GameObject& roof = r.ride->engine.createObject("Roof");
+            roof.transform().setPosition({0.0f, 2.3f, 0.0f});
+            roof.addComponent<MeshCollider>()->setMeshName("box:x=10,y=0.5,z=10");
+        }
+        r.frames(10);
+        const glm::vec3 bike = r.bike().transform().position();
+        EXPECT_GE(glm::length(r.camera() - bike), 1.6f - 1e-3f);
+        // With the sky clear it looks down on the bike from in front of the wall.
+        if (!ceiling) {
+            EXPECT_GT(r.camera().y, bike.y + 1.6f);
+            EXPECT_LT(r.camera().z, 1.3f - 0.25f);
+        }
+    }
 }
 
 TEST(BikeCameraRig, ChaseViewStaysBehindTheRidingBike) {

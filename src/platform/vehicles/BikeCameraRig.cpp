@@ -25,6 +25,11 @@ namespace {
 constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 /// The chase view looks at this point above the bike's centre.
 constexpr float kLookHeight = 0.8f;
+/// The biggest bike with its rider fits in this ball round the bike's centre; the camera stays out
+/// of it whatever stands in the way.
+constexpr float kBikeRoom = 1.6f;
+/// Farther than any bike rides in one frame.
+constexpr float kPutBackDistance = 25.0f;
 
 float moveTowards(float from, float to, float maxStep) {
     if (std::abs(to - from) <= maxStep) return to;
@@ -58,7 +63,7 @@ void BikeCameraRig::onStarted() {
             buttons_[static_cast<std::size_t>(i)] = panel->rideButtonObject(static_cast<Slot>(i));
         }
     }
-    cameraLatch_ = controlLatch_ = resetLatch_ = false;
+    clearLatches();
     applyControlMode();
     snap();
 }
@@ -86,13 +91,28 @@ bool BikeCameraRig::pressing(Slot slot) const {
     return b && b->ridePressing();
 }
 
-bool BikeCameraRig::risingEdge(Slot slot, bool& latch) const {
+unsigned BikeCameraRig::presses(Slot slot) const {
+    const RideButton* b = button(slot);
+    return b ? b->ridePresses() : 0u;
+}
+
+void BikeCameraRig::clearLatches() {
+    // Presses from before the start are not this ride's.
+    cameraLatch_ = PressLatch{false, presses(Slot::CameraSwitch)};
+    controlLatch_ = PressLatch{false, presses(Slot::ControlSwitch)};
+    resetLatch_ = PressLatch{false, presses(Slot::BikeReset)};
+}
+
+bool BikeCameraRig::risingEdge(Slot slot, PressLatch& latch) const {
+    const unsigned count = presses(slot);
+    const bool pressedSince = count != latch.presses;
+    latch.presses = count;
     if (!pressing(slot)) {
-        latch = false;
-        return false;
+        latch.held = false;
+        return pressedSince;
     }
-    if (latch) return false;
-    latch = true;
+    if (latch.held && !pressedSince) return false;
+    latch.held = true;
     return true;
 }
 
@@ -189,7 +209,12 @@ void BikeCameraRig::follow(MotorbikeController& bike, float dt, bool immediately
     }
     const Transform& b = bike.transform();
     const glm::vec3 bikePos = b.position();
-    const float blend = immediately || !placed_ ? 1.0f : 1.0f - std::exp(-followSharpness * dt);
+    // A bike put back at a save point (or anywhere far) starts a fresh chase pose there, rather than
+    // the camera sweeping after it through the track.
+    const bool putBack = placed_ && glm::length(bikePos - lastBikePos_) > kPutBackDistance;
+    lastBikePos_ = bikePos;
+    const bool fresh = immediately || !placed_ || putBack;
+    const float blend = fresh ? 1.0f : 1.0f - std::exp(-followSharpness * dt);
     // The heading ignores pitch and roll, so loops and wheelies do not swing the camera round.
     const glm::vec3 fwd = b.forward();
     const glm::vec3 flat(fwd.x, 0.0f, fwd.z);
@@ -198,7 +223,7 @@ void BikeCameraRig::follow(MotorbikeController& bike, float dt, bool immediately
     heading_ = glm::normalize(heading_);
 
     const glm::vec3 wanted = bikePos - heading_ * distance + kUp * height;
-    chasePoint_ = placed_ && !immediately ? glm::mix(chasePoint_, wanted, blend) : wanted;
+    chasePoint_ = fresh ? wanted : glm::mix(chasePoint_, wanted, blend);
     placed_ = true;
 
     const glm::vec3 look = bikePos + kUp * kLookHeight;
@@ -212,6 +237,20 @@ void BikeCameraRig::follow(MotorbikeController& bike, float dt, bool immediately
                 eye = look + toEye / reach * std::max(0.2f, hit->distance - clearance);
             }
         }
+        // Pulled in that far it would be inside the bike (lying against a wall, fallen under the
+        // ground): look down on it from above instead, where that is clear.
+        if (glm::length(eye - bikePos) < kBikeRoom) {
+            const float rise = std::max(height, kBikeRoom);
+            const auto above = castPastSelf(*world, bike.gameObject(), look, kUp, rise + clearance);
+            const float clear = above ? above->distance - clearance : rise;
+            if (clear + kLookHeight >= kBikeRoom) eye = look + kUp * clear;
+        }
+    }
+    // Never inside the bike, even where nothing round it is clear.
+    const glm::vec3 fromBike = eye - bikePos;
+    if (glm::length(fromBike) < kBikeRoom) {
+        const glm::vec3 away = glm::length(fromBike) > 1e-3f ? fromBike : kUp;
+        eye = bikePos + glm::normalize(away) * kBikeRoom;
     }
     glm::vec3 view = look - eye;
     if (glm::length(view) < 1e-3f) view = heading_;

@@ -68,7 +68,14 @@ private:
     RideButton* button(Slot slot) const;
     float input(Slot slot) const;
     bool pressing(Slot slot) const;
-    bool risingEdge(Slot slot, bool& latch) const;
+    /// The first frame of a press, and a whole press begun and ended since the last frame.
+    struct PressLatch {
+        bool held = false;
+        unsigned presses = 0;
+    };
+    unsigned presses(Slot slot) const;
+    bool risingEdge(Slot slot, PressLatch& latch) const;
+    void clearLatches();
     void wireButtons(MotorbikeController& bike);
     void follow(MotorbikeController& bike, float dt, bool immediately);
     void showButton(Slot slot, bool shown);
@@ -83,12 +90,13 @@ private:
     };
     mutable std::array<FoundButton, RideButtonPanel::kSlotCount> found_;
     bool hasPanel_ = false;
-    bool cameraLatch_ = false;
-    bool controlLatch_ = false;
-    bool resetLatch_ = false;
+    PressLatch cameraLatch_;
+    PressLatch controlLatch_;
+    PressLatch resetLatch_;
     bool placed_ = false;
     glm::vec3 heading_{0.0f, 0.0f, -1.0f};
     glm::vec3 chasePoint_{0.0f};
+    glm::vec3 lastBikePos_{0.0f};
 };
 
 }  // namespace moto

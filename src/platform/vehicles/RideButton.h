@@ -12,6 +12,9 @@ public:
     virtual float rideInput() const = 0;
     /// A finger (or the mouse) is on the button.
     virtual bool ridePressing() const = 0;
+    /// Presses so far, counted as they begin: a quick tap that begins and ends between two frames is
+    /// never seen pressing, yet counts.
+    virtual unsigned ridePresses() const = 0;
 };
 
 }  // namespace moto

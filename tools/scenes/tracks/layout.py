@@ -16,8 +16,8 @@ track file, the row and the field named.
 import math
 import pathlib
 
-from .pieces import (RIDE_HEIGHT, ROAD_THICKNESS, ROAD_WIDTH, catch_volume, checkpoint, finish_line, fireworks,
-                     football, mat, r3, run_off, slab, solid, stunt_trigger, track_root, trigger, valley)
+from .pieces import (RIDE_HEIGHT, ROAD_THICKNESS, ROAD_WIDTH, catch_under, checkpoint, finish_line, fireworks,
+                     football, mat, r3, run_off, slab, solid, stunt_trigger, track_root, trigger)
 from .pieces import hurdle as pieces_hurdle
 from .pieces import mat as pieces_mat
 
@@ -119,12 +119,14 @@ class Layout:
         return f"{self.name}/{name}"
 
     def add(self, o, reach=0.0):
-        """Adds an object and widens the track's bounds to take it (and `reach` metres around it)."""
+        """Adds an object and widens the track's bounds to take it (and `reach` metres around it across
+        the ground: a long road's ends, not depth under it, which would sink the catch volume)."""
         self.objects.append(o)
         p = o.get("position", [0, 0, 0])
         for k in range(3):
-            self.low[k] = min(self.low[k], p[k] - reach)
-            self.high[k] = max(self.high[k], p[k] + reach)
+            spread = 0.0 if k == 1 else reach
+            self.low[k] = min(self.low[k], p[k] - spread)
+            self.high[k] = max(self.high[k], p[k] + spread)
         return o
 
     def advance(self, length, rise=0.0, turn=0.0):
@@ -193,17 +195,10 @@ class Layout:
 
     def root(self):
         """The track root with everything laid and, under it all, the catch volume and the valley."""
-        margin = 60.0
-        west, east = self.low[0] - margin, self.high[0] + margin
-        north, south = self.high[2] + margin, self.low[2] - margin
-        bottom = self.low[1] - 4.0
-        middle = ((west + east) / 2, (north + south) / 2)
-        size = (east - west, north - south)
         objects = list(self.objects)
         if self.barrel_template:
             objects.insert(0, self.barrel_template)
-        objects += [catch_volume((middle[0], bottom - 6, middle[1]), (size[0], 12, size[1])),
-                    valley((middle[0], bottom - 26, middle[1]), (size[0] + 200, size[1] + 200))]
+        objects += catch_under(self.low, self.high)
         return track_root(self.name, objects)
 
 

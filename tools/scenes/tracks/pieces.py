@@ -191,12 +191,45 @@ def catch_volume(center, size):
             "components": [trigger(size), {"InVisibleGround": {}}]}
 
 
+# A bike thrown off at full speed from the highest road comes down well inside this reach around the
+# track's outermost pieces; the catch volume's top lies CATCH_DEPTH under its lowest road.
+CATCH_REACH = 250.0
+CATCH_DEPTH = 4.0
+
+
+def catch_under(low, high):
+    """The catch volume and the valley under a track whose pieces lie between the corners `low` and
+    `high` (x, y, z): the volume reaches CATCH_REACH beyond them on every side, so a fall anywhere off
+    the track ends in it a moment after the bike drops under the lowest road."""
+    west, east = low[0] - CATCH_REACH, high[0] + CATCH_REACH
+    north, south = high[2] + CATCH_REACH, low[2] - CATCH_REACH
+    top = low[1] - CATCH_DEPTH
+    middle = ((west + east) / 2, (north + south) / 2)
+    size = (east - west, north - south)
+    # The valley lies deep enough that the screen is black before a falling bike lands on it.
+    return [catch_volume((middle[0], top - 6, middle[1]), (size[0], 12, size[1])),
+            valley((middle[0], top - 60, middle[1]), (size[0] + 200, size[1] + 200))]
+
+
+def bounds_of(objects):
+    """The corners (low, high) of the positions of `objects`, the origin among them."""
+    low, high = [0.0, 0.0, 0.0], [0.0, 0.0, 0.0]
+    for o in objects:
+        p = o.get("position", [0, 0, 0])
+        for k in range(3):
+            low[k], high[k] = min(low[k], p[k]), max(high[k], p[k])
+    return low, high
+
+
 def valley(center, size):
     """The valley floor far below, under the catch volume."""
     x, z = size
     floor = solid("Valley", f"plane:x={x:g},z={z:g},segments=4", "Valley", center)
     # Far below the track: its shadow maps would only spend texels on it.
     floor["components"][0]["MeshRenderer"]["castShadows"] = False
+    # Solid ten metres down, not a sheet: a bike falling fast from the highest road lands on it
+    # instead of passing through between two physics steps.
+    floor["components"][1] = {"BoxCollider": {"size": r3((x, 10.0, z)), "center": [0.0, -5.0, 0.0]}}
     return floor
 
 

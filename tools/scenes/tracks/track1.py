@@ -6,9 +6,9 @@ import rider  # noqa: E402  (tools/scenes is on the path)
 
 from .pieces import mat
 
-from .pieces import (RIDE_HEIGHT, ROAD_THICKNESS, ROAD_WIDTH, arch, arrow_sign, banked_curve, catch_volume,
-                     checkpoint, finish_line, fireworks, football, hurdle, rails, ramp, road, road_x, run_off, slab,
-                     solid, stunt_trigger, track_root, valley)
+from .pieces import (RIDE_HEIGHT, ROAD_THICKNESS, ROAD_WIDTH, arch, arrow_sign, banked_curve, bounds_of,
+                     catch_under, checkpoint, finish_line, fireworks, football, hurdle, rails, ramp, road, road_x,
+                     run_off, slab, solid, stunt_trigger, track_root)
 
 # Seconds a careful rider needs at most, on any bike.
 LIMIT = 60.0
@@ -136,11 +136,10 @@ def track():
         *[football(f"Football{i + 1}", (14.0 + 2.2 * (i % 3) + (1.1 if i // 3 % 2 else 0), 0.45, -238.0 - 2.2 * (i // 3)))
           for i in range(9)],
     ]
-    # Under everything from behind the start to the tyre wall, with a margin for a bike flying off sideways.
-    west, east, north, south = -60.0, cx + 160.0, 40.0, fz - 60.0
-    middle, size = ((west + east) / 2, (north + south) / 2), (east - west, north - south)
-    pieces += [catch_volume((middle[0], -16, middle[1]), (size[0], 12, size[1])),
-               valley((middle[0], -30, middle[1]), (size[0] + 200, size[1] + 200))]
+    # Under everything from behind the start to the tyre wall at the run-off's end, and far around it.
+    low, high = bounds_of(pieces)
+    high[0] = max(high[0], cx + 100.0)
+    pieces += catch_under(low, high)
     return track_root(t, pieces)
 
 
