@@ -21,9 +21,10 @@ UPPER_CENTER = 1
 NAVY = [0.07, 0.10, 0.18, 1]
 PANEL = [0.10, 0.14, 0.25, 0.94]
 BOX = [0.12, 0.17, 0.30, 0.98]
-BUTTON = [0.95, 0.55, 0.10, 1]
+# Dark enough under white text for a contrast of 4.5 : 1 or more.
+BUTTON = [0.74, 0.32, 0.0, 1]
 BUTTON_BLUE = [0.20, 0.45, 0.85, 1]
-GREEN = [0.20, 0.70, 0.30, 1]
+GREEN = [0.10, 0.50, 0.20, 1]
 GREY = [0.40, 0.40, 0.45, 1]
 WHITE = [1, 1, 1, 1]
 GOLD = [1.0, 0.82, 0.20, 1]
@@ -425,7 +426,7 @@ def profile_dialog():
                                             "textComponent": "./Typed", "placeholder": "./Placeholder",
                                             "onEndEdit": [click("riderAge", target="Profile")]}}], [
         label("Typed", "", (0, 0), (110, 50), 26, [0.15, 0.15, 0.2, 1]),
-        label("Placeholder", "年龄", (0, 0), (110, 50), 22, [0.5, 0.5, 0.55, 1]),
+        label("Placeholder", "年龄", (0, 0), (110, 50), 22, [0.40, 0.40, 0.45, 1]),
     ])
     box = node("Box", [rect((0, 0), (980, 580)), {"Image": {"color": BOX}}], [
         label("Title", "个人资料  PROFILE", (0, 245), (800, 60), 40),
@@ -578,7 +579,7 @@ def main():
         button("BuyButton", None, [click("BuyBike")], (172, 90), (320, 96), GREEN, anchor=(0.5, 0), children=[
             picture("Lock", "textures/lock.png", (-125, 0), (56, 56)),
             label("Text", "购买  BUY", (20, 18), (240, 44), 30),
-            node("PriceText", [rect((20, -22), (240, 40)), text("", 30, GOLD)]),
+            node("PriceText", [rect((20, -22), (240, 40)), text("", 30, WHITE)]),
         ]),
         button("StartButton", "出发  START", [click("StartGame"), click("settingHere", target="Profile")], (172, 90),
                (320, 96), anchor=(0.5, 0), font=34),
@@ -653,7 +654,8 @@ def main():
         "AdcashBtn3": at("BikeSelection_Panle", "Coins", "AdcashBtn3"),
         "Adcash_Btn3": at("BikeSelection_Panle", "Coins", "AdcashBtn3"),
         "RewardBtn": at("MainMenu_Panel", "RewardBtn"),
-        "videoAvaiable": [0.6, 1.0, 0.6, 1],
+        # A green of its own under white text, readable as every button's (4.5 : 1 or more).
+        "videoAvaiable": [0.05, 0.52, 0.22, 1],
         "Btn1": at("BikeSelection_Panle", "Btn1"),
         "Btn2": at("LevelSelection_Panel", "Btn2"),
         "CrossButtons": [at(p, "Cross") for p in ["Setting_Panel", "SoundControl_panle", "ControlSelection_Panel",
