@@ -173,7 +173,8 @@ void RideRecorder::finish(GameManager& game) {
     if (outcome.record && !resumed) prefs().setBlob(keys::bestRide(track, bike), recording_.toFile(seconds));
     // A record shows as the best under the record label, which says it is new: not twice.
     if (Text* text = bestTimeText.get())
-        text->text = "最佳  BEST  " + BestTimes::format(outcome.record ? seconds : outcome.best.value_or(seconds));
+        text->text =
+            "最佳  BEST  " + BestTimes::format(outcome.record ? seconds : outcome.best.value_or(seconds));
     if (GameObject* label = newRecord.get()) label->setActive(outcome.record);
     end();
 }

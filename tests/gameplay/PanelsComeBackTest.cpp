@@ -1,6 +1,9 @@
-// The ride's panels come back as they were: after the replay has hidden them, and after being
-// hidden and shown again, each object below them has the switch, place, scale and size it had.
+// The panels come back as they were: the ride's after the replay has hidden them, and the ride's
+// and the menu's after being hidden and shown again. Each object below them has the switch, place,
+// scale and size it had.
 #include "RideSession.h"
+#include "frontend/LoginInfo.h"
+#include "frontend/MenuManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/InstantReplay.h"
 #include "platform/core/GameObject.h"
@@ -48,14 +51,16 @@ std::string difference(const std::vector<Look>& first, const std::vector<Look>& 
     for (std::size_t i = 0; i < first.size(); ++i) {
         const Look &a = first[i], &b = again[i];
         std::ostringstream out;
-        if (a.active != b.active) out << a.path << " was " << (a.active ? "shown" : "hidden");
+        if (a.active != b.active)
+            out << a.path << " was " << (a.active ? "shown" : "hidden");
         else if (!near(a.scale, b.scale))
             out << a.path << " was at scale " << a.scale.x << ", now " << b.scale.x;
         else if (!near(a.position, b.position))
-            out << a.path << " moved by (" << b.position.x - a.position.x << ", " << b.position.y - a.position.y
-                << ")";
+            out << a.path << " moved by (" << b.position.x - a.position.x << ", "
+                << b.position.y - a.position.y << ")";
         else if (!near(a.size, b.size))
-            out << a.path << " was " << a.size.x << " x " << a.size.y << ", now " << b.size.x << " x " << b.size.y;
+            out << a.path << " was " << a.size.x << " x " << a.size.y << ", now " << b.size.x << " x "
+                << b.size.y;
         if (!out.str().empty()) return out.str();
     }
     return {};
@@ -117,6 +122,53 @@ TEST_F(PanelsComeBack, ThePausePanelShownASecondTime) {
     game().OnButtonPause();
     seconds(0.5f);
     EXPECT_EQ(difference(first, lookOf(panel("PausePanel"))), "");
+}
+
+TEST(PanelsComeBackInTheMenu, EachPanelShownASecondTimeLooksAsTheFirstTime) {
+    RideSession session(std::string(MOTO_SOURCE_DIR) + "/assets");
+    ASSERT_TRUE(session.engine.scenes().loadNow("menu").ok);
+    const auto seconds = [&](float s) {
+        for (int i = 0, n = static_cast<int>(std::lround(s / kDt)); i < n; ++i) session.frame(kDt);
+    };
+    seconds(0.5f);
+    // The profile dialog opens by itself on a first run; it closes and opens again from its card.
+    LoginInfo& profile = *session.engine.findByPath("Profile")->getComponent<LoginInfo>();
+    GameObject& dialog = *profile.loginDlg;
+    ASSERT_TRUE(dialog.activeSelf());
+    seconds(2.0f);
+    const std::vector<Look> firstProfile = lookOf(dialog);
+    profile.crossBtn();
+    seconds(1.0f);
+    profile.showLOginDlgBtn();  // the profile card
+    seconds(2.0f);
+    EXPECT_EQ(difference(firstProfile, lookOf(dialog)), "");
+    profile.crossBtn();
+
+    MenuManager& menu = *MenuManager::instance;
+    struct Case {
+        status shows;
+        const char* panel;
+    };
+    for (auto [shows, name] :
+         {Case{status::MainMenu, "MainMenu_Panel"}, Case{status::Setting, "Setting_Panel"},
+          Case{status::ControlSelection, "ControlSelection_Panel"},
+          Case{status::LevelSelection, "LevelSelection_Panel"},
+          Case{status::BikeSelection, "BikeSelection_Panle"}, Case{status::WatchVideo, "WatchVideo_Panel"},
+          Case{status::SoundControl, "SoundControl_panle"}}) {
+        SCOPED_TRACE(name);
+        GameObject& panel = *session.engine.findByPath(std::string("Canvas/") + name);
+        const auto showPanel = [&](status s) {
+            menu.CurrentStatus = s;
+            menu.UpdateUI();
+            seconds(1.0f);
+        };
+        showPanel(shows);
+        ASSERT_TRUE(panel.activeSelf());
+        const std::vector<Look> first = lookOf(panel);
+        showPanel(shows == status::MainMenu ? status::Setting : status::MainMenu);
+        showPanel(shows);
+        EXPECT_EQ(difference(first, lookOf(panel)), "");
+    }
 }
 
 }  // namespace

@@ -20,7 +20,9 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 
 double luminance(glm::vec3 c) {
-    const auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const auto linear = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
     return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
 }
 
@@ -57,8 +59,8 @@ std::string poorlyReadTexts(Engine& engine) {
         const double ratio = contrast(ink, *under);
         if (ratio < 4.5) {
             out << text->gameObject().path() << " \"" << text->text << "\": " << std::round(ratio * 100) / 100
-                << " : 1 (" << ink.r << " " << ink.g << " " << ink.b << " on " << under->r << " " << under->g << " "
-                << under->b << ")\n";
+                << " : 1 (" << ink.r << " " << ink.g << " " << ink.b << " on " << under->r << " " << under->g
+                << " " << under->b << ")\n";
         }
     }
     return out.str();
@@ -68,12 +70,14 @@ TEST(TextContrast, EveryTextOfTheMenuAndTheRideReadsAgainstItsBackground) {
     RideSession session(std::string(MOTO_SOURCE_DIR) + "/assets");
     ASSERT_TRUE(session.engine.scenes().loadNow("menu").ok);
     for (int i = 0; i < 10; ++i) session.frame(kDt);
-    if (const std::string poor = poorlyReadTexts(session.engine); !poor.empty()) ADD_FAILURE() << "menu:\n" << poor;
+    if (const std::string poor = poorlyReadTexts(session.engine); !poor.empty())
+        ADD_FAILURE() << "menu:\n" << poor;
 
     std::string error;
     ASSERT_TRUE(session.start(1, 0, error)) << error;
     for (int i = 0; i < 10; ++i) session.frame(kDt);
-    if (const std::string poor = poorlyReadTexts(session.engine); !poor.empty()) ADD_FAILURE() << "ride:\n" << poor;
+    if (const std::string poor = poorlyReadTexts(session.engine); !poor.empty())
+        ADD_FAILURE() << "ride:\n" << poor;
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ TEST_F(Controls, TheDropDownListStaysOnTheScreenWhereverTheDropDownIs) {
         const glm::vec4 box = UiLayout::placementOf(country)->screenBounds();
         EXPECT_GE(list.y, -0.01f);
         EXPECT_LE(list.y + list.w, 720.01f);
-        const std::string where = list.y + list.w <= box.y + 0.01f ? "below"
+        const std::string where = list.y + list.w <= box.y + 0.01f  ? "below"
                                   : list.y >= box.y + box.w - 0.01f ? "above"
                                   : list.y < 0.01f ? (list.w < 719.0f ? "on the bottom edge" : "shorter")
                                                    : "over it";

@@ -209,7 +209,8 @@ TEST_F(PointerEvents, ATapOnAnElementThatCannotBeHitSaysWhy) {
     label.addComponent<RectTransform>();
     label.addComponent<Text>()->text = "Off";
     GameObject& nowhere = engine.createObject("Nowhere");
-    GameObject& beyond = target("Beyond", {-1402, 0}, {230, 280});  // its centre 762 pixels left of the screen
+    GameObject& beyond =
+        target("Beyond", {-1402, 0}, {230, 280});  // its centre 762 pixels left of the screen
 
     struct Case {
         GameObject* target;
@@ -243,7 +244,8 @@ protected:
         c->sizeDelta = {1000, 100};
         list->content = c;
         for (int i = 0; i < 5; ++i) {
-            GameObject& item = target("Item" + std::to_string(i), {100.0f + 200.0f * static_cast<float>(i), 0}, {180, 80}, content);
+            GameObject& item = target("Item" + std::to_string(i),
+                                      {100.0f + 200.0f * static_cast<float>(i), 0}, {180, 80}, content);
             auto* r = item.getComponent<RectTransform>();
             r->anchorMin = r->anchorMax = {0.0f, 0.5f};
         }

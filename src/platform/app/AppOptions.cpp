@@ -10,7 +10,8 @@ namespace moto {
 bool parseScreenSize(const std::string& text, int& width, int& height) {
     int w = 0, h = 0;
     char x = 0, extra = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X'))
+        return false;
     constexpr int kMin = 200, kMax = 8192;
     if (w < kMin || w > kMax || h < kMin || h > kMax) return false;
     width = w;
@@ -36,8 +37,9 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& o) {
     app.add_option("--script", o.script, "Run this scenario script, then exit with its result")
         ->check(CLI::ExistingFile);
     std::string size;
-    app.add_option("--size", size,
-                   "Screen size WIDTHxHEIGHT in pixels: the window's, or the headless screen's (default 1280x720)")
+    app.add_option(
+           "--size", size,
+           "Screen size WIDTHxHEIGHT in pixels: the window's, or the headless screen's (default 1280x720)")
         ->check([](const std::string& text) -> std::string {
             int w = 0, h = 0;
             return parseScreenSize(text, w, h) ? "" : "a size is WIDTHxHEIGHT, each 200 to 8192 pixels";

@@ -136,7 +136,8 @@ public:
         const auto visit = [&](auto& self, GameObject& o) -> void {
             if (!o.activeInHierarchy()) return;
             if (auto* control = o.getComponent<Selectable>(); control && control->enabled()) {
-                if (std::string why = events_.reachable(o); !why.empty()) out += (out.empty() ? "" : "\n  ") + why;
+                if (std::string why = events_.reachable(o); !why.empty())
+                    out += (out.empty() ? "" : "\n  ") + why;
             }
             for (GameObject* child : o.children()) self(self, *child);
         };

@@ -163,7 +163,8 @@ struct DesktopBackend::Impl {
             case SDL_MOUSEWHEEL:
                 if (input && e.wheel.which != SDL_TOUCH_MOUSEID) {
                     const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-                    input->queueMouseWheel(glm::vec2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)) * flip);
+                    input->queueMouseWheel(
+                        glm::vec2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)) * flip);
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:

@@ -136,11 +136,13 @@ void EventSystem::pointerMove(int id, glm::vec2 point) {
             deliver(handlersOn(*pressed), "pointer up", [&](PointerHandler& h) { h.onPointerUp(up); });
         }
         const Handle<Component> scroller = press.scroller;
-        if (auto* s = dynamic_cast<ScrollHandler*>(scroller.get())) s->onScrollDrag(point - press.pressPosition);
+        if (auto* s = dynamic_cast<ScrollHandler*>(scroller.get()))
+            s->onScrollDrag(point - press.pressPosition);
         return;
     }
     if (press.scrolling) {
-        if (auto* s = dynamic_cast<ScrollHandler*>(press.scroller.get()); s && press.scroller->isActiveAndEnabled())
+        if (auto* s = dynamic_cast<ScrollHandler*>(press.scroller.get());
+            s && press.scroller->isActiveAndEnabled())
             s->onScrollDrag(point - before);
         return;
     }
@@ -304,10 +306,11 @@ std::string EventSystem::reachesAt(GameObject& target, glm::vec2 point, bool nee
     const std::string name = target.path();
     UiSystem* ui = engine_.service<UiSystem>();
     if (!ui) return "no user interface system is running";
-    const glm::vec2 screen(static_cast<float>(engine_.screen().width()), static_cast<float>(engine_.screen().height()));
+    const glm::vec2 screen(static_cast<float>(engine_.screen().width()),
+                           static_cast<float>(engine_.screen().height()));
     if (point.x < 0.0f || point.y < 0.0f || point.x >= screen.x || point.y >= screen.y) {
-        return name + " is off the screen at " + pointText(point) + " (the screen is " +
-               pointText(screen) + ")";
+        return name + " is off the screen at " + pointText(point) + " (the screen is " + pointText(screen) +
+               ")";
     }
     ui->layout();
     for (const UiElement& e : ui->elements()) {
@@ -327,7 +330,8 @@ std::string EventSystem::reachesAt(GameObject& target, glm::vec2 point, bool nee
     GameObject* receiver = receiverOf(hit->object);
     if (!receiver) return "nothing at " + pointText(point) + " on " + name + " handles pointer events";
     if (receiver != &target && receiver->isChildOf(target)) {
-        return pointText(point) + " on " + name + " is taken by " + receiver->path() + "; aim at that instead";
+        return pointText(point) + " on " + name + " is taken by " + receiver->path() +
+               "; aim at that instead";
     }
     if (needInteractable && !accepts(*receiver)) return receiver->path() + " is not interactable";
     return {};
@@ -349,10 +353,12 @@ std::string EventSystem::reachable(GameObject& target) {
         why = name + " is not on an active canvas";
     } else {
         // Its centre, the middles of its edges and its corners, a little inside the rectangle.
-        const glm::vec2 lo = placement->min + placement->size * 0.04f, hi = placement->max() - placement->size * 0.04f;
+        const glm::vec2 lo = placement->min + placement->size * 0.04f,
+                        hi = placement->max() - placement->size * 0.04f;
         const glm::vec2 mid = (lo + hi) * 0.5f;
-        for (glm::vec2 local : {mid, lo, hi, glm::vec2(lo.x, hi.y), glm::vec2(hi.x, lo.y), glm::vec2(mid.x, lo.y),
-                                glm::vec2(mid.x, hi.y), glm::vec2(lo.x, mid.y), glm::vec2(hi.x, mid.y)}) {
+        for (glm::vec2 local :
+             {mid, lo, hi, glm::vec2(lo.x, hi.y), glm::vec2(hi.x, lo.y), glm::vec2(mid.x, lo.y),
+              glm::vec2(mid.x, hi.y), glm::vec2(lo.x, mid.y), glm::vec2(hi.x, mid.y)}) {
             why = reachesAt(target, placement->toScreenPoint(local), false);
             if (!why.empty()) break;
         }

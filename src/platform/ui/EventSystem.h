@@ -60,9 +60,9 @@ public:
     std::string release(GameObject& target);
     /// Slides the pointer holding `target` by `by` screen pixels, as a finger moves while it holds.
     std::string drag(GameObject& target, glm::vec2 by);
-    /// Whether a player could press `target` (once it is interactable): wholly on the screen and inside the masks above it,
-    /// and every part of it (its centre, corners and edges) reaching it rather than something on
-    /// top. Inside a scrolled list the list is first scrolled to it, then put back. Empty when so.
+    /// Whether a player could press `target` (once it is interactable): wholly on the screen and inside the
+    /// masks above it, and every part of it (its centre, corners and edges) reaching it rather than something
+    /// on top. Inside a scrolled list the list is first scrolled to it, then put back. Empty when so.
     std::string reachable(GameObject& target);
 
     /// Screen pixels a press may move before the scroller above it takes it over.

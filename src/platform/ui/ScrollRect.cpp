@@ -85,8 +85,8 @@ void ScrollRect::reveal(GameObject& child) {
     const auto item = UiLayout::placementOf(child);
     if (!window || !item) return;
     const glm::vec4 w = window->screenBounds(), b = item->screenBounds();
-    scrollBy({insideShift(b.x, b.x + b.z, w.x, w.x + w.z),
-              -insideShift(-(b.y + b.w), -b.y, -(w.y + w.w), -w.y)});
+    scrollBy(
+        {insideShift(b.x, b.x + b.z, w.x, w.x + w.z), -insideShift(-(b.y + b.w), -b.y, -(w.y + w.w), -w.y)});
 }
 
 }  // namespace moto

@@ -64,7 +64,8 @@ const std::vector<UiElement>& UiSystem::layout() {
     return elements_;
 }
 
-void UiSystem::visit(GameObject& object, const RectPlacement& placement, float alpha, bool blocks, Clip clip) {
+void UiSystem::visit(GameObject& object, const RectPlacement& placement, float alpha, bool blocks,
+                     Clip clip) {
     // One pass over the components: the casts are most of the layout's cost.
     Graphic* graphics[8];
     std::size_t graphicCount = 0;
