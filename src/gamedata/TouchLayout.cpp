@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <utility>
 
 namespace moto {
 namespace {
@@ -39,6 +40,8 @@ TouchLayout TouchLayout::preset(Preset which, glm::vec2 canvas) {
     const float w = canvas.x;
     if (which == Preset::LeftHanded) {
         for (Place& p : layout.places_) p.centre.x = w - p.centre.x;
+        // Mirrored, but ◀ still steers from the left of ▶.
+        std::swap(layout.places_[LeftSteer], layout.places_[RightSteer]);
     } else if (which == Preset::OneThumb) {
         // Everything within reach of the right thumb, in the bottom right corner.
         layout.places_[Gas] = {{w - 100.0f, 95.0f}, {150.0f, 150.0f}};

@@ -173,10 +173,10 @@ void RideRecorder::finish(GameManager& game) {
     isNewRecord = outcome.record;
     // A continued ride's recording starts halfway: its time counts, its recording races nobody.
     if (outcome.record && !resumed) prefs().setBlob(keys::bestRide(track, bike), recording_.toFile(seconds));
-    if (Text* text = bestTimeText.get()) {
-        text->text = outcome.record ? "新纪录！ NEW RECORD  " + BestTimes::format(seconds)
-                                    : "最佳  BEST  " + BestTimes::format(outcome.best.value_or(seconds));
-    }
+    // A record shows as the best under the record label, which says it is new: not twice.
+    if (Text* text = bestTimeText.get())
+        text->text =
+            "最佳  BEST  " + BestTimes::format(outcome.record ? seconds : outcome.best.value_or(seconds));
     if (GameObject* label = newRecord.get()) label->setActive(outcome.record);
     end();
 }

@@ -42,10 +42,17 @@ TEST(TouchLayout, EveryPresetFitsEveryScreenShapeAndEachIsWhatItSays) {
         for (const L* layout : {&standard, &left, &thumb}) expectApart(*layout);
         EXPECT_GT(standard.place(L::Gas).centre.x, canvas.x / 2);
         EXPECT_LT(standard.place(L::LeftSteer).centre.x, canvas.x / 2);
+        // Left-handed is the mirror image, except that the steering keeps its order.
+        const auto mirrored = [](int i) {
+            return i == L::LeftSteer ? L::RightSteer : i == L::RightSteer ? L::LeftSteer : i;
+        };
         for (int i = 0; i < L::kButtonCount; ++i) {
-            EXPECT_FLOAT_EQ(left.place(i).centre.x, canvas.x - standard.place(i).centre.x);
+            EXPECT_FLOAT_EQ(left.place(i).centre.x, canvas.x - standard.place(mirrored(i)).centre.x)
+                << L::buttonName(i);
             EXPECT_GT(thumb.place(i).centre.x, canvas.x / 2) << L::buttonName(i);
         }
+        for (const L* layout : {&standard, &left, &thumb})
+            EXPECT_LT(layout->place(L::LeftSteer).centre.x, layout->place(L::RightSteer).centre.x);
     }
 }
 

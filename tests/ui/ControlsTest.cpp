@@ -4,8 +4,10 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/PadShortcut.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiLayout.h"
 #include "ui/UiFixture.h"
 
 namespace moto::test {
@@ -90,6 +92,37 @@ TEST_F(Controls, TheDropDownListOpensOnTopAndAnItemChoosesItsIndex) {
     events.pointerUp(9, {5, 5});
     EXPECT_FALSE(dropdown->isOpen());
     EXPECT_EQ(dropdown->value(), 1);
+}
+
+TEST_F(Controls, TheDropDownListStaysOnTheScreenWhereverTheDropDownIs) {
+    // Near the bottom it opens above itself; with no room either side it sits on the bottom edge;
+    // taller than the screen, its items get shorter.
+    struct Case {
+        float y;
+        int options;
+        const char* opens;
+    };
+    GameObject& country = at("Canvas/Country");
+    auto* dropdown = country.getComponent<Dropdown>();
+    auto* rect = country.getComponent<RectTransform>();
+    for (auto [y, count, opens] : {Case{200, 3, "below"}, Case{-320, 3, "above"}, Case{-320, 13, "above"},
+                                   Case{0, 13, "on the bottom edge"}, Case{0, 40, "shorter"}}) {
+        SCOPED_TRACE(testing::Message() << "at " << y << ", " << count << " options");
+        rect->setAnchoredPosition({0, y});
+        dropdown->options.assign(static_cast<std::size_t>(count), "Somewhere");
+        dropdown->show();
+        ASSERT_TRUE(dropdown->isOpen());
+        const glm::vec4 list = UiLayout::placementOf(*dropdown->list())->screenBounds();
+        const glm::vec4 box = UiLayout::placementOf(country)->screenBounds();
+        EXPECT_GE(list.y, -0.01f);
+        EXPECT_LE(list.y + list.w, 720.01f);
+        const std::string where = list.y + list.w <= box.y + 0.01f  ? "below"
+                                  : list.y >= box.y + box.w - 0.01f ? "above"
+                                  : list.y < 0.01f ? (list.w < 719.0f ? "on the bottom edge" : "shorter")
+                                                   : "over it";
+        EXPECT_EQ(where, opens);
+        dropdown->hide();
+    }
 }
 
 TEST_F(Controls, TheProgressBarKeepsItsValueInRangeAndItsFillFollows) {

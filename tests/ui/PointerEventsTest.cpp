@@ -1,7 +1,10 @@
 // Pointer events by finger: who gets them, who does not, and the scenario helpers tap, hold and release.
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiLayout.h"
 #include "ui/UiFixture.h"
 
 #include <gmock/gmock.h>
@@ -206,6 +209,8 @@ TEST_F(PointerEvents, ATapOnAnElementThatCannotBeHitSaysWhy) {
     label.addComponent<RectTransform>();
     label.addComponent<Text>()->text = "Off";
     GameObject& nowhere = engine.createObject("Nowhere");
+    GameObject& beyond =
+        target("Beyond", {-1402, 0}, {230, 280});  // its centre 762 pixels left of the screen
 
     struct Case {
         GameObject* target;
@@ -214,12 +219,90 @@ TEST_F(PointerEvents, ATapOnAnElementThatCannotBeHitSaysWhy) {
     for (auto [o, why] :
          {Case{&hidden, "hidden"}, Case{&covered, "covered by Canvas/Cover"}, Case{&off, "not interactable"},
           Case{&label, "not interactable"}, Case{&plain, "handles pointer events"},
-          Case{&nowhere, "not on an active canvas"}}) {
+          Case{&nowhere, "not on an active canvas"}, Case{&beyond, "off the screen"}}) {
         SCOPED_TRACE(o->name());
         EXPECT_THAT(events.tap(*o), HasSubstr(why));
         EXPECT_THAT(events.hold(*o), HasSubstr(why));
     }
     EXPECT_TRUE(journal.empty());
+}
+
+class ScrolledList : public UiFixture {
+protected:
+    ScrolledList() {
+        // A window 400 wide at the canvas centre; its content, 1000 wide, starts at its left edge
+        // with five 180-wide items 200 apart.
+        window = &element("Window", {-200, 0}, {400, 100});
+        auto* w = window->getComponent<RectTransform>();
+        w->pivot = {0.0f, 0.5f};
+        window->getComponent<Image>()->color = glm::vec4(0.0f);
+        window->addComponent<RectMask>();
+        list = window->addComponent<ScrollRect>();
+        content = &engine.createObject("Content", window);
+        auto* c = content->addComponent<RectTransform>();
+        c->anchorMin = c->anchorMax = c->pivot = {0.0f, 0.5f};
+        c->sizeDelta = {1000, 100};
+        list->content = c;
+        for (int i = 0; i < 5; ++i) {
+            GameObject& item = target("Item" + std::to_string(i),
+                                      {100.0f + 200.0f * static_cast<float>(i), 0}, {180, 80}, content);
+            auto* r = item.getComponent<RectTransform>();
+            r->anchorMin = r->anchorMax = {0.0f, 0.5f};
+        }
+        frame();
+    }
+    float scrolled() const { return content->transform().localPosition().x; }
+    GameObject& item(int i) { return *engine.findByPath("Canvas/Window/Content/Item" + std::to_string(i)); }
+
+    GameObject* window = nullptr;
+    GameObject* content = nullptr;
+    ScrollRect* list = nullptr;
+};
+
+TEST_F(ScrolledList, ADragScrollsWithinReachAndThePressedItemGetsNoClick) {
+    ASSERT_EQ(events.hold(item(0)), "");
+    for (int i = 0; i < 6; ++i) ASSERT_EQ(events.drag(item(0), {-50, 0}), "");
+    EXPECT_NEAR(scrolled(), -300.0f, 0.01f);
+    ASSERT_EQ(events.drag(item(0), {-2000, 0}), "");
+    EXPECT_NEAR(scrolled(), -600.0f, 0.01f);  // the content's right edge at the window's
+    ASSERT_EQ(events.release(item(0)), "");
+    EXPECT_EQ(journal, (std::vector<std::string>{"down Item0 1000", "up Item0 1000"}));
+
+    // Code may put the content anywhere; the list brings it back within reach at the next frame.
+    content->transform().setLocalPosition({250, 0, 0});
+    frame();
+    EXPECT_NEAR(scrolled(), 0.0f, 0.01f);
+}
+
+TEST_F(ScrolledList, TheWheelOverTheListScrollsItAndNothingElse) {
+    input.queueMouseMove(screen({0, 0}));
+    input.queueMouseWheel({0, -1});  // a notch towards the user: on through the list
+    frame();
+    EXPECT_NEAR(scrolled(), -120.0f, 0.01f);
+    input.queueMouseWheel({0, 3});
+    frame();
+    EXPECT_NEAR(scrolled(), 0.0f, 0.01f);
+    input.queueMouseMove(screen({0, 250}));
+    input.queueMouseWheel({0, -1});
+    frame();
+    EXPECT_NEAR(scrolled(), 0.0f, 0.01f);
+}
+
+TEST_F(ScrolledList, AnItemOutOfTheWindowIsNeitherHitNorTappedButIsReachable) {
+    // Item 3 lies right of the window, on the screen: drawn nowhere, hit nowhere, refused by a
+    // tap; item 4 is off the screen too.
+    const glm::vec2 centre = UiLayout::placementOf(item(3))->screenCentre();
+    events.pointerDown(7, centre);
+    events.pointerUp(7, centre);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_THAT(events.tap(item(3)), HasSubstr("scrolled or clipped out of view"));
+    EXPECT_THAT(events.tap(item(4)), HasSubstr("off the screen"));
+    // A player would scroll to it: the check does, and puts the list back.
+    EXPECT_EQ(events.reachable(item(3)), "");
+    EXPECT_EQ(events.reachable(item(4)), "");
+    EXPECT_NEAR(scrolled(), 0.0f, 0.01f);
+    target("Cover", {0, 0}, {1280, 720});
+    EXPECT_THAT(events.reachable(item(4)), HasSubstr("covered by Canvas/Cover"));
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ RED = [0.80, 0.20, 0.20, 1]
 HUD = [0.15, 0.18, 0.25, 0.65]
 TICK = [0.30, 0.90, 0.40, 1]
 BLUE_TEXT = [0.35, 0.65, 1.0, 1]
+# The end panels' frames show it until the player's own picture comes.
+PROFILE_DEFAULT = "textures/profile_default.png"
 
 
 def click(operation, argument=None):
@@ -264,14 +266,15 @@ def main_scene():
     c = "Canvas/"
     pause = panel("PausePanel", "暂停  PAUSED", [
         pad_shortcut(button("Resume", "继续  RESUME", [click("OnButtonResume")], (0, 150), (360, 76)), "Start"),
-        button("Restart", "重来  RESTART", [click("OnButtonRestart")], (0, 60), (360, 70), BUTTON_BLUE),
-        button("Home", "主页  HOME", [click("OnButtonHome")], (0, -30), (360, 70), GREY),
-        node("SoundRow", [rect((0, -130), (700, 80))], [
+        button("Restart", "重来  RESTART", [click("OnButtonRestart")], (0, 70), (360, 70), BUTTON_BLUE),
+        button("Home", "主页  HOME", [click("OnButtonHome")], (0, -5), (360, 70), GREY),
+        # The rows end above the buttons along the bottom edge on a wide screen's short height.
+        node("SoundRow", [rect((0, -90), (700, 80))], [
             label("Label", "音效  Sound", (-250, 0), (200, 60), 30),
             choice("SoundOnButton", "开  ON", click("ChangeSound", True), "soundOn", (-10, 0), True),
             choice("SoundOffButton", "关  OFF", click("ChangeSound", False), "soundOff", (270, 0), False),
         ]),
-        node("ControlRow", [rect((0, -220), (700, 80))], [
+        node("ControlRow", [rect((0, -170), (700, 80))], [
             label("Label", "操控  Control", (-250, 0), (200, 60), 30),
             choice("TiltButton", "重力  TILT", click("TilltControl_button"), "tiltControl", (-10, 0), False),
             choice("ButtonsButton", "按键  BUTTONS", click("ButtonControl_button"), "ButtonControl", (270, 0), True),
@@ -304,12 +307,14 @@ def main_scene():
         node("Dialog", dialog_components, [
             label("BlueTextObj", "太棒了  GREAT RIDE", (0, 210), (700, 60), 40, BLUE_TEXT),
             label("WhiteTextObj", "赛道完成  TRACK COMPLETE", (0, 150), (700, 50), 30),
-            node("compDlgPic", [rect((-300, 20), (150, 150)), {"RawImage": {"color": WHITE}}]),
+            node("compDlgPic", [rect((-300, 20), (150, 150)), {"RawImage": {"texture": PROFILE_DEFAULT}}]),
             label("playerNameCd", "", (-300, -80), (260, 50), 28, GOLD),
             label("TimeLabel", "时间  TIME", (60, 60), (300, 50), 28),
             label("CounterText", "00:00", (60, -10), (300, 80), 56, GOLD),
             # Three stars that the panel's animation lands one by one.
-            *[node(f"Star{i}", [rect((-10 + 70 * (i - 1), -135), (50, 50)), {"Image": {"color": GOLD}}], active=False)
+            *[node(f"Star{i}", [rect((-10 + 70 * (i - 1), -135), (56, 56)),
+                                {"Image": {"sprite": "textures/star.png", "color": GOLD, "raycastTarget": False}}],
+                   active=False)
               for i in (1, 2, 3)],
             label("Reward", "+500 金币  COINS", (60, -80), (400, 50), 30, GOLD),
             # The best time of the track on this bike, or the record this ride set.
@@ -320,12 +325,13 @@ def main_scene():
             button("Home", "主页  HOME", [click("OnButtonHome")], (-260, -200), (250, 70), GREY),
         ]),
         # The close buttons appear a few seconds after the panel.
-        button("CrossLeft", "X", [click("OnButtonHome")], (40, -40), (60, 60), RED, anchor=(0, 1)),
+        # Right of the banner, which the end panels show in the top left corner.
+        button("CrossLeft", "X", [click("OnButtonHome")], (280, -40), (60, 60), RED, anchor=(0, 1)),
         button("CrossRight", "X", [click("OnButtonHome")], (-40, -40), (60, 60), RED, anchor=(1, 1)),
         replay_button((-160, 60), anchor=(1, 0)),
     ])
     fail = panel("FailPanel", "失败  FAILED", [
-        node("failDlgPic", [rect((0, 120), (150, 150)), {"RawImage": {"color": WHITE}}]),
+        node("failDlgPic", [rect((0, 120), (150, 150)), {"RawImage": {"texture": PROFILE_DEFAULT}}]),
         label("playerNameFd", "", (0, 10), (400, 50), 30, GOLD),
         button("Restart", "重来  RESTART", [click("OnButtonRestart")], (-170, -120), (300, 76)),
         button("Home", "主页  HOME", [click("OnButtonHome")], (170, -120), (300, 76), GREY),
@@ -444,7 +450,8 @@ def main_scene():
 def complete_panel_animator():
     """The completion panel's Animator: assets/anim/CompletePanel.json pops the dialog in, lands the
     stars (ActiveObj, __PlayStarSound), starts the count-up (___IsCounterValue) and settles the time."""
-    return {"Animator": {"controller": "anim/CompletePanel"}}
+    # Kept while the replay hides the panel, so that it comes back as it was.
+    return {"Animator": {"controller": "anim/CompletePanel", "keepStateOnDisable": True}}
 
 
 def main():

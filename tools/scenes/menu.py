@@ -21,9 +21,10 @@ UPPER_CENTER = 1
 NAVY = [0.07, 0.10, 0.18, 1]
 PANEL = [0.10, 0.14, 0.25, 0.94]
 BOX = [0.12, 0.17, 0.30, 0.98]
-BUTTON = [0.95, 0.55, 0.10, 1]
+# Dark enough under white text for a contrast of 4.5 : 1 or more.
+BUTTON = [0.74, 0.32, 0.0, 1]
 BUTTON_BLUE = [0.20, 0.45, 0.85, 1]
-GREEN = [0.20, 0.70, 0.30, 1]
+GREEN = [0.10, 0.50, 0.20, 1]
 GREY = [0.40, 0.40, 0.45, 1]
 WHITE = [1, 1, 1, 1]
 GOLD = [1.0, 0.82, 0.20, 1]
@@ -225,9 +226,10 @@ def touch_layout_panel():
         tool("Default", "默认  DEFAULT", "PresetDefault", -60, -150),
         tool("LeftHanded", "左手  LEFT-HANDED", "PresetLeftHanded", 140, -150),
         tool("OneThumb", "单手  ONE THUMB", "PresetOneThumb", 340, -150),
-        tool("Reset", "还原  RESET", "ResetLayout", 540, -150, GREY),
-        tool("Smaller", "缩小  SMALLER", "Smaller", 340, -215),
-        tool("Bigger", "放大  BIGGER", "Bigger", 540, -215),
+        # Two rows, so that they fit a 4:3 screen too.
+        tool("Reset", "还原  RESET", "ResetLayout", -60, -215, GREY),
+        tool("Smaller", "缩小  SMALLER", "Smaller", 140, -215),
+        tool("Bigger", "放大  BIGGER", "Bigger", 340, -215),
         *stand_ins,
         button("Cross", "X", [[here, "SetActive", False]], pos=(-40, -40), size=(60, 60),
                color=[0.8, 0.2, 0.2, 1], anchor=(1, 1)),
@@ -424,7 +426,7 @@ def profile_dialog():
                                             "textComponent": "./Typed", "placeholder": "./Placeholder",
                                             "onEndEdit": [click("riderAge", target="Profile")]}}], [
         label("Typed", "", (0, 0), (110, 50), 26, [0.15, 0.15, 0.2, 1]),
-        label("Placeholder", "年龄", (0, 0), (110, 50), 22, [0.5, 0.5, 0.55, 1]),
+        label("Placeholder", "年龄", (0, 0), (110, 50), 22, [0.40, 0.40, 0.45, 1]),
     ])
     box = node("Box", [rect((0, 0), (980, 580)), {"Image": {"color": BOX}}], [
         label("Title", "个人资料  PROFILE", (0, 245), (800, 60), 40),
@@ -467,18 +469,18 @@ def info_panel():
 
 def track_card(i):
     """Track i + 1: its picture, its number on a strip below it, and the lock over the picture only."""
-    return button(f"Level{i + 1}", None, [click("SelectLevel", i + 1)], (-625 + 250 * i, 0), (230, 280),
-                  [0.16, 0.24, 0.42, 1], children=[
-                      picture("Picture", f"textures/tracks/track{i + 1}.png", (0, 30), (214, 200)),
-                      node("Number", [rect((0, -108), (214, 52)), {"Image": {"color": [0, 0, 0, 0.45],
-                                                                             "raycastTarget": False}}], [
-                          label("Text", f"赛道 {i + 1}  TRACK", (0, 0), (210, 50), 28, WHITE),
+    return button(f"Level{i + 1}", None, [click("SelectLevel", i + 1)], (TRACK_PAD + 115 + 250 * i, 15), (230, 220),
+                  [0.16, 0.24, 0.42, 1], anchor=(0, 0.5), children=[
+                      picture("Picture", f"textures/tracks/track{i + 1}.png", (0, 27), (214, 150)),
+                      node("Number", [rect((0, -78), (214, 44)), {"Image": {"color": [0, 0, 0, 0.45],
+                                                                            "raycastTarget": False}}], [
+                          label("Text", f"赛道 {i + 1}  TRACK", (0, 0), (210, 42), 26, WHITE),
                       ]),
-                      node("Lock", [rect((0, 30), (214, 200)), {"Image": {"color": VEIL, "raycastTarget": False}}], [
-                          picture("Icon", "textures/lock.png", (0, 0), (80, 80)),
+                      node("Lock", [rect((0, 27), (214, 150)), {"Image": {"color": VEIL, "raycastTarget": False}}], [
+                          picture("Icon", "textures/lock.png", (0, 0), (72, 72)),
                       ]),
                       # The fastest finish of the track on any bike; empty until it is finished.
-                      label("BestTime", "", (0, -162), (230, 36), 22, GOLD),
+                      label("BestTime", "", (0, -128), (230, 30), 22, GOLD),
                   ])
 
 
@@ -523,17 +525,46 @@ def daily_reward_panel():
     return reward
 
 
+# The list's room left and right of the cards. The list is wider than the widest screen shape's
+# window by more than the 137 reference pixels the unlock scrolls it by, so that position is always
+# within reach, and a drag or the wheel brings every card into view.
+TRACK_PAD = 30
+TRACK_LIST_WIDTH = 2 * TRACK_PAD + 6 * 230 + 5 * 20
+# Reference pixels kept free above the list (the title and the banner in the top left corner) and
+# below it (the unlock-all and back buttons).
+TRACK_LIST_TOP, TRACK_LIST_BOTTOM = 256, 96
+
+
+def track_list():
+    """The track cards in a window that scrolls sideways, under the banner and above the buttons. The
+    window's left edge is where LevelRect's local position 0 puts the first card."""
+    here = "Canvas/LevelSelection_Panel/LevelList"
+    cards = node("LevelRect", [rect((0, 0), (TRACK_LIST_WIDTH, 260), (0, 0.5), pivot=(0, 0.5)),
+                               {"TrackBestTimes": {"labels": [f"{here}/LevelRect/Level{i + 1}/BestTime"
+                                                              for i in range(6)]}}],
+                 [track_card(i) for i in range(6)])
+    return node("LevelList", [rect((20, (TRACK_LIST_BOTTOM - TRACK_LIST_TOP) / 2),
+                                   (-40, -(TRACK_LIST_TOP + TRACK_LIST_BOTTOM)), (0, 0), (1, 1), pivot=(0, 0.5)),
+                              {"Image": {"color": CLEAR}}, {"RectMask": {}},
+                              {"ScrollRect": {"content": f"{here}/LevelRect"}}], [cards])
+
+
+# Right of the banner in the top left corner on a 4:3 screen and of the profile card in the bottom
+# left corner on a 16:9 one.
+MENU_COLUMN_X = -140
+
+
 def main():
     main_menu = panel("MainMenu_Panel", "摩托特技  MOTO STUNT", [
         coins("Coins", "TotalCashMenu"),
         profile_card(),
-        button("Play", "开始  PLAY", [click("Play_button"), click("settingHere", target="Profile")], (-235, 140),
+        button("Play", "开始  PLAY", [click("Play_button"), click("settingHere", target="Profile")], (MENU_COLUMN_X, 140),
                (320, 80), font=34),
-        button("Bikes", "摩托  BIKES", [click("bikestore_button")], (-235, 55), (320, 64), BUTTON_BLUE),
-        button("Settings", "设置  SETTINGS", [click("Setting_button")], (-235, -17), (320, 64), BUTTON_BLUE),
-        button("Sound", "声音  SOUND", [click("SoundControl_button")], (-235, -89), (320, 64), BUTTON_BLUE),
-        button("Controls", "操控  CONTROLS", [click("Control_button")], (-235, -161), (320, 64), BUTTON_BLUE),
-        button("Quit", "退出  QUIT", [click("Quit_button")], (-235, -233), (320, 64), GREY),
+        button("Bikes", "摩托  BIKES", [click("bikestore_button")], (MENU_COLUMN_X, 55), (320, 64), BUTTON_BLUE),
+        button("Settings", "设置  SETTINGS", [click("Setting_button")], (MENU_COLUMN_X, -17), (320, 64), BUTTON_BLUE),
+        button("Sound", "声音  SOUND", [click("SoundControl_button")], (MENU_COLUMN_X, -89), (320, 64), BUTTON_BLUE),
+        button("Controls", "操控  CONTROLS", [click("Control_button")], (MENU_COLUMN_X, -161), (320, 64), BUTTON_BLUE),
+        button("Quit", "退出  QUIT", [click("Quit_button")], (MENU_COLUMN_X, -233), (320, 64), GREY),
         button("AdcashBtn1", "看视频 +500", [click("AddCoins_button")], (-170, -110), (260, 56), GREEN,
                anchor=(1, 1)),
         button("RewardBtn", "奖励  REWARD", [click("Rewarded")], (-160, 60), (240, 64), GREEN, anchor=(1, 0)),
@@ -555,9 +586,10 @@ def main():
         close_button("ControlCross_button"),
     ])
     controls = panel("ControlSelection_Panel", "操控方式  CONTROLS", [
-        button("Buttons", "按键  BUTTONS", [click("ButtonControl_button")], (-200, 210), (340, 80)),
-        button("Tilt", "重力感应  TILT", [click("TilltControl_button")], (200, 210), (340, 80)),
-        label("TiltNote", "重力感应只在手机上可用，电脑上用方向键  Tilt needs a phone; arrow keys here", (200, 152),
+        # Right of the banner, which reaches below their top on a 4:3 screen.
+        button("Buttons", "按键  BUTTONS", [click("ButtonControl_button")], (-90, 210), (320, 76)),
+        button("Tilt", "重力感应  TILT", [click("TilltControl_button")], (250, 210), (320, 76)),
+        label("TiltNote", "重力感应只在手机上可用，电脑上用方向键  Tilt needs a phone; arrow keys here", (250, 152),
               (700, 34), 18, [0.75, 0.8, 0.9, 1]),
         tilt_calibration("Canvas/ControlSelection_Panel", (0, -40)),
         button("Layout", "按键布局  TOUCH LAYOUT", [["Canvas/TouchLayout_Panel", "SetActive", True]], (200, 55),
@@ -568,10 +600,9 @@ def main():
     controls["components"].append({"Controls": {"tilt": "Canvas/ControlSelection_Panel/Tilt"}})
     levels = panel("LevelSelection_Panel", "选择赛道  TRACKS", [
         coins("Coins", "TotalCashLevel"),
-        node("LevelRect", [rect((105, 20), (1480, 300)), {"TrackBestTimes": {"labels": [
-            f"Canvas/LevelSelection_Panel/LevelRect/Level{i + 1}/BestTime" for i in range(6)]}}],
-             [track_card(i) for i in range(6)]),
-        button("Btn2", "解锁全部赛道  UNLOCK ALL", [click("UnloclAllLevels")], (0, -230), (440, 70), GREEN),
+        track_list(),
+        button("Btn2", "解锁全部赛道  UNLOCK ALL", [click("UnloclAllLevels")], (0, 50), (440, 70), GREEN,
+               anchor=(0.5, 0)),
         back_button("LevelSelectionBack_button"),
     ])
     bike_names = [b["name"] for b in bikes.BIKES]
@@ -585,14 +616,17 @@ def main():
              [label("bikeNameText", bike_names[0], (0, 0), (420, 60), 38, GOLD)]),
         button("Previous", "◀", [click("NewPrevious")], (-130, 0), (90, 110), [0, 0, 0, 0.4], font=44),
         button("Next", "▶", [click("NewNext")], (475, 0), (90, 110), [0, 0, 0, 0.4], font=44),
-        button("BuyButton", None, [click("BuyBike")], (172, -280), (320, 96), GREEN, children=[
+        # From the bottom edge, so that they stay on a wide screen's short height.
+        button("BuyButton", None, [click("BuyBike")], (172, 90), (320, 96), GREEN, anchor=(0.5, 0), children=[
             picture("Lock", "textures/lock.png", (-125, 0), (56, 56)),
             label("Text", "购买  BUY", (20, 18), (240, 44), 30),
-            node("PriceText", [rect((20, -22), (240, 40)), text("", 30, GOLD)]),
+            node("PriceText", [rect((20, -22), (240, 40)), text("", 30, WHITE)]),
         ]),
-        button("StartButton", "出发  START", [click("StartGame"), click("settingHere", target="Profile")], (172, -280),
-               (320, 96), font=34),
-        button("Btn1", "解锁全部摩托  UNLOCK ALL", [click("UnloclAllBikes_Btn")], (-420, -60), (400, 64), GREEN),
+        button("StartButton", "出发  START", [click("StartGame"), click("settingHere", target="Profile")], (172, 90),
+               (320, 96), anchor=(0.5, 0), font=34),
+        # From the left edge, below the previous-bike arrow, so that a 4:3 screen has it whole.
+        button("Btn1", "解锁全部摩托  UNLOCK ALL", [click("UnloclAllBikes_Btn")], (215, -100), (370, 64), GREEN,
+               anchor=(0, 0.5)),
         back_button("BikeSelectionBack_button"),
     ], background=CLEAR)
     watch = panel("WatchVideo_Panel", "看视频得金币  FREE COINS", [
@@ -637,9 +671,10 @@ def main():
         "soundOff2": at("Setting_Panel", "SoundRow", "soundOff2"),
         "musicOn2": at("Setting_Panel", "MusicRow", "musicOn2"),
         "musicOff2": at("Setting_Panel", "MusicRow", "musicOff2"),
-        "Levels": [at("LevelSelection_Panel", "LevelRect", f"Level{i + 1}") for i in range(6)],
-        "Level_lock": [at("LevelSelection_Panel", "LevelRect", f"Level{i + 1}", "Lock") for i in range(6)],
-        "LevelRect": at("LevelSelection_Panel", "LevelRect"),
+        "Levels": [at("LevelSelection_Panel", "LevelList", "LevelRect", f"Level{i + 1}") for i in range(6)],
+        "Level_lock": [at("LevelSelection_Panel", "LevelList", "LevelRect", f"Level{i + 1}", "Lock")
+                       for i in range(6)],
+        "LevelRect": at("LevelSelection_Panel", "LevelList", "LevelRect"),
         "all_vehicles": [f"{showroom_path}/Bike{i}" for i in range(len(bikes.BIKES))],
         "BikePrice": BIKE_PRICES,
         "BuyButton": at("BikeSelection_Panle", "BuyButton"),
@@ -659,7 +694,8 @@ def main():
         "AdcashBtn3": at("BikeSelection_Panle", "Coins", "AdcashBtn3"),
         "Adcash_Btn3": at("BikeSelection_Panle", "Coins", "AdcashBtn3"),
         "RewardBtn": at("MainMenu_Panel", "RewardBtn"),
-        "videoAvaiable": [0.6, 1.0, 0.6, 1],
+        # A green of its own under white text, readable as every button's (4.5 : 1 or more).
+        "videoAvaiable": [0.05, 0.52, 0.22, 1],
         "Btn1": at("BikeSelection_Panle", "Btn1"),
         "Btn2": at("LevelSelection_Panel", "Btn2"),
         "CrossButtons": [at(p, "Cross") for p in ["Setting_Panel", "SoundControl_panle", "ControlSelection_Panel",

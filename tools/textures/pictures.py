@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the menu's pictures into assets/textures/: the thirteen country flags of the profile, a
-small picture of each track for the track list, the lock of a closed track and the default
-profile picture.
+small picture of each track for the track list, the lock of a closed track, the completion
+panel's star and the default profile picture.
 
 Everything is drawn here from shapes (no fonts, no downloads), supersampled for smooth edges and
 written as PNG, so the output is the same on every machine. Run it after a change:
@@ -379,6 +379,14 @@ def coin_picture():
     c.save(OUT / "coin.png")
 
 
+def star_picture():
+    """A five-pointed star, white so that the image's colour paints it; a darker rim shows its edge."""
+    c = Canvas(64, 64)
+    c.star(32, 34, 31, hex_colour("b08a2a"), turn=0.0)
+    c.star(32, 34, 26, hex_colour("ffffff"), inner=0.40, turn=0.0)
+    c.save(OUT / "star.png")
+
+
 def profile_picture():
     c = Canvas(128, 128, ss=3)
     c.circle(64, 64, 64, hex_colour("2c3e66"))
@@ -402,6 +410,7 @@ def main():
         track_picture(i, scenery)
     lock_picture()
     coin_picture()
+    star_picture()
     profile_picture()
 
 

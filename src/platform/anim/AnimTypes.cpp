@@ -14,6 +14,7 @@ void registerAnimTypes(Registry& registry) {
         .property("controller", &Animator::controller, &Animator::setController)
         .property("speed", &Animator::speed, &Animator::setSpeed)
         .field("unscaledTime", &Animator::unscaledTime)
+        .field("keepStateOnDisable", &Animator::keepStateOnDisable)
         .field("ikPass", &Animator::ikPass)
         // Settable, so a scene can start in another state and a copied animator keeps its state.
         .computed<std::string>(

@@ -651,7 +651,7 @@ void Animator::onEnabled() {
 
 void Animator::onDisabled() {
     if (AnimationSystem* system = engine().service<AnimationSystem>()) system->removeAnimator(*this);
-    if (controller_) resetToEntry();
+    if (controller_ && !keepStateOnDisable) resetToEntry();
 }
 
 }  // namespace moto

@@ -31,9 +31,12 @@ enum class IKGoal { LeftHand, RightHand, LeftFoot, RightFoot };
 /// a Skeleton on this object moves its limbs to the IK goals.
 ///
 /// Disabling the animator (or its object) freezes the pose where it is; enabling it again starts
-/// over from the entry state with the parameters at their defaults.
+/// over from the entry state with the parameters at their defaults, unless `keepStateOnDisable`.
 class Animator final : public Component {
 public:
+    /// Enabling it again carries on in the state and parameters it had: for a panel that is hidden
+    /// for a while and must come back as it was, not play its show again over a half-shown pose.
+    bool keepStateOnDisable = false;
     /// Reads the game clock without the time scale: for interfaces that move while paused.
     bool unscaledTime = false;
     /// Runs the IK pass after each evaluation: the hooks, then the skeleton's limb solver.

@@ -3,7 +3,21 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+
 namespace moto {
+
+bool parseScreenSize(const std::string& text, int& width, int& height) {
+    int w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X'))
+        return false;
+    constexpr int kMin = 200, kMax = 8192;
+    if (w < kMin || w > kMax || h < kMin || h > kMax) return false;
+    width = w;
+    height = h;
+    return true;
+}
 
 std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& o) {
     CLI::App app{
@@ -22,6 +36,14 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& o) {
                    "Folder whose pictures the profile offers (default: the user's pictures folder)");
     app.add_option("--script", o.script, "Run this scenario script, then exit with its result")
         ->check(CLI::ExistingFile);
+    std::string size;
+    app.add_option(
+           "--size", size,
+           "Screen size WIDTHxHEIGHT in pixels: the window's, or the headless screen's (default 1280x720)")
+        ->check([](const std::string& text) -> std::string {
+            int w = 0, h = 0;
+            return parseScreenSize(text, w, h) ? "" : "a size is WIDTHxHEIGHT, each 200 to 8192 pixels";
+        });
     auto* frames =
         app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
     app.add_option("--seconds", o.seconds, "Stop after this many seconds of game time")
@@ -54,6 +76,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& o) {
         const int code = app.exit(e);
         return code == 0 ? kExitPassed : kExitBadInput;
     }
+    if (!size.empty()) parseScreenSize(size, o.width, o.height);
     if (prefs->parsed()) {
         o.prefsCommand = true;
         o.prefsAction = "list";

@@ -16,6 +16,9 @@ struct AppOptions {
     std::string scene;        ///< build name, build index or a .json path; empty: build index 0
     std::string picturesDir;  ///< the gallery's folder; empty: the user's pictures folder
     std::string script;
+    /// The window's size, or the screen a headless run lays its interface out on.
+    int width = 1280;
+    int height = 720;
     std::optional<int> frames;
     std::optional<double> seconds;
     std::optional<std::uint32_t> randomPlaySeed;  ///< plays by itself from this seed (scripts/soak)
@@ -31,6 +34,9 @@ struct AppOptions {
 
 /// Exit codes of the binary.
 enum ExitCode { kExitPassed = 0, kExitFailed = 1, kExitBadInput = 2 };
+
+/// Reads "1280x720"; false (and nothing written) unless both sides are whole numbers of 200 to 8192.
+bool parseScreenSize(const std::string& text, int& width, int& height);
 
 /// Parses argv; returns an exit code when the program should stop at once (help, bad arguments).
 std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& options);

@@ -32,6 +32,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
 #include "platform/vehicles/VehicleTypes.h"
@@ -130,6 +131,19 @@ public:
         if (!takeScreenshot) return "screenshot needs a window: run without --headless";
         return takeScreenshot(file);
     }
+    std::string reachable(GameObject& root) override {
+        std::string out;
+        const auto visit = [&](auto& self, GameObject& o) -> void {
+            if (!o.activeInHierarchy()) return;
+            if (auto* control = o.getComponent<Selectable>(); control && control->enabled()) {
+                if (std::string why = events_.reachable(o); !why.empty())
+                    out += (out.empty() ? "" : "\n  ") + why;
+            }
+            for (GameObject* child : o.children()) self(self, *child);
+        };
+        visit(visit, root);
+        return out;
+    }
     std::function<std::string(const std::string&)> takeScreenshot;
 
 private:
@@ -156,6 +170,8 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
     registerPlatformTypes(Registry::global());
     if (setup.registerTypes) setup.registerTypes(Registry::global());
     Engine engine(findAssets(options));
+    // The window reports its own size once it is open; a headless run keeps this one.
+    engine.screen().setSize(options.width, options.height);
     Input input(engine);
     PhysicsWorld physics(engine);
     // Headless runs record what they would have played, so scenarios can check sounds.
@@ -227,7 +243,10 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
     // The window comes before the first scene, so its cameras and lights find the renderer.
     std::unique_ptr<DesktopBackend> window;
     if (!options.headless) {
-        window = DesktopBackend::create(engine, WindowSpec{}, error);
+        WindowSpec spec;
+        spec.width = options.width;
+        spec.height = options.height;
+        window = DesktopBackend::create(engine, spec, error);
         if (!window) {
             std::cerr << "motostunt: " << error << "\n";
             return kExitFailed;

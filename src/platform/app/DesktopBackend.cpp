@@ -160,6 +160,13 @@ struct DesktopBackend::Impl {
                 if (input && e.motion.which != SDL_TOUCH_MOUSEID)
                     input->queueMouseMove(toPixels(e.motion.x, e.motion.y));
                 break;
+            case SDL_MOUSEWHEEL:
+                if (input && e.wheel.which != SDL_TOUCH_MOUSEID) {
+                    const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                    input->queueMouseWheel(
+                        glm::vec2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)) * flip);
+                }
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 // Touches arrive as finger events; SDL's mouse copies of them are dropped.

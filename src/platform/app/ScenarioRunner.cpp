@@ -338,6 +338,12 @@ std::string ScenarioRunner::expect(const ScenarioStep& s) {
     if (what == "field") return expectField(s);
     if (what == "text") return expectText(s);
     if (what == "host-call") return expectHostCall(s);
+    if (what == "reachable") {
+        if (!ui_) return "expect reachable is not available in this build (no user interface layer)";
+        GameObject* root = resolveObject(s.args[1], error);
+        if (!root) return error;
+        return ui_->reachable(*root);
+    }
     if (what == "scene") {
         const std::string& seen = engine_.scenes().activeSceneName();
         return seen == s.args[1] ? "" : "saw scene \"" + seen + "\"";

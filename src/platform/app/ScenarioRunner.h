@@ -31,6 +31,9 @@ public:
     /// Slides the held pointer by `by` screen pixels.
     virtual std::string drag(GameObject& target, glm::vec2 by) = 0;
     virtual std::string screenshot(const std::string& file) = 0;
+    /// Every control shown under `root` (itself included) that a player could not press: off the
+    /// screen, outside its list's window or covered, one line each; empty when all can be.
+    virtual std::string reachable(GameObject& root) = 0;
 };
 
 /// One call the game made to the Android host.

@@ -155,6 +155,7 @@ std::string check(const ScenarioStep& s) {
             return {};
         }
         if (what == "scene") return a.size() == 2 ? "" : "expect scene needs a scene name";
+        if (what == "reachable") return a.size() == 2 ? "" : "expect reachable needs a target";
         if (what == "text") return a.size() >= 2 ? "" : "expect text needs a target and a text";
         if (what == "host-call") return a.size() >= 2 ? "" : "expect host-call needs a method";
         return "unknown expectation \"" + what + "\"";

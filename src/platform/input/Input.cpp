@@ -296,6 +296,8 @@ void Input::frameBegin(Engine&) {
         }
     }
     queuedMouse_.clear();
+    mouseWheel_ = queuedWheel_;
+    queuedWheel_ = glm::vec2(0.0f);
     updateTouches();
     updatePads();
     typed_.swap(queuedText_);

@@ -84,6 +84,8 @@ public:
     bool mouseButtonDown(int button) const;
     bool mouseButtonUp(int button) const;
     glm::vec2 mousePosition() const { return mousePosition_; }
+    /// The wheel's turn during this frame in notches: x to the right, y away from the user.
+    glm::vec2 mouseWheel() const { return mouseWheel_; }
 
     // ---- typed text ----
     /// The UTF-8 text typed during this frame (from the platform's text input), empty when none.
@@ -135,6 +137,7 @@ public:
     void queueTouch(int fingerId, glm::vec2 position, TouchPhase phase);
     void queueMouseButton(int button, bool down);
     void queueMouseMove(glm::vec2 position);
+    void queueMouseWheel(glm::vec2 notches) { queuedWheel_ += notches; }
     /// A reading from the device's sensor; from now on it is the tilt.
     void setAcceleration(glm::vec3 reading) {
         acceleration_ = reading;
@@ -207,6 +210,8 @@ private:
     unsigned mouseDown_ = 0;
     unsigned mouseUp_ = 0;
     glm::vec2 mousePosition_{0.0f};
+    glm::vec2 mouseWheel_{0.0f};
+    glm::vec2 queuedWheel_{0.0f};
     glm::vec3 acceleration_{0.0f, -1.0f, 0.0f};
     bool hasSensor_ = false;
     float tiltAxis_ = 0.0f;

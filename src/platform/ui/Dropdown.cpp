@@ -99,7 +99,7 @@ void Dropdown::show() {
     auto placement = UiLayout::placementOf(gameObject());
     if (!canvas || !placement || options.empty()) return;
     const RectPlacement root = canvas->rootPlacement();
-    const float h = std::isfinite(itemHeight) && itemHeight > 1.0f ? itemHeight : 40.0f;
+    float h = std::isfinite(itemHeight) && itemHeight > 1.0f ? itemHeight : 40.0f;
 
     GameObject& canvasObject = canvas->gameObject();
     GameObject& blocker = engine().createObject("DropdownBlocker", &canvasObject);
@@ -109,13 +109,20 @@ void Dropdown::show() {
     blocker.addComponent<DropdownBlocker>()->owner = this;
     blocker_ = &blocker;
 
-    // Under the drop-down, as wide as it, kept on the canvas.
+    // Under the drop-down, as wide as it; above it where there is no room below; else as low as
+    // the screen lets it be. A list taller than the screen gets shorter items.
     const glm::vec2 bottomLeft = toCanvas(root, *placement, placement->min);
     const glm::vec2 bottomRight = toCanvas(root, *placement, {placement->max().x, placement->min.y});
+    const float top = toCanvas(root, *placement, {placement->min.x, placement->max().y}).y;
     const float width = glm::length(bottomRight - bottomLeft);
-    const float height = h * static_cast<float>(options.size());
+    const float count = static_cast<float>(options.size());
+    if (h * count > root.size.y) h = root.size.y / count;
+    const float height = h * count;
     glm::vec2 topLeft = bottomLeft;
-    topLeft.y = std::max(topLeft.y, root.min.y + height);
+    if (bottomLeft.y - height < root.min.y) {
+        topLeft.y = top + height <= root.max().y ? top + height : root.min.y + height;
+    }
+    topLeft.y = std::clamp(topLeft.y, root.min.y + height, root.max().y);
 
     GameObject& list = engine().createObject("DropdownList", &canvasObject);
     list.setLayer(gameObject().layer());
@@ -163,7 +170,7 @@ void Dropdown::show() {
         lrt->setAnchoredPosition({indent / 2.0f, 0.0f});
         auto* text = label.addComponent<Text>();
         text->text = options[i];
-        text->fontSize = itemFontSize;
+        text->fontSize = std::min(itemFontSize, static_cast<int>(h * 0.75f));
         text->alignment = TextAnchor::MiddleLeft;
         text->raycastTarget = false;
     }

@@ -5,6 +5,9 @@
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollHandler.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiSystem.h"
@@ -96,10 +99,19 @@ void EventSystem::setSelected(Selectable* selectable) {
     if (previous && previous != selectable) previous->onDeselect();
 }
 
+Component* EventSystem::scrollerAbove(GameObject* object) const {
+    for (GameObject* o = object; o; o = o->parent()) {
+        for (const auto& c : o->components()) {
+            if (dynamic_cast<ScrollHandler*>(c.get()) && c->isActiveAndEnabled()) return c.get();
+        }
+    }
+    return nullptr;
+}
+
 void EventSystem::pointerDown(int id, glm::vec2 point) {
     if (presses_.count(id)) pointerUp(id, point, true);  // a down we never saw end
     GameObject* receiver = receiverAt(point);
-    presses_[id] = Press{receiver, point, point};
+    presses_[id] = Press{receiver, point, point, Handle<Component>(scrollerAbove(receiver)), false};
 
     // Pressing anything else ends the selection (an input field's edit).
     Selectable* picked = receiver ? receiver->getComponent<Selectable>() : nullptr;
@@ -113,8 +125,28 @@ void EventSystem::pointerDown(int id, glm::vec2 point) {
 void EventSystem::pointerMove(int id, glm::vec2 point) {
     auto it = presses_.find(id);
     if (it == presses_.end() || it->second.position == point) return;
-    it->second.position = point;
-    GameObject* target = it->second.target.get();
+    Press& press = it->second;
+    const glm::vec2 before = press.position;
+    press.position = point;
+    if (!press.scrolling && press.scroller && glm::length(point - press.pressPosition) > kDragSlop) {
+        // The press becomes a scroll: the pressed element lets go without a click.
+        press.scrolling = true;
+        if (GameObject* pressed = press.target.get()) {
+            const PointerEvent up{id, point, press.pressPosition};
+            deliver(handlersOn(*pressed), "pointer up", [&](PointerHandler& h) { h.onPointerUp(up); });
+        }
+        const Handle<Component> scroller = press.scroller;
+        if (auto* s = dynamic_cast<ScrollHandler*>(scroller.get()))
+            s->onScrollDrag(point - press.pressPosition);
+        return;
+    }
+    if (press.scrolling) {
+        if (auto* s = dynamic_cast<ScrollHandler*>(press.scroller.get());
+            s && press.scroller->isActiveAndEnabled())
+            s->onScrollDrag(point - before);
+        return;
+    }
+    GameObject* target = press.target.get();
     if (!target) return;
     const PointerEvent event{id, point, it->second.pressPosition};
     deliver(handlersOn(*target), "pointer drag", [&](PointerHandler& h) { h.onPointerDrag(event); });
@@ -125,6 +157,7 @@ void EventSystem::pointerUp(int id, glm::vec2 point, bool cancelled) {
     if (it == presses_.end()) return;
     const Press press = it->second;
     presses_.erase(it);
+    if (press.scrolling) return;  // its element had its up when the scroll began
     GameObject* target = press.target.get();
     if (!target) return;
     const PointerEvent event{id, point, press.pressPosition};
@@ -216,6 +249,17 @@ void EventSystem::readMouse() {
     if (up) pointerUp(PointerEvent::kMouse, p);
 }
 
+void EventSystem::readWheel() {
+    Input* input = engine_.service<Input>();
+    if (!input || input->pointersCaptured() || input->mouseWheel() == glm::vec2(0.0f)) return;
+    UiSystem* ui = engine_.service<UiSystem>();
+    if (!ui) return;
+    ui->layout();
+    const UiElement* hit = ui->raycast(input->mousePosition());
+    Component* scroller = hit ? scrollerAbove(hit->object) : nullptr;
+    if (auto* s = dynamic_cast<ScrollHandler*>(scroller)) s->onScrollWheel(input->mouseWheel());
+}
+
 void EventSystem::frameBegin(Engine&) {
     // Holds whose element was destroyed let go of their pointer.
     for (auto it = holds_.begin(); it != holds_.end();) {
@@ -231,6 +275,7 @@ void EventSystem::frameBegin(Engine&) {
     }
     readTouches();
     readMouse();
+    readWheel();
 }
 
 // ---- scenario helpers ----
@@ -254,24 +299,72 @@ std::string EventSystem::aim(GameObject& target, glm::vec2& point) {
     auto placement = UiLayout::placementOf(target);
     if (!placement) return name + " is not on an active canvas";
     point = placement->screenCentre();
+    return reachesAt(target, point, true);
+}
+
+std::string EventSystem::reachesAt(GameObject& target, glm::vec2 point, bool needInteractable) {
+    const std::string name = target.path();
+    UiSystem* ui = engine_.service<UiSystem>();
+    if (!ui) return "no user interface system is running";
+    const glm::vec2 screen(static_cast<float>(engine_.screen().width()),
+                           static_cast<float>(engine_.screen().height()));
+    if (point.x < 0.0f || point.y < 0.0f || point.x >= screen.x || point.y >= screen.y) {
+        return name + " is off the screen at " + pointText(point) + " (the screen is " + pointText(screen) +
+               ")";
+    }
     ui->layout();
+    for (const UiElement& e : ui->elements()) {
+        if (e.object == &target && !e.insideClip(point))
+            return name + " is scrolled or clipped out of view at " + pointText(point);
+    }
     const UiElement* hit = ui->raycast(point);
     if (!hit) {
         Graphic* own = target.getComponent<Graphic>();
         if (own && !own->enabled()) return name + " is hidden (its graphic is disabled)";
-        return "nothing at the centre of " + name + " " + pointText(point) +
+        return "nothing at " + pointText(point) + " on " + name +
                " takes pointers (no raycast target there, or a canvas group lets them through)";
     }
     if (hit->object != &target && !hit->object->isChildOf(target)) {
         return name + " is covered by " + hit->object->path() + " at " + pointText(point);
     }
     GameObject* receiver = receiverOf(hit->object);
-    if (!receiver) return "nothing at the centre of " + name + " handles pointer events";
+    if (!receiver) return "nothing at " + pointText(point) + " on " + name + " handles pointer events";
     if (receiver != &target && receiver->isChildOf(target)) {
-        return "the centre of " + name + " is taken by " + receiver->path() + "; aim at that instead";
+        return pointText(point) + " on " + name + " is taken by " + receiver->path() +
+               "; aim at that instead";
     }
-    if (!accepts(*receiver)) return receiver->path() + " is not interactable";
+    if (needInteractable && !accepts(*receiver)) return receiver->path() + " is not interactable";
     return {};
+}
+
+std::string EventSystem::reachable(GameObject& target) {
+    const std::string name = target.path();
+    if (!target.activeInHierarchy()) return name + " is hidden (it or a parent is inactive)";
+    // A player scrolls a list to what they want; the check does the same, then puts it back.
+    ScrollRect* list = nullptr;
+    for (GameObject* o = target.parent(); o && !list; o = o->parent()) {
+        if (auto* s = o->getComponent<ScrollRect>(); s && s->isActiveAndEnabled()) list = s;
+    }
+    RectTransform* content = list ? list->content.get() : nullptr;
+    const glm::vec3 scrolled = content ? content->transform().localPosition() : glm::vec3(0.0f);
+    if (list) list->reveal(target);
+    std::string why;
+    if (auto placement = UiLayout::placementOf(target); !placement) {
+        why = name + " is not on an active canvas";
+    } else {
+        // Its centre, the middles of its edges and its corners, a little inside the rectangle.
+        const glm::vec2 lo = placement->min + placement->size * 0.04f,
+                        hi = placement->max() - placement->size * 0.04f;
+        const glm::vec2 mid = (lo + hi) * 0.5f;
+        for (glm::vec2 local :
+             {mid, lo, hi, glm::vec2(lo.x, hi.y), glm::vec2(hi.x, lo.y), glm::vec2(mid.x, lo.y),
+              glm::vec2(mid.x, hi.y), glm::vec2(lo.x, mid.y), glm::vec2(hi.x, mid.y)}) {
+            why = reachesAt(target, placement->toScreenPoint(local), false);
+            if (!why.empty()) break;
+        }
+    }
+    if (content) content->transform().setLocalPosition(scrolled);
+    return why;
 }
 
 std::string EventSystem::tap(GameObject& target) {

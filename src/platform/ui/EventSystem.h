@@ -60,17 +60,30 @@ public:
     std::string release(GameObject& target);
     /// Slides the pointer holding `target` by `by` screen pixels, as a finger moves while it holds.
     std::string drag(GameObject& target, glm::vec2 by);
+    /// Whether a player could press `target` (once it is interactable): wholly on the screen and inside the
+    /// masks above it, and every part of it (its centre, corners and edges) reaching it rather than something
+    /// on top. Inside a scrolled list the list is first scrolled to it, then put back. Empty when so.
+    std::string reachable(GameObject& target);
+
+    /// Screen pixels a press may move before the scroller above it takes it over.
+    static constexpr float kDragSlop = 12.0f;
 
 private:
     struct Press {
         Handle<GameObject> target;
         glm::vec2 pressPosition{0.0f};
         glm::vec2 position{0.0f};
+        Handle<Component> scroller;  // a ScrollHandler above the pressed element
+        bool scrolling = false;
     };
 
     GameObject* receiverOf(GameObject* hit) const;
     bool accepts(const GameObject& receiver) const;
     std::string aim(GameObject& target, glm::vec2& point);
+    /// Why a pointer at the point would not reach `target`, empty when it would.
+    std::string reachesAt(GameObject& target, glm::vec2 point, bool needInteractable);
+    Component* scrollerAbove(GameObject* object) const;
+    void readWheel();
     int newSyntheticId();
     void readTouches();
     void readMouse();

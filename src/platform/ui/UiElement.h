@@ -20,7 +20,12 @@ struct UiElement {
     /// The canvas groups' combined opacity.
     float alpha = 1.0f;
     bool blocksRaycasts = true;
+    /// The screen rectangle (x, y, width, height) of the masks above it; none is drawn or hit
+    /// outside it.
+    glm::vec4 clip{0.0f};
+    bool clipped = false;
 
+    bool insideClip(glm::vec2 screenPoint) const;
     bool contains(glm::vec2 screenPoint) const;
 };
 

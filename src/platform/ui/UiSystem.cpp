@@ -6,6 +6,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiPainter.h"
@@ -58,12 +59,13 @@ const std::vector<UiElement>& UiSystem::layout() {
         const CanvasGroup::Effect above = c->gameObject().parent()
                                               ? CanvasGroup::effectOn(*c->gameObject().parent())
                                               : CanvasGroup::Effect{};
-        visit(c->gameObject(), c->rootPlacement(), above.alpha, above.blocksRaycasts);
+        visit(c->gameObject(), c->rootPlacement(), above.alpha, above.blocksRaycasts, Clip{});
     }
     return elements_;
 }
 
-void UiSystem::visit(GameObject& object, const RectPlacement& placement, float alpha, bool blocks) {
+void UiSystem::visit(GameObject& object, const RectPlacement& placement, float alpha, bool blocks,
+                     Clip clip) {
     // One pass over the components: the casts are most of the layout's cost.
     Graphic* graphics[8];
     std::size_t graphicCount = 0;
@@ -76,6 +78,14 @@ void UiSystem::visit(GameObject& object, const RectPlacement& placement, float a
             const CanvasGroup::Effect e = group->combine({alpha, true, blocks});
             alpha = e.alpha;
             blocks = e.blocksRaycasts;
+        } else if (auto* mask = dynamic_cast<RectMask*>(component); mask && mask->enabled()) {
+            const glm::vec4 b = placement.screenBounds();
+            glm::vec2 lo(b.x, b.y), hi(b.x + b.z, b.y + b.w);
+            if (clip.on) {
+                lo = glm::max(lo, glm::vec2(clip.rect.x, clip.rect.y));
+                hi = glm::min(hi, glm::vec2(clip.rect.x + clip.rect.z, clip.rect.y + clip.rect.w));
+            }
+            clip = Clip{glm::vec4(lo, glm::max(hi - lo, glm::vec2(0.0f))), true};
         }
     }
     if (graphicCount > 0) {
@@ -91,11 +101,13 @@ void UiSystem::visit(GameObject& object, const RectPlacement& placement, float a
             e.fromScreen = fromScreen;
             e.alpha = alpha;
             e.blocksRaycasts = blocks;
+            e.clip = clip.rect;
+            e.clipped = clip.on;
         }
     }
     for (GameObject* child : object.children()) {
         if (!child->activeInHierarchy() || child->isDestroying()) continue;
-        visit(*child, UiLayout::place(*child, placement), alpha, blocks);
+        visit(*child, UiLayout::place(*child, placement), alpha, blocks, clip);
     }
 }
 
@@ -113,13 +125,22 @@ void UiSystem::drawOverlay(OverlayCanvas& canvas) {
         paintedOn_ = &canvas;
     }
     layout();
+    // Neighbours share their mask's rectangle, so the clip changes only at a mask's edges.
+    const UiElement* clipping = nullptr;
     for (const UiElement& e : elements_) {
+        const bool same = clipping ? e.clipped && e.clip == clipping->clip : !e.clipped;
+        if (!same) {
+            if (clipping) canvas.popClip();
+            clipping = e.clipped ? &e : nullptr;
+            if (clipping) canvas.pushClip(e.clip);
+        }
         try {
             e.graphic->draw(e, *painter_);
         } catch (const std::exception& ex) {
             Log::error("ui: drawing ", e.object->path(), " failed: ", ex.what());
         }
     }
+    if (clipping) canvas.popClip();
     painter_->collectPictures();
 }
 

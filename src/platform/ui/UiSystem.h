@@ -46,7 +46,11 @@ public:
     void drawOverlay(OverlayCanvas& canvas) override;
 
 private:
-    void visit(GameObject& object, const RectPlacement& placement, float alpha, bool blocks);
+    struct Clip {
+        glm::vec4 rect{0.0f};
+        bool on = false;
+    };
+    void visit(GameObject& object, const RectPlacement& placement, float alpha, bool blocks, Clip clip);
 
     Engine& engine_;
     std::vector<Handle<Canvas>> canvases_;

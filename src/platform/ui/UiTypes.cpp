@@ -11,7 +11,9 @@
 #include "platform/ui/PadShortcut.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/StartBindings.h"
 #include "platform/ui/Text.h"
@@ -30,6 +32,14 @@ void registerUiTypes(Registry& registry) {
         .field("pivot", &RectTransform::pivot)
         .field("sizeDelta", &RectTransform::sizeDelta)
         .property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::setAnchoredPosition);
+
+    registry.add<RectMask>("RectMask");
+    registry.add<ScrollRect>("ScrollRect")
+        .field("content", &ScrollRect::content)
+        .field("horizontal", &ScrollRect::horizontal)
+        .field("vertical", &ScrollRect::vertical)
+        .field("wheelStep", &ScrollRect::wheelStep)
+        .op("ClampContent", &ScrollRect::clampContent);
 
     registry.add<CanvasGroup>("CanvasGroup")
         .field("alpha", &CanvasGroup::alpha)
