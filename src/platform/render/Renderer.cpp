@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/StableSort.h"
 #include "platform/core/Transform.h"
 #include "platform/render/BuiltinShaders.h"
 #include "platform/render/Camera.h"
@@ -471,8 +472,8 @@ struct Renderer::Impl {
     void drawOverlays(glm::ivec2 screen) {
         canvas->begin(screen);
         sortedOverlays.assign(overlays.begin(), overlays.end());
-        std::stable_sort(sortedOverlays.begin(), sortedOverlays.end(),
-                         [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
+        stableSortSmall(sortedOverlays.begin(), sortedOverlays.end(),
+                        [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
         for (const Overlay& o : sortedOverlays) o.pass->drawOverlay(*canvas);
         if (showFrameTimes) frameTimes.draw(*canvas, screen);
         const glm::ivec2 cost = canvas->end();
@@ -500,8 +501,8 @@ struct Renderer::Impl {
         for (Camera* c : cameras) {
             if (c->isActiveAndEnabled()) order.push_back(c);
         }
-        std::stable_sort(order.begin(), order.end(),
-                         [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+        stableSortSmall(order.begin(), order.end(),
+                        [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
         const int uiLayer = GameObject::layerFromName("UI");
         const int uiOnly = 1 << uiLayer;
         PostProcessing* grade = activeGrade();

@@ -3,6 +3,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/StableSort.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
@@ -46,15 +47,15 @@ void UiSystem::removeCanvas(Canvas& canvas) {
 
 const std::vector<UiElement>& UiSystem::layout() {
     elements_.clear();
-    std::vector<Canvas*> roots;
+    roots_.clear();
     for (const Handle<Canvas>& h : canvases_) {
         Canvas* c = h.get();
         // A canvas inside another is laid out and drawn as part of the outer one.
-        if (c && c->isActiveAndEnabled() && UiLayout::rootCanvasOf(c->gameObject()) == c) roots.push_back(c);
+        if (c && c->isActiveAndEnabled() && UiLayout::rootCanvasOf(c->gameObject()) == c) roots_.push_back(c);
     }
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* c : roots) {
+    stableSortSmall(roots_.begin(), roots_.end(),
+                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* c : roots_) {
         const CanvasGroup::Effect above = c->gameObject().parent()
                                               ? CanvasGroup::effectOn(*c->gameObject().parent())
                                               : CanvasGroup::Effect{};
@@ -113,6 +114,7 @@ void UiSystem::drawOverlay(OverlayCanvas& canvas) {
         paintedOn_ = &canvas;
     }
     layout();
+    painter_->glyphs().beginFrame();
     for (const UiElement& e : elements_) {
         try {
             e.graphic->draw(e, *painter_);

@@ -51,6 +51,7 @@ private:
     Engine& engine_;
     std::vector<Handle<Canvas>> canvases_;
     std::vector<UiElement> elements_;
+    std::vector<Canvas*> roots_;  // kept for its memory
     OverlayCanvas* paintedOn_ = nullptr;
     std::unique_ptr<UiPainter> painter_;
 };
