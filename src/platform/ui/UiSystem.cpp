@@ -108,6 +108,10 @@ const UiElement* UiSystem::raycast(glm::vec2 point) const {
     return nullptr;
 }
 
+GlyphAtlas* UiSystem::glyphAtlas() {
+    return painter_ ? &painter_->glyphs() : nullptr;
+}
+
 void UiSystem::drawOverlay(OverlayCanvas& canvas) {
     if (paintedOn_ != &canvas || !painter_) {
         painter_ = std::make_unique<UiPainter>(canvas);

@@ -15,6 +15,7 @@ namespace moto {
 class Canvas;
 class Engine;
 class GameObject;
+class GlyphAtlas;
 class UiPainter;
 
 /// Installs itself as the engine's UiSystem service; the application adds it to the renderer as
@@ -44,6 +45,8 @@ public:
     const UiElement* raycast(glm::vec2 screenPoint) const;
 
     void drawOverlay(OverlayCanvas& canvas) override;
+    /// The glyphs of the canvas drawn on last; null before the first draw.
+    GlyphAtlas* glyphAtlas();
 
 private:
     void visit(GameObject& object, const RectPlacement& placement, float alpha, bool blocks);
