@@ -140,7 +140,8 @@ TEST_F(TextWindowTest, APanelsTextLooksTheSameAfterTheAtlasIsMadeToStartOver) {
         frames(1);
         title->text = shown;
         frames(1);
-        EXPECT_EQ(differences(before, capture(), width), "") << "after starting over with " << other << " first";
+        EXPECT_EQ(differences(before, capture(), width), "")
+            << "after starting over with " << other << " first";
     }
 }
 

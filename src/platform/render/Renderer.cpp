@@ -369,6 +369,11 @@ struct Renderer::Impl {
         for (ParticleEffect* e : effects) {
             if (!cam.draws(e->gameObject()) || e->particles().empty()) continue;
             particleVertices.clear();
+            // Room for the effect at its fullest now: a growing cloud must not grow the buffer frame by
+            // frame.
+            const std::size_t most =
+                std::max(e->particles().size(), static_cast<std::size_t>(std::max(e->maxParticles, 0)));
+            particleVertices.reserve(most * 6);
             for (const ParticleEffect::Particle& p : e->particles()) {
                 const glm::vec4 c = e->colorOf(p);
                 if (c.a <= 0.0f) continue;

@@ -28,8 +28,8 @@ void GlyphAtlas::beginFrame() {
     clearPending_ = false;
     // Every page was in use last frame; the one used least recently goes now, before any text asks.
     if (pages_.empty()) return;
-    const auto oldest = std::min_element(pages_.begin(), pages_.end(),
-                                         [](const Page& a, const Page& b) { return a.lastUsed < b.lastUsed; });
+    const auto oldest = std::min_element(
+        pages_.begin(), pages_.end(), [](const Page& a, const Page& b) { return a.lastUsed < b.lastUsed; });
     clear(static_cast<int>(oldest - pages_.begin()));
 }
 
@@ -79,8 +79,8 @@ int GlyphAtlas::pageFor(glm::ivec2 cell) {
         Log::info("text: the glyph atlas's ", pageCount(), " pages are full; clearing the least used ones");
         warnedFull_ = true;
     }
-    const auto oldest = std::min_element(pages_.begin(), pages_.end(),
-                                         [](const Page& a, const Page& b) { return a.lastUsed < b.lastUsed; });
+    const auto oldest = std::min_element(
+        pages_.begin(), pages_.end(), [](const Page& a, const Page& b) { return a.lastUsed < b.lastUsed; });
     if (oldest->lastUsed == frame_) {
         // Every page holds glyphs already drawn this frame: clear one when the next frame starts.
         clearPending_ = true;

@@ -20,8 +20,8 @@ class FontLibrary;
 class GlyphAtlas {
 public:
     struct Slot {
-        glm::vec4 uv{0.0f};  // u0, v0, u1, v1 with v0 at the bottom
-        glm::ivec2 size{0};  // pixels
+        glm::vec4 uv{0.0f};     // u0, v0, u1, v1 with v0 at the bottom
+        glm::ivec2 size{0};     // pixels
         TextureId texture = 0;  // the page that holds it
     };
 

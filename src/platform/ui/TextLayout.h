@@ -36,7 +36,7 @@ public:
 
     const std::vector<Line>& lines() const { return lines_; }
     const std::vector<Glyph>& glyphs() const { return glyphs_; }
-    float width() const { return width_; }  // the widest line
+    float width() const { return width_; }    // the widest line
     float height() const { return height_; }  // lines × line height
     float lineHeight() const { return lineHeight_; }
 
