@@ -1,6 +1,6 @@
 // Drawing the busiest view of the busiest track (track 6) at 1280x720: milliseconds per frame at each
 // quality level, the draw calls at the highest (the shadow maps' apart), and the heap allocations
-// of a drawn frame (at the highest level).
+// of a drawn frame (at the highest level; MOTO_ALLOCATION_STACKS=1 prints where each comes from).
 // Needs a display: run it under Xvfb (xvfb-run -s "-screen 0 1280x720x24" ./bench_frame).
 #include "AllocationCounter.h"
 #include "Figures.h"
@@ -125,7 +125,9 @@ void BM_BusiestView(benchmark::State& state) {
                 state.counters["shadowDrawCalls_" + name] = renderer.stats().shadowDrawCalls;
             }
             const long long before = bench::heapAllocations();
+            bench::printAllocationStacks(std::getenv("MOTO_ALLOCATION_STACKS") != nullptr);
             drawFrames(*backend, session, 10);
+            bench::printAllocationStacks(false);
             state.counters["allocations_per_frame"] =
                 static_cast<double>(bench::heapAllocations() - before) / 10.0;
             measured = true;

@@ -63,6 +63,9 @@ public:
     T* findObjectOfType(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
+    /// The first of type T that `accept` takes; for a search every frame, which must not allocate.
+    template <class T, class Accept>
+    T* firstObjectOfType(Accept accept, bool includeInactive = false) const;
     /// An active object by name, or by path of names from a root ("Canvas/Panel").
     GameObject* find(std::string_view nameOrPath) const;
     /// By path from a root, inactive objects included.
@@ -163,6 +166,16 @@ T* Engine::findObjectOfType(bool includeInactive) const {
         if (c->destroying_ || c->gameObject_->staged_) continue;
         if (!includeInactive && !c->gameObject_->activeInHierarchy()) continue;
         if (auto* t = dynamic_cast<T*>(c)) return t;
+    }
+    return nullptr;
+}
+
+template <class T, class Accept>
+T* Engine::firstObjectOfType(Accept accept, bool includeInactive) const {
+    for (Component* c : components_) {
+        if (c->destroying_ || c->gameObject_->staged_) continue;
+        if (!includeInactive && !c->gameObject_->activeInHierarchy()) continue;
+        if (auto* t = dynamic_cast<T*>(c); t && accept(*t)) return t;
     }
     return nullptr;
 }

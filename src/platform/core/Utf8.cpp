@@ -41,9 +41,14 @@ char32_t next(std::string_view s, std::size_t& i) {
 
 std::vector<char32_t> decode(std::string_view text) {
     std::vector<char32_t> out;
+    decode(text, out);
+    return out;
+}
+
+void decode(std::string_view text, std::vector<char32_t>& out) {
+    out.clear();
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) out.push_back(next(text, i));
-    return out;
 }
 
 void append(std::string& out, char32_t cp) {

@@ -10,6 +10,8 @@ namespace moto::utf8 {
 
 /// Code points of the text; each malformed byte becomes U+FFFD.
 std::vector<char32_t> decode(std::string_view text);
+/// The same into `out`, replacing what it held and reusing its memory.
+void decode(std::string_view text, std::vector<char32_t>& out);
 void append(std::string& out, char32_t codePoint);
 /// The text without its last code point (a backspace).
 std::string dropLast(std::string_view text);

@@ -21,11 +21,13 @@ Material* RenderSettings::skybox() {
     if (Material* m = explicitSky().get()) return m;
     Engine* engine = Engine::currentOrNull();
     if (!engine) return nullptr;
-    for (Skybox* s : engine->findObjectsOfType<Skybox>()) {
-        if (!s->enabled()) continue;
-        if (Material* m = s->resolved()) return m;
-    }
-    return nullptr;
+    // Asked several times a frame: found without a list of every sky.
+    Material* found = nullptr;
+    engine->firstObjectOfType<Skybox>([&found](const Skybox& s) {
+        found = s.enabled() ? s.resolved() : nullptr;
+        return found != nullptr;
+    });
+    return found;
 }
 
 void RenderSettings::setSkybox(Material* material) {

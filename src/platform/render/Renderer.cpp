@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/StableSort.h"
 #include "platform/core/Transform.h"
 #include "platform/render/BuiltinShaders.h"
 #include "platform/render/Camera.h"
@@ -368,6 +369,11 @@ struct Renderer::Impl {
         for (ParticleEffect* e : effects) {
             if (!cam.draws(e->gameObject()) || e->particles().empty()) continue;
             particleVertices.clear();
+            // Room for the effect at its fullest now: a growing cloud must not grow the buffer frame by
+            // frame.
+            const std::size_t most =
+                std::max(e->particles().size(), static_cast<std::size_t>(std::max(e->maxParticles, 0)));
+            particleVertices.reserve(most * 6);
             for (const ParticleEffect::Particle& p : e->particles()) {
                 const glm::vec4 c = e->colorOf(p);
                 if (c.a <= 0.0f) continue;
@@ -471,8 +477,8 @@ struct Renderer::Impl {
     void drawOverlays(glm::ivec2 screen) {
         canvas->begin(screen);
         sortedOverlays.assign(overlays.begin(), overlays.end());
-        std::stable_sort(sortedOverlays.begin(), sortedOverlays.end(),
-                         [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
+        stableSortSmall(sortedOverlays.begin(), sortedOverlays.end(),
+                        [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
         for (const Overlay& o : sortedOverlays) o.pass->drawOverlay(*canvas);
         if (showFrameTimes) frameTimes.draw(*canvas, screen);
         const glm::ivec2 cost = canvas->end();
@@ -500,8 +506,8 @@ struct Renderer::Impl {
         for (Camera* c : cameras) {
             if (c->isActiveAndEnabled()) order.push_back(c);
         }
-        std::stable_sort(order.begin(), order.end(),
-                         [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+        stableSortSmall(order.begin(), order.end(),
+                        [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
         const int uiLayer = GameObject::layerFromName("UI");
         const int uiOnly = 1 << uiLayer;
         PostProcessing* grade = activeGrade();

@@ -70,12 +70,21 @@ void Dropdown::setValue(int v) {
 }
 
 void Dropdown::updateCaption() {
+    // Assigned in place each frame: a temporary copy of the option would be a new string every frame.
     if (Text* caption = captionText.get()) {
-        caption->text = options.empty() ? std::string() : options[static_cast<std::size_t>(value())];
+        if (options.empty()) {
+            caption->text.clear();
+        } else {
+            caption->text = options[static_cast<std::size_t>(value())];
+        }
     }
     if (Image* picture = captionImage.get()) {
         const auto i = static_cast<std::size_t>(value());
-        picture->sprite = i < optionSprites.size() ? optionSprites[i] : std::string();
+        if (i < optionSprites.size()) {
+            picture->sprite = optionSprites[i];
+        } else {
+            picture->sprite.clear();
+        }
     }
 }
 

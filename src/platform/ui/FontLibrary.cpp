@@ -150,6 +150,7 @@ std::vector<std::filesystem::path> FontLibrary::defaultFontFiles(const std::file
 void FontLibrary::setFontFiles(std::vector<std::filesystem::path> files) {
     impl_->close();
     impl_->files = std::move(files);
+    ++generation_;
 }
 
 bool FontLibrary::available() {

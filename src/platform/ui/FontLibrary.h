@@ -31,6 +31,8 @@ public:
     static std::vector<std::filesystem::path> defaultFontFiles(const std::filesystem::path& assetsDir = {});
     /// Replaces the chain; the fonts are opened on next use.
     void setFontFiles(std::vector<std::filesystem::path> files);
+    /// Changes whenever the chain is replaced: what was measured before may measure differently now.
+    std::uint32_t generation() const { return generation_; }
 
     /// True when at least one font of the chain opened.
     bool available();
@@ -46,6 +48,7 @@ private:
     FontLibrary();
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    std::uint32_t generation_ = 0;
 };
 
 }  // namespace moto

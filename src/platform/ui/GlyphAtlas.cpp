@@ -1,4 +1,4 @@
-// Shelf packing of glyph cells; a full atlas starts over rather than growing.
+// Shelf packing of glyph cells on a few pages; a full atlas clears its least recently used page.
 #include "platform/ui/GlyphAtlas.h"
 
 #include "platform/core/Log.h"
@@ -10,62 +10,126 @@
 namespace moto {
 namespace {
 
+// Transparent texels between cells: filtering at a cell's edge reads its neighbour's border.
 constexpr int kPadding = 1;
+
+std::vector<std::uint8_t> transparent(int side) {
+    return std::vector<std::uint8_t>(static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 4u, 0);
+}
 
 }  // namespace
 
-GlyphAtlas::GlyphAtlas(OverlayCanvas& canvas, int side) : canvas_(canvas), side_(side) {}
+GlyphAtlas::GlyphAtlas(OverlayCanvas& canvas, int side, int maxPages)
+    : canvas_(canvas), side_(std::max(side, 1)), maxPages_(std::max(maxPages, 1)) {}
 
-void GlyphAtlas::reset() {
+void GlyphAtlas::beginFrame() {
+    ++frame_;
+    if (!clearPending_) return;
+    clearPending_ = false;
+    // Every page was in use last frame; the one used least recently goes now, before any text asks.
+    if (pages_.empty()) return;
+    const auto oldest = std::min_element(
+        pages_.begin(), pages_.end(), [](const Page& a, const Page& b) { return a.lastUsed < b.lastUsed; });
+    clear(static_cast<int>(oldest - pages_.begin()));
+}
+
+void GlyphAtlas::startOver() {
+    for (int p = 0; p < pageCount(); ++p) clear(p);
     slots_.clear();
-    cursorX_ = cursorY_ = rowHeight_ = 0;
+    clearPending_ = false;
+    current_ = pages_.empty() ? -1 : 0;
+}
+
+void GlyphAtlas::clear(int page) {
+    Page& p = pages_[static_cast<std::size_t>(page)];
+    // Cleared whole: the padding of the new cells must not keep pieces of the old ones.
+    const std::vector<std::uint8_t> pixels = transparent(side_);
+    canvas_.updateTexture(p.texture, 0, 0, side_, side_, pixels.data());
+    p.cursorX = p.cursorY = p.rowHeight = 0;
+    std::erase_if(slots_, [page](const auto& entry) { return entry.second.page == page; });
+    current_ = page;
+    ++clearings_;
+}
+
+bool GlyphAtlas::fits(const Page& page, glm::ivec2 cell) const {
+    if (page.cursorX + cell.x <= side_) return page.cursorY + cell.y <= side_;
+    return page.cursorY + page.rowHeight + cell.y <= side_;  // on a new shelf
+}
+
+int GlyphAtlas::pageFor(glm::ivec2 cell) {
+    if (current_ >= 0 && fits(pages_[static_cast<std::size_t>(current_)], cell)) return current_;
+    if (pageCount() < maxPages_) {
+        const std::vector<std::uint8_t> pixels = transparent(side_);
+        Page page;
+        page.texture = canvas_.createTexture(side_, side_, pixels.data());
+        if (!page.texture) {
+            if (pages_.empty()) {
+                failed_ = true;
+                Log::error("text: the glyph atlas texture could not be made; texts will not be drawn");
+                return -1;
+            }
+            maxPages_ = pageCount();  // fill the pages there are
+        } else {
+            pages_.push_back(page);
+            current_ = pageCount() - 1;
+            return current_;
+        }
+    }
+    if (!warnedFull_) {
+        Log::info("text: the glyph atlas's ", pageCount(), " pages are full; clearing the least used ones");
+        warnedFull_ = true;
+    }
+    const auto oldest = std::min_element(
+        pages_.begin(), pages_.end(), [](const Page& a, const Page& b) { return a.lastUsed < b.lastUsed; });
+    if (oldest->lastUsed == frame_) {
+        // Every page holds glyphs already drawn this frame: clear one when the next frame starts.
+        clearPending_ = true;
+        return -1;
+    }
+    clear(static_cast<int>(oldest - pages_.begin()));
+    return current_;
 }
 
 const GlyphAtlas::Slot* GlyphAtlas::glyph(FontLibrary& fonts, char32_t codePoint, int pixelSize) {
     if (failed_) return nullptr;
     const std::uint64_t key = (static_cast<std::uint64_t>(pixelSize) << 32) | codePoint;
-    if (auto it = slots_.find(key); it != slots_.end()) return it->second ? &*it->second : nullptr;
+    if (auto it = slots_.find(key); it != slots_.end()) {
+        if (!it->second.slot) return nullptr;
+        pages_[static_cast<std::size_t>(it->second.page)].lastUsed = frame_;
+        return &*it->second.slot;
+    }
 
     GlyphBitmap bitmap;
     if (!fonts.rasterize(codePoint, pixelSize, bitmap)) {
-        slots_.emplace(key, std::nullopt);
+        slots_.emplace(key, Entry{});
         return nullptr;
     }
-    if (bitmap.width + kPadding > side_ || bitmap.height + kPadding > side_) {
-        slots_.emplace(key, std::nullopt);
+    const glm::ivec2 cell(bitmap.width + kPadding, bitmap.height + kPadding);
+    if (cell.x > side_ || cell.y > side_) {
+        slots_.emplace(key, Entry{});
         return nullptr;
     }
-    if (!texture_) {
-        const std::vector<std::uint8_t> clear(
-            static_cast<std::size_t>(side_) * static_cast<std::size_t>(side_) * 4u, 0);
-        texture_ = canvas_.createTexture(side_, side_, clear.data());
-        if (!texture_) {
-            failed_ = true;
-            Log::error("text: the glyph atlas texture could not be made; texts will not be drawn");
-            return nullptr;
-        }
+    const int page = pageFor(cell);
+    if (page < 0) return nullptr;
+    Page& p = pages_[static_cast<std::size_t>(page)];
+    if (p.cursorX + cell.x > side_) {
+        p.cursorX = 0;
+        p.cursorY += p.rowHeight;
+        p.rowHeight = 0;
     }
-    if (cursorX_ + bitmap.width + kPadding > side_) {
-        cursorX_ = 0;
-        cursorY_ += rowHeight_;
-        rowHeight_ = 0;
-    }
-    if (cursorY_ + bitmap.height + kPadding > side_) {
-        if (!warnedFull_) Log::warn("text: the glyph atlas is full; starting it over");
-        warnedFull_ = true;
-        reset();
-    }
-    const int x = cursorX_, y = cursorY_;
-    canvas_.updateTexture(texture_, x, y, bitmap.width, bitmap.height, bitmap.rgba.data());
-    cursorX_ += bitmap.width + kPadding;
-    rowHeight_ = std::max(rowHeight_, bitmap.height + kPadding);
+    const int x = p.cursorX, y = p.cursorY;
+    canvas_.updateTexture(p.texture, x, y, bitmap.width, bitmap.height, bitmap.rgba.data());
+    p.cursorX += cell.x;
+    p.rowHeight = std::max(p.rowHeight, cell.y);
+    p.lastUsed = frame_;
 
     const float s = static_cast<float>(side_);
     Slot slot;
     slot.size = {bitmap.width, bitmap.height};
+    slot.texture = p.texture;
     slot.uv = {static_cast<float>(x) / s, 1.0f - static_cast<float>(y + bitmap.height) / s,
                static_cast<float>(x + bitmap.width) / s, 1.0f - static_cast<float>(y) / s};
-    return &*slots_.emplace(key, slot).first->second;
+    return &*slots_.emplace(key, Entry{slot, page}).first->second.slot;
 }
 
 }  // namespace moto

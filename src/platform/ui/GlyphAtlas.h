@@ -1,4 +1,4 @@
-// Rasterised glyphs packed into one texture of the overlay canvas, made on first use.
+// Rasterised glyphs packed into a few textures (pages) of the overlay canvas, made on first use.
 #pragma once
 
 #include "platform/render/Overlay.h"
@@ -8,37 +8,68 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace moto {
 
 class FontLibrary;
 
+/// Pages fill shelf by shelf. When every page is full, the page no text used for longest is
+/// cleared and filled again; a page used in the frame being drawn is never cleared in that frame,
+/// so no quad already drawn ever shows another glyph's cell.
 class GlyphAtlas {
 public:
     struct Slot {
-        glm::vec4 uv{0.0f};  // u0, v0, u1, v1 with v0 at the bottom
-        glm::ivec2 size{0};  // pixels
+        glm::vec4 uv{0.0f};     // u0, v0, u1, v1 with v0 at the bottom
+        glm::ivec2 size{0};     // pixels
+        TextureId texture = 0;  // the page that holds it
     };
 
-    explicit GlyphAtlas(OverlayCanvas& canvas, int side = 1024);
+    explicit GlyphAtlas(OverlayCanvas& canvas, int side = 1024, int maxPages = 4);
 
+    /// Marks the start of a frame's drawing; a clearing put off by the frame before happens now.
+    void beginFrame();
     /// The glyph at a pixel size, rasterised and packed when first asked for; null for a glyph
-    /// that draws nothing (a space, no font) or when the atlas could not be made.
+    /// that draws nothing (a space, no font), when the atlas could not be made, or (for this frame
+    /// only) when every page is full of glyphs this frame uses.
     const Slot* glyph(FontLibrary& fonts, char32_t codePoint, int pixelSize);
-    TextureId texture() const { return texture_; }
+    /// Clears every page and forgets every glyph, as a full atlas does page by page; texts
+    /// rasterise their glyphs again when next drawn. Between frames only.
+    void startOver();
+
+    int pageCount() const { return static_cast<int>(pages_.size()); }
+    /// Pages cleared to make room so far.
+    int clearings() const { return clearings_; }
 
 private:
-    void reset();
+    struct Page {
+        TextureId texture = 0;
+        int cursorX = 0;
+        int cursorY = 0;
+        int rowHeight = 0;
+        std::uint64_t lastUsed = 0;  // frame
+    };
+    struct Entry {
+        std::optional<Slot> slot;
+        int page = -1;
+    };
+
+    /// Where a cell of that size goes, opening or clearing a page when needed; -1 when nowhere.
+    int pageFor(glm::ivec2 cell);
+    bool fits(const Page& page, glm::ivec2 cell) const;
+    void clear(int page);
 
     OverlayCanvas& canvas_;
     int side_;
-    TextureId texture_ = 0;
+    int maxPages_;
     bool failed_ = false;
     bool warnedFull_ = false;
-    std::unordered_map<std::uint64_t, std::optional<Slot>> slots_;
-    int cursorX_ = 0;
-    int cursorY_ = 0;
-    int rowHeight_ = 0;
+    bool clearPending_ = false;
+    int clearings_ = 0;
+    int current_ = -1;  // the page being filled
+    std::uint64_t frame_ = 1;
+    std::vector<Page> pages_;
+    std::unordered_map<std::uint64_t, Entry> slots_;
 };
 
 }  // namespace moto

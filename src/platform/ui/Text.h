@@ -2,7 +2,9 @@
 #pragma once
 
 #include "platform/ui/Graphic.h"
+#include "platform/ui/TextLayout.h"
 
+#include <cstdint>
 #include <string>
 
 namespace moto {
@@ -41,7 +43,24 @@ public:
     void draw(const UiElement& element, UiPainter& painter) override;
 
 private:
+    /// A layout kept until the text or what it was laid out for changes; laying out again reuses
+    /// its memory, so a steady frame allocates nothing for its texts.
+    struct Cached {
+        TextLayout layout;
+        std::string text;
+        float fontSize = 0.0f;
+        float wrapWidth = 0.0f;
+        float lineSpacing = 0.0f;
+        std::uint32_t fonts = 0;
+        bool valid = false;
+    };
+
     float wrapWidth() const;
+    const TextLayout& laidOut(Cached& cache, float wrapWidth) const;
+
+    // Measuring (unwrapped, for the preferred width) and drawing lay out at different widths.
+    mutable Cached measured_;
+    mutable Cached drawn_;
 };
 
 }  // namespace moto

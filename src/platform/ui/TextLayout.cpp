@@ -25,32 +25,45 @@ bool isSpace(char32_t c) {
 TextLayout TextLayout::build(FontLibrary& fonts, std::string_view utf8, float fontSize, float wrapWidth,
                              float lineSpacing) {
     TextLayout out;
-    if (!std::isfinite(fontSize) || fontSize <= 0.0f) return out;
+    out.rebuild(fonts, utf8, fontSize, wrapWidth, lineSpacing);
+    return out;
+}
+
+void TextLayout::emit(std::size_t begin, std::size_t end) {
+    // Trailing spaces of a wrapped line take no room.
+    while (end > begin && isSpace(text_[end - 1])) --end;
+    Line line;
+    line.first = glyphs_.size();
+    float x = 0.0f;
+    for (std::size_t i = begin; i < end; ++i) {
+        glyphs_.push_back({text_[i] == U'\t' ? U' ' : text_[i], x});
+        x += advances_[i];
+    }
+    line.count = glyphs_.size() - line.first;
+    line.width = x;
+    width_ = std::max(width_, x);
+    lines_.push_back(line);
+}
+
+void TextLayout::rebuild(FontLibrary& fonts, std::string_view utf8, float fontSize, float wrapWidth,
+                         float lineSpacing) {
+    lines_.clear();
+    glyphs_.clear();
+    width_ = height_ = lineHeight_ = 0.0f;
+    if (!std::isfinite(fontSize) || fontSize <= 0.0f) return;
     if (!std::isfinite(lineSpacing)) lineSpacing = 1.0f;
     const bool wrap = std::isfinite(wrapWidth) && wrapWidth > 0.0f;
-    out.lineHeight = fonts.lineHeight(fontSize) * lineSpacing;
+    lineHeight_ = fonts.lineHeight(fontSize) * lineSpacing;
 
-    std::vector<char32_t> text = utf8::decode(utf8);
-    std::erase(text, U'\r');
-    if (text.empty()) return out;
-    std::vector<float> adv(text.size());
+    utf8::decode(utf8, text_);
+    std::erase(text_, U'\r');
+    const std::vector<char32_t>& text = text_;
+    if (text.empty()) return;
+    advances_.resize(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        adv[i] = text[i] == U'\n' ? 0.0f : fonts.advance(text[i] == U'\t' ? U' ' : text[i], fontSize);
+        advances_[i] = text[i] == U'\n' ? 0.0f : fonts.advance(text[i] == U'\t' ? U' ' : text[i], fontSize);
     }
-
-    auto emit = [&](std::size_t begin, std::size_t end) {
-        // Trailing spaces of a wrapped line take no room.
-        while (end > begin && isSpace(text[end - 1])) --end;
-        Line line;
-        float x = 0.0f;
-        for (std::size_t i = begin; i < end; ++i) {
-            line.glyphs.push_back({text[i] == U'\t' ? U' ' : text[i], x});
-            x += adv[i];
-        }
-        line.width = x;
-        out.width = std::max(out.width, x);
-        out.lines.push_back(std::move(line));
-    };
+    const std::vector<float>& adv = advances_;
 
     std::size_t lineStart = 0;
     while (lineStart <= text.size()) {
@@ -77,8 +90,7 @@ TextLayout TextLayout::build(FontLibrary& fonts, std::string_view utf8, float fo
         if (i >= text.size()) break;
         lineStart = i + 1;  // past the line break
     }
-    out.height = static_cast<float>(out.lines.size()) * out.lineHeight;
-    return out;
+    height_ = static_cast<float>(lines_.size()) * lineHeight_;
 }
 
 }  // namespace moto

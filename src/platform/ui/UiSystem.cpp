@@ -3,6 +3,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/StableSort.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
@@ -47,15 +48,15 @@ void UiSystem::removeCanvas(Canvas& canvas) {
 
 const std::vector<UiElement>& UiSystem::layout() {
     elements_.clear();
-    std::vector<Canvas*> roots;
+    roots_.clear();
     for (const Handle<Canvas>& h : canvases_) {
         Canvas* c = h.get();
         // A canvas inside another is laid out and drawn as part of the outer one.
-        if (c && c->isActiveAndEnabled() && UiLayout::rootCanvasOf(c->gameObject()) == c) roots.push_back(c);
+        if (c && c->isActiveAndEnabled() && UiLayout::rootCanvasOf(c->gameObject()) == c) roots_.push_back(c);
     }
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* c : roots) {
+    stableSortSmall(roots_.begin(), roots_.end(),
+                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* c : roots_) {
         const CanvasGroup::Effect above = c->gameObject().parent()
                                               ? CanvasGroup::effectOn(*c->gameObject().parent())
                                               : CanvasGroup::Effect{};
@@ -119,14 +120,22 @@ const UiElement* UiSystem::raycast(glm::vec2 point) const {
     return nullptr;
 }
 
+GlyphAtlas* UiSystem::glyphAtlas() {
+    return painter_ ? &painter_->glyphs() : nullptr;
+}
+
 void UiSystem::drawOverlay(OverlayCanvas& canvas) {
     if (paintedOn_ != &canvas || !painter_) {
         painter_ = std::make_unique<UiPainter>(canvas);
         paintedOn_ = &canvas;
     }
     layout();
+<<<<<<< HEAD
     // Neighbours share their mask's rectangle, so the clip changes only at a mask's edges.
     const UiElement* clipping = nullptr;
+=======
+    painter_->glyphs().beginFrame();
+>>>>>>> text
     for (const UiElement& e : elements_) {
         const bool same = clipping ? e.clipped && e.clip == clipping->clip : !e.clipped;
         if (!same) {

@@ -15,6 +15,7 @@ namespace moto {
 class Canvas;
 class Engine;
 class GameObject;
+class GlyphAtlas;
 class UiPainter;
 
 /// Installs itself as the engine's UiSystem service; the application adds it to the renderer as
@@ -44,6 +45,8 @@ public:
     const UiElement* raycast(glm::vec2 screenPoint) const;
 
     void drawOverlay(OverlayCanvas& canvas) override;
+    /// The glyphs of the canvas drawn on last; null before the first draw.
+    GlyphAtlas* glyphAtlas();
 
 private:
     struct Clip {
@@ -55,6 +58,7 @@ private:
     Engine& engine_;
     std::vector<Handle<Canvas>> canvases_;
     std::vector<UiElement> elements_;
+    std::vector<Canvas*> roots_;  // kept for its memory
     OverlayCanvas* paintedOn_ = nullptr;
     std::unique_ptr<UiPainter> painter_;
 };
