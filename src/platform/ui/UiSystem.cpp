@@ -130,12 +130,9 @@ void UiSystem::drawOverlay(OverlayCanvas& canvas) {
         paintedOn_ = &canvas;
     }
     layout();
-<<<<<<< HEAD
+    painter_->glyphs().beginFrame();
     // Neighbours share their mask's rectangle, so the clip changes only at a mask's edges.
     const UiElement* clipping = nullptr;
-=======
-    painter_->glyphs().beginFrame();
->>>>>>> text
     for (const UiElement& e : elements_) {
         const bool same = clipping ? e.clipped && e.clip == clipping->clip : !e.clipped;
         if (!same) {
