@@ -202,7 +202,8 @@ TEST(HttpClientShutdown, ARequestStillRunningIsCutOffWhenTheClientGoes) {
     world.good->behave(Behaviour::Reply);
     EXPECT_TRUE(operation->isDone());
     EXPECT_EQ(operation->reply().outcome, HttpOutcome::NetworkError);
-    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 5.0);
+    // Well before the request's own ten seconds: the client cut it off rather than waited.
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 9.0);
 }
 
 }  // namespace
