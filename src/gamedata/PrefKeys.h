@@ -17,6 +17,9 @@ inline constexpr const char* AppOpenCount = "AppOpenCount";  // offer-rotation s
 inline constexpr const char* YinSi = "YinSi";                // 1 once the privacy policy is accepted
 inline constexpr const char* countryName = "countryName";    // country index; read with default 12
 inline constexpr const char* ghost = "ghost";  // 1 races the best ride's ghost, 0 not; read with default 1
+// The track (1..6) whose finish is not paid yet: written at the finish line, with its best time;
+// cleared when the reward is paid. 0 or absent when nothing is owed.
+inline constexpr const char* RewardOwed = "RewardOwed";
 
 // Floats.
 inline constexpr const char* totalTimePlayed = "totalTimePlayed";  // seconds
