@@ -131,14 +131,7 @@ void RideRecorder::onPhysicsStep() {
     GameManager* game = GameManager::_instance.get();
     if (!active_ || !game) return;
     rig_.capture(pose_);
-    for (std::size_t i = 0; i < checkpoints_.size(); ++i) {
-        CheckPoint* c = checkpoints_[i].get();
-        if (!c || !c->passed) continue;
-        const int index = static_cast<int>(i);
-        if (std::find(passed_.begin(), passed_.end(), index) != passed_.end()) continue;
-        passed_.push_back(index);
-        pose_.events |= RideEventCheckpoint;
-    }
+    if (notePassedCheckpoints()) pose_.events |= RideEventCheckpoint;
     if (pose_.riderOff && !riderWasOff_) {
         pose_.events |= RideEventCrash;
         sinceCrash_ = 0.0f;
@@ -173,10 +166,26 @@ void RideRecorder::onFrameStep() {
     if (sinceSave_ >= saveInterval) SaveRide();
 }
 
+bool RideRecorder::notePassedCheckpoints() {
+    bool any = false;
+    for (std::size_t i = 0; i < checkpoints_.size(); ++i) {
+        CheckPoint* c = checkpoints_[i].get();
+        if (!c || !c->passed) continue;
+        const int index = static_cast<int>(i);
+        if (std::find(passed_.begin(), passed_.end(), index) != passed_.end()) continue;
+        passed_.push_back(index);
+        any = true;
+    }
+    return any;
+}
+
 void RideRecorder::SaveRide() {
     GameManager* game = GameManager::_instance.get();
     if (!game || ended_ || !rig_.bound()) return;
     sinceSave_ = 0.0f;
+    // A save point passed in this frame's physics is already the saved pose; its checkpoint must
+    // be in the list too, or a continue would not know the pose as one of the track's.
+    notePassedCheckpoints();
     RideState state;
     state.track = track;
     state.bike = bike;
