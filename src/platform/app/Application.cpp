@@ -211,11 +211,10 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
             break;
         case StoreOpenStatus::Recovered:
         case StoreOpenStatus::ReadOnly:
-            break;  // the store logged its one error line
         case StoreOpenStatus::Locked:
-            std::cerr << "motostunt: " << opened.message
-                      << "\nClose the other copy of the game and start again.\n";
-            return kExitFailed;
+            // The store logged its one error line; a second copy of the game plays on the first
+            // one's values and writes nothing, so neither overwrites the other's progress.
+            break;
         case StoreOpenStatus::Failed:
             Log::error(opened.message, "; progress is kept in memory only for this run");
             break;

@@ -3,6 +3,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/store/StoreFile.h"
+#include "platform/store/StoreLock.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -31,6 +32,7 @@ std::atomic<PreferenceStore*> sharedStore{nullptr};
 
 constexpr std::array kCompanionSuffixes{"-wal", "-shm", "-journal"};
 constexpr std::string_view kTempInfix = ".new-";
+constexpr std::string_view kLockSuffix = ".lock";
 
 bool sameValue(float a, float b) {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
@@ -280,6 +282,29 @@ OpenedFile openFile(const fs::path& dir, const fs::path& path, int lockWaitMs) {
     return out;
 }
 
+// Another process owns the store: its last commit is read, and nothing is written from here.
+OpenedFile readOwnedElsewhere(const fs::path& path, const std::string& owner, int lockWaitMs) {
+    OpenedFile out;
+    out.result.status = StoreOpenStatus::Locked;
+    out.result.owner = owner;
+    std::error_code ec;
+    std::string read = "nothing to read yet";
+    if (fs::exists(path, ec)) {
+        StoreFile::Opened copy = StoreFile::readCopy(path, lockWaitMs);
+        if (copy.outcome == StoreFile::Outcome::ReadOnly) {
+            const std::size_t keys = copy.values.size();
+            read = "read its " + std::to_string(keys) + (keys == 1 ? " key" : " keys");
+            out.values = std::move(copy.values);
+            out.blobs = std::move(copy.blobs);
+        } else {
+            read = "cannot read it (" + copy.reason + ")";
+        }
+    }
+    out.result.message = "Another process (pid " + owner + ") owns the preference store " + path.string() +
+                         "; " + read + ", and changes made here stay in memory and are never written";
+    return out;
+}
+
 }  // namespace
 
 PreferenceStore::PreferenceStore() = default;
@@ -288,6 +313,9 @@ PreferenceStore::~PreferenceStore() {
     PreferenceStore* self = this;
     sharedStore.compare_exchange_strong(self, nullptr);
     flush();
+    // The file is closed before the lock is let go, so the next owner finds it complete.
+    file_.reset();
+    lock_.release();
 }
 
 StoreOpenResult PreferenceStore::open(const fs::path& dir, int lockWaitMs) {
@@ -299,11 +327,24 @@ StoreOpenResult PreferenceStore::open(const fs::path& dir, int lockWaitMs) {
     blobs_.clear();
     dirtyBlobs_.clear();
     warnedCommitFailure_ = false;
+    lock_.release();
     path_ = dir / kFileName;
 
     OpenedFile opened;
     try {
-        opened = openFile(dir, path_, lockWaitMs);
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        // A path that cannot be a store fails in openFile without anything made beside it.
+        const fs::file_type type = fs::symlink_status(path_, ec).type();
+        const bool usable = type == fs::file_type::regular || type == fs::file_type::not_found;
+        std::string owner;
+        if (usable && fs::is_directory(dir, ec) &&
+            lock_.acquire(withSuffix(path_, kLockSuffix), lockWaitMs, owner) == StoreLock::Result::HeldElsewhere) {
+            opened = readOwnedElsewhere(path_, owner, lockWaitMs);
+        } else {
+            // Unavailable: a folder that cannot hold the lock file cannot hold a written store either.
+            opened = openFile(dir, path_, lockWaitMs);
+        }
     } catch (const std::exception& e) {
         opened = failed("Cannot use the preference store " + path_.string() + ": " + e.what());
     }

@@ -263,13 +263,18 @@ StoreFile::Opened StoreFile::open(const std::filesystem::path& path, int lockWai
     Opened opened = openAs(path, lockWaitMs, Access::Write);
     if (opened.outcome != Outcome::ReadOnly) return opened;
     // A read-only file, or a folder where the -wal and -shm cannot be made: its values can still be read.
+    Opened read = readCopy(path, lockWaitMs);
+    if (read.outcome == Outcome::ReadOnly) read.reason = opened.reason;
+    return read;
+}
+
+StoreFile::Opened StoreFile::readCopy(const std::filesystem::path& path, int lockWaitMs) {
     Opened read = openAs(path, lockWaitMs, Access::Read);
     if (read.outcome == Outcome::Failed || read.outcome == Outcome::Locked) {
         read = openAs(path, lockWaitMs, Access::ReadUnchanging);
     }
     if (read.outcome == Outcome::Ok) {
         read.outcome = Outcome::ReadOnly;
-        read.reason = opened.reason;
         read.file.reset();
     }
     return read;

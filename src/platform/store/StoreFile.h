@@ -45,6 +45,9 @@ public:
     /// A store that cannot be written is read instead (ReadOnly); a damaged one of ours gives the
     /// rows that can still be read.
     static Opened open(const std::filesystem::path& path, int lockWaitMs);
+    /// Reads a sound store without writing anything to it, not even a migration (ReadOnly with
+    /// the values and blobs of its last commit); for a store that another process owns.
+    static Opened readCopy(const std::filesystem::path& path, int lockWaitMs);
 
     ~StoreFile();
     StoreFile(const StoreFile&) = delete;
