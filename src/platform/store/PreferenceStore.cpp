@@ -135,13 +135,13 @@ void removeStaleTempFiles(const fs::path& path) {
 
 // Builds the new store under a temporary name and links it into place, so `path` never exists
 // half-made: a process killed meanwhile leaves no file that would later look damaged.
-bool createStore(const fs::path& path, std::string& error) {
+bool createStore(const fs::path& path, std::string& error, bool* noSpace = nullptr) {
     removeStaleTempFiles(path);
     const fs::path temp = withSuffix(path, std::string(kTempInfix) + std::to_string(::getpid()));
     std::error_code ec;
     fs::remove(temp, ec);
     fs::remove(withSuffix(temp, "-journal"), ec);
-    if (!StoreFile::create(temp, error)) {
+    if (!StoreFile::create(temp, error, noSpace)) {
         fs::remove(temp, ec);
         return false;
     }
@@ -154,6 +154,7 @@ bool createStore(const fs::path& path, std::string& error) {
         const int linkErrno = errno;
         if (::rename(temp.c_str(), path.c_str()) != 0) {
             error = "cannot create " + path.string() + ": " + std::strerror(linkErrno);
+            if (noSpace) *noSpace = linkErrno == ENOSPC || errno == ENOSPC;
             ok = false;
         }
     }
@@ -193,7 +194,15 @@ OpenedFile openFile(const fs::path& dir, const fs::path& path, int lockWaitMs) {
     if (ec && status.type() != fs::file_type::not_found) return cannotUse(ec.message());
     std::string error;
     if (status.type() == fs::file_type::not_found) {
-        if (!createStore(path, error)) return cannotUse(error);
+        bool noSpace = false;
+        if (!createStore(path, error, &noSpace)) {
+            if (!noSpace) return cannotUse(error);
+            // Nothing stored yet, so nothing to lose: the session's values are written once there is room.
+            OpenedFile out = failed("Cannot create the preference store " + path.string() + ": " + error +
+                                    "; preferences are kept in memory and written once the disk has room");
+            out.result.retryLater = true;
+            return out;
+        }
     } else if (status.type() != fs::file_type::regular) {
         return cannotUse("it is not a regular file");
     }
@@ -240,8 +249,21 @@ OpenedFile openFile(const fs::path& dir, const fs::path& path, int lockWaitMs) {
                 out.values = std::move(opened.values);
                 return out;
             }
-            case StoreFile::Outcome::Failed:
-                return cannotUse(opened.reason);
+            case StoreFile::Outcome::Failed: {
+                if (!opened.noSpace) return cannotUse(opened.reason);
+                // The disk is full: the session starts on the stored values, read as they are, and
+                // writes its changes once there is room, instead of on first-run values for good.
+                StoreFile::Opened copy = StoreFile::readCopy(path, lockWaitMs);
+                if (copy.outcome != StoreFile::Outcome::ReadOnly) return cannotUse(opened.reason);
+                OpenedFile out = failed("The preference store " + path.string() + " cannot be written (" +
+                                        opened.reason + "): read its " + std::to_string(copy.values.size()) +
+                                        (copy.values.size() == 1 ? " key" : " keys") +
+                                        "; changes are kept in memory and written once the disk has room");
+                out.result.retryLater = true;
+                out.values = std::move(copy.values);
+                out.blobs = std::move(copy.blobs);
+                return out;
+            }
             case StoreFile::Outcome::NotAStore:
                 brokenReason = opened.reason;
                 salvaged = std::move(opened.values);
@@ -312,7 +334,11 @@ PreferenceStore::PreferenceStore() = default;
 PreferenceStore::~PreferenceStore() {
     PreferenceStore* self = this;
     sharedStore.compare_exchange_strong(self, nullptr);
-    flush();
+    if (!flush() && hasPendingChanges()) {
+        const std::size_t lost = dirty_.size() + dirtyBlobs_.size();
+        Log::error(lost, lost == 1 ? " change" : " changes", " to ", path_.string(),
+                   " could not be written before the end: the disk had no room");
+    }
     // The file is closed before the lock is let go, so the next owner finds it complete.
     file_.reset();
     lock_.release();
@@ -351,6 +377,10 @@ StoreOpenResult PreferenceStore::open(const fs::path& dir, int lockWaitMs) {
     file_ = std::move(opened.file);
     values_ = std::move(opened.values);
     blobs_ = std::move(opened.blobs);
+    dir_ = dir;
+    lockWaitMs_ = lockWaitMs;
+    reopen_ = opened.result.retryLater;
+    framesUntilReopen_ = kReopenFrames;
     if (opened.result.salvaged > 0) {
         // Salvaged from a damaged file: written to the new one at once.
         dirty_ = values_;
@@ -446,6 +476,7 @@ bool PreferenceStore::commit(bool fullSync) {
         if (fullSync && file_) file_->checkpoint();
         return true;
     }
+    if (!file_ && reopen_ && !reopen(fullSync)) return false;  // kept until the disk has room
     if (!file_) {
         // Nowhere to write: the values live in memory for this session.
         dirty_.clear();
@@ -474,6 +505,32 @@ bool PreferenceStore::commit(bool fullSync) {
         Log::info("Preferences are written to ", path_.string(), " again");
         warnedCommitFailure_ = false;
     }
+    return true;
+}
+
+bool PreferenceStore::reopen(bool now) {
+    if (!now && --framesUntilReopen_ > 0) return false;
+    framesUntilReopen_ = kReopenFrames;
+    std::string owner;
+    if (!lock_.owned() &&
+        lock_.acquire(withSuffix(path_, kLockSuffix), 0, owner) == StoreLock::Result::HeldElsewhere) {
+        return false;
+    }
+    OpenedFile opened;
+    try {
+        opened = openFile(dir_, path_, now ? lockWaitMs_ : 0);
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (!opened.file) return false;
+    file_ = std::move(opened.file);
+    reopen_ = false;
+    // Whatever the file holds that this session never read stays; what the session changed wins.
+    for (auto& [key, value] : opened.values) values_.try_emplace(key, std::move(value));
+    for (auto& [name, bytes] : opened.blobs) blobs_.try_emplace(name, std::move(bytes));
+    const std::size_t kept = dirty_.size() + dirtyBlobs_.size();
+    Log::info("The disk holding ", path_.string(), " has room again: writing the ", kept,
+              kept == 1 ? " change" : " changes", " kept in memory");
     return true;
 }
 

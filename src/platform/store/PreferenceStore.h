@@ -45,6 +45,9 @@ struct StoreOpenResult {
     std::filesystem::path movedTo;  ///< where a damaged file was put aside, when it was
     std::size_t salvaged = 0;       ///< values read from the damaged file and carried into the new one
     std::string owner;              ///< for Locked: the owning process's id, when it is known
+    /// For Failed: the disk had no room. The session's changes are kept and the store is opened
+    /// again while it runs (every so many frames, and at a flush), then they are written.
+    bool retryLater = false;
 };
 
 /// Counters that tests and benchmarks read.
@@ -112,8 +115,13 @@ public:
     /// The per-user data folder: $XDG_DATA_HOME/motostunt, else ~/.local/share/motostunt.
     static std::filesystem::path defaultDataDir();
 
+    /// Frames between two tries to open a store that had no room on its disk.
+    static constexpr int kReopenFrames = 60;
+
 private:
     bool commit(bool fullSync);
+    /// Opens the store again after a full disk; `now` for a flush, else every kReopenFrames calls.
+    bool reopen(bool now);
 
     std::map<std::string, PrefValue, std::less<>> values_;
     std::map<std::string, PrefValue, std::less<>> dirty_;
@@ -122,6 +130,10 @@ private:
     StoreLock lock_;
     std::unique_ptr<StoreFile> file_;
     std::filesystem::path path_;
+    std::filesystem::path dir_;
+    int lockWaitMs_ = 0;
+    bool reopen_ = false;
+    int framesUntilReopen_ = 0;
     StoreStats stats_;
     bool warnedCommitFailure_ = false;
 };
