@@ -28,7 +28,7 @@ void rideFrame(PreferenceStore& store, int frame) {
     store.setString("RideInProgress" + std::to_string(frame % 3), std::string(200, static_cast<char>('a' + frame % 26)));
 }
 
-TEST(StoreFullDisk, TheLogNeverGrowsPastAFewDozenKilobytes) {
+TEST(StoreFullDisk, TheLogNeverGrowsPastAFewHundredKilobytes) {
     TempDir dir;
     PreferenceStore store;
     ASSERT_EQ(store.open(dir.path()).status, StoreOpenStatus::Opened);
@@ -38,7 +38,7 @@ TEST(StoreFullDisk, TheLogNeverGrowsPastAFewDozenKilobytes) {
         ASSERT_TRUE(store.commitFrame());
         largest = std::max(largest, walSize(dir));
     }
-    EXPECT_LE(largest, 160u * 1024u);
+    EXPECT_LE(largest, 300u * 1024u);
 }
 
 TEST(StoreFullDisk, ACommitThatFindsNoRoomMakesRoomAndEveryFrameIsKept) {

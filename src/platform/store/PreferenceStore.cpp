@@ -33,6 +33,8 @@ std::atomic<PreferenceStore*> sharedStore{nullptr};
 constexpr std::array kCompanionSuffixes{"-wal", "-shm", "-journal"};
 constexpr std::string_view kTempInfix = ".new-";
 constexpr std::string_view kLockSuffix = ".lock";
+// Below this much free room the log is kept far smaller.
+constexpr std::uintmax_t kLowSpaceBytes = 4u << 20;
 
 bool sameValue(float a, float b) {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
@@ -484,6 +486,9 @@ bool PreferenceStore::commit(bool fullSync) {
         return true;
     }
     try {
+        std::error_code ec;
+        const fs::space_info space = fs::space(path_.parent_path(), ec);
+        file_->setLowOnSpace(!ec && space.available < kLowSpaceBytes);
         std::string error;
         if (!file_->write(dirty_, dirtyBlobs_, fullSync, error)) {
             if (!warnedCommitFailure_) {

@@ -42,10 +42,13 @@ constexpr const char* kCreateMigrationTable =
     "CREATE TABLE migrations (name TEXT PRIMARY KEY NOT NULL,"
     " applied_at TEXT NOT NULL DEFAULT (datetime('now'))) WITHOUT ROWID";
 
-// The log is cut to nothing whenever it starts over, so its file never keeps room the database may
-// need to grow into when the log is copied there.
-constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit = 0";
-constexpr int kAutoCheckpointPages = 8;
+// When the log starts over its file is cut back to this; on a nearly full disk to nothing, so that
+// it never keeps room the database may need to grow into when the log is copied there.
+constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit = 262144";
+constexpr const char* kLowSpaceJournalSizeLimit = "PRAGMA journal_size_limit = 0";
+constexpr int kAutoCheckpointPages = 64;
+// On a nearly full disk: each checkpoint costs a sync, but the log leaves the database room to grow.
+constexpr int kLowSpaceCheckpointPages = 8;
 
 constexpr std::string_view kIntType = "int";
 constexpr std::string_view kFloatType = "float";
@@ -402,8 +405,8 @@ StoreFile::Opened StoreFile::openAs(const std::filesystem::path& path, int lockW
         }
     }
     if (int rc = exec(raw, "PRAGMA synchronous = NORMAL"); rc != SQLITE_OK) return failure(rc);
-    // A small log: checkpointed every few dozen kilobytes and cut back when it restarts, so it
-    // never grows into the free space a nearly full disk has left.
+    // A small log: checkpointed every 256 KB (32 KB on a nearly full disk) and cut back when it
+    // restarts, so it never grows into the free space a nearly full disk has left.
     if (int rc = exec(raw, kJournalSizeLimit); rc != SQLITE_OK) return failure(rc);
     sqlite3_wal_autocheckpoint(raw, kAutoCheckpointPages);
     if (!file->prepareWriteStatements()) return failure(sqlite3_errcode(raw));
@@ -427,6 +430,13 @@ bool StoreFile::prepareWriteStatements() {
                "INSERT INTO blobs (name, data) VALUES (?1, ?2)"
                " ON CONFLICT (name) DO UPDATE SET data = excluded.data",
                &upsertBlob_);
+}
+
+void StoreFile::setLowOnSpace(bool low) {
+    if (low == lowOnSpace_) return;
+    lowOnSpace_ = low;
+    sqlite3_wal_autocheckpoint(db_, low ? kLowSpaceCheckpointPages : kAutoCheckpointPages);
+    exec(db_, low ? kLowSpaceJournalSizeLimit : kJournalSizeLimit);
 }
 
 void StoreFile::setBusyWait(int ms) {

@@ -59,6 +59,8 @@ public:
     /// a full-sync write waits up to the open's lock wait, syncs the WAL and checkpoints. A write
     /// that finds the disk full checkpoints, cuts the log short and tries once more.
     bool write(const PrefMap& rows, const BlobMap& blobs, bool fullSync, std::string& error);
+    /// On a nearly full disk the log is checkpointed far more often, at the cost of a sync each.
+    void setLowOnSpace(bool low);
     /// Makes earlier commits durable without writing anything new.
     void checkpoint();
 
@@ -87,6 +89,7 @@ private:
     sqlite3_stmt* upsertBlob_ = nullptr;
     int lockWaitMs_ = 0;
     int busyWaitMs_ = -1;
+    bool lowOnSpace_ = false;
 };
 
 }  // namespace moto
