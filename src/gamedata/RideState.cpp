@@ -53,7 +53,8 @@ std::optional<RideState> RideState::decode(std::string_view text) {
     if (!in || tag != kTag) return std::nullopt;
     if (s.track < 1 || s.track > keys::kTrackCount || s.bike < 0 || s.bike >= keys::kBikeCount ||
         (s.Chance != 0 && s.Chance != 1) || !std::isfinite(s.timer) || s.timer < 0.0f ||
-        s.timer > StoredNumbers::kMaxRideSeconds || !sane(s.position) || !sane(s.rotation) || count < 0 || count > kMaxCheckpoints) {
+        s.timer > StoredNumbers::kMaxRideSeconds || !sane(s.position) || !sane(s.rotation) || count < 0 ||
+        count > kMaxCheckpoints) {
         return std::nullopt;
     }
     for (int i = 0; i < count; ++i) {

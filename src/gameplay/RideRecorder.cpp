@@ -211,7 +211,8 @@ void RideRecorder::finish(GameManager& game) {
         if (outcome.record) {
             text->text = "新纪录！ NEW RECORD  " + BestTimes::format(seconds);
         } else if (resumed) {
-            text->text = outcome.best ? "续玩不计  BEST  " + BestTimes::format(*outcome.best) : "续玩不计  NO RECORD";
+            text->text =
+                outcome.best ? "续玩不计  BEST  " + BestTimes::format(*outcome.best) : "续玩不计  NO RECORD";
         } else {
             text->text = "最佳  BEST  " + BestTimes::format(outcome.best.value_or(seconds));
         }

@@ -76,8 +76,8 @@ TEST(StoredNumbers, CoinsSaturateInsteadOfWrapping) {
     struct Case {
         std::int32_t stored, after;
     };
-    for (auto [stored, after] : {Case{kMaxInt, kMaxInt}, Case{kMaxInt - 499, kMaxInt}, Case{kMaxInt - 500, kMaxInt},
-                                 Case{-2147483149, 500}, Case{1000, 1500}}) {
+    for (auto [stored, after] : {Case{kMaxInt, kMaxInt}, Case{kMaxInt - 499, kMaxInt},
+                                 Case{kMaxInt - 500, kMaxInt}, Case{-2147483149, 500}, Case{1000, 1500}}) {
         SCOPED_TRACE(stored);
         PreferenceStore store;
         store.setInt(keys::TotalCash, stored);

@@ -25,7 +25,8 @@ std::uintmax_t walSize(const TempDir& dir) {
 // A frame of riding: the coins and a line of text change; each commit adds a page or two to the log.
 void rideFrame(PreferenceStore& store, int frame) {
     store.setInt("TotalCash", frame);
-    store.setString("RideInProgress" + std::to_string(frame % 3), std::string(200, static_cast<char>('a' + frame % 26)));
+    store.setString("RideInProgress" + std::to_string(frame % 3),
+                    std::string(200, static_cast<char>('a' + frame % 26)));
 }
 
 TEST(StoreFullDisk, TheLogNeverGrowsPastAFewHundredKilobytes) {
@@ -77,7 +78,8 @@ TEST(StoreFullDisk, AStoreThatCannotBeMadeAtTheStartIsMadeAndWrittenOnceThereIsR
         EXPECT_EQ(log.count(LogLevel::Error), 1) << log.all();
         store.setInt("TotalCash", 500);
         store.setString("Bike1", "Purchased");
-        for (int frame = 0; frame < PreferenceStore::kReopenFrames; ++frame) EXPECT_FALSE(store.commitFrame());
+        for (int frame = 0; frame < PreferenceStore::kReopenFrames; ++frame)
+            EXPECT_FALSE(store.commitFrame());
         EXPECT_TRUE(store.hasPendingChanges());
         EXPECT_EQ(log.count(LogLevel::Error), 1) << "one line, not one per try:\n" << log.all();
 

@@ -28,7 +28,8 @@ TEST(StoreOwner, ASecondStoreOnTheFolderReadsTheOwnersValuesAndNeverWritesThem) 
             const StoreOpenResult result = second.open(dir.path(), 0);
             ASSERT_EQ(result.status, StoreOpenStatus::Locked) << result.message;
             EXPECT_EQ(result.owner, std::to_string(::getpid()));
-            EXPECT_NE(result.message.find("pid " + std::to_string(::getpid())), std::string::npos) << result.message;
+            EXPECT_NE(result.message.find("pid " + std::to_string(::getpid())), std::string::npos)
+                << result.message;
             EXPECT_EQ(log.count(LogLevel::Error), 1) << log.all();
             EXPECT_EQ(log.count(LogLevel::Warn) + log.count(LogLevel::Info), 0) << log.all();
             EXPECT_FALSE(second.isOpen());
