@@ -41,7 +41,8 @@ int runPrefsCommand(const AppOptions& o, std::ostream& out, std::ostream& err) {
     if (o.prefsAction == "set") Log::silence();
     const StoreOpenResult opened = store.open(dir);
     Log::setLevel(LogLevel::Warn);
-    if (opened.status == StoreOpenStatus::Failed) {
+    // A full disk still lets the stored values be read; a set could not be written.
+    if (opened.status == StoreOpenStatus::Failed && (!opened.retryLater || o.prefsAction == "set")) {
         err << "motostunt prefs: " << opened.message << "\n";
         return kExitFailed;
     }
