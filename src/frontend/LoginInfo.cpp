@@ -3,6 +3,7 @@
 
 #include "gamedata/PrefKeys.h"
 #include "gamedata/Progress.h"
+#include "gamedata/StoredNumbers.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -30,7 +32,9 @@ void showObject(const Handle<GameObject>& object, bool visible) {
 Handle<LoginInfo> LoginInfo::instance;
 
 std::string LoginInfo::formatPlayedTime(float seconds) {
-    const double s = std::isfinite(seconds) && seconds > 0.0f ? static_cast<double>(seconds) : 0.0;
+    const double s = std::isfinite(seconds) && seconds > 0.0f
+                         ? std::min(static_cast<double>(seconds), double{StoredNumbers::kMaxPlayedSeconds})
+                         : 0.0;
     // Whole milliseconds first, as a time span counts them; the parts then drop the rest.
     const long long whole = std::llround(s * 1000.0) / 1000;
     char text[32];
@@ -44,13 +48,7 @@ std::string LoginInfo::getcountryname(int num) {
 }
 
 float LoginInfo::storedPlayedTime() {
-    const float t = prefs().getFloat(keys::totalTimePlayed);
-    if (std::isfinite(t) && t >= 0.0f) return t;
-    if (!warnedBadTime_) {
-        Log::warn("profile: the stored play time (", t, ") is not a time; counting from 0");
-        warnedBadTime_ = true;
-    }
-    return 0.0f;
+    return StoredNumbers::readFloat(prefs(), keys::totalTimePlayed);
 }
 
 void LoginInfo::onStarted() {
@@ -89,7 +87,7 @@ Routine LoginInfo::ShowPlayedTime(float time) {
             timerFormatted = formatPlayedTime(storedPlayedTime());
             display->text = timerFormatted;
         }
-        prefs().setFloat(keys::totalTimePlayed, storedPlayedTime() + 1.0f);
+        prefs().setFloat(keys::totalTimePlayed, std::min(storedPlayedTime() + 1.0f, StoredNumbers::kMaxPlayedSeconds));
     }
 }
 

@@ -53,9 +53,8 @@ public:
 
 private:
     void showCountry(int index);
-    /// The stored total; a value that is not a time counts as 0, with one warning line.
+    /// The stored total held to its range (StoredNumbers); NaN counts as 0.
     float storedPlayedTime();
-    bool warnedBadTime_ = false;
 };
 
 }  // namespace moto

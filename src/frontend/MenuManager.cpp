@@ -8,6 +8,7 @@
 #include "frontend/MusicController.h"
 #include "gamedata/PrefKeys.h"
 #include "gamedata/Progress.h"
+#include "gamedata/StoredNumbers.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -70,6 +71,9 @@ void MenuManager::onStarted() {
     }
     if (!instance) instance = this;
     Progress::writeFirstRunDefaults(prefs(), isWebPlayer());
+    if (const int track = Progress::payOwedReward(prefs())) {
+        Log::info("MenuManager: paid the reward of track ", track, ", whose finish the game was stopped before");
+    }
     CheckMusicSound();
     AdsManager::current().ShowBanner();
     AdsManager::current().ShowAdMobBanner();
@@ -79,7 +83,7 @@ void MenuManager::onStarted() {
         return;
     }
     if (prefs().hasKey(keys::firsttime)) {
-        isNextCount = prefs().getInt(keys::AppOpenCount);
+        isNextCount = StoredNumbers::readInt(prefs(), keys::AppOpenCount);
         showInApps();
         CurrentMenu = "main";
         AdsManager::current().LogEvent("scene_1_mainmenu");
@@ -93,7 +97,7 @@ void MenuManager::onStarted() {
 
 void MenuManager::onFrameStep() {
     prefs().setInt(keys::AppOpenCount, isNextCount);
-    TotalCash = prefs().getInt(keys::TotalCash);
+    TotalCash = StoredNumbers::readInt(prefs(), keys::TotalCash);
     const std::string cash = std::to_string(TotalCash);
     for (const Handle<Text>& display : {TotalCashBike, TotalCashLevel, TotalCashMenu}) {
         if (Text* t = display.get()) t->text = cash;
@@ -204,7 +208,7 @@ void MenuManager::showInApps() {
         }
         next = 1;
     } else if (isNextCount == 1) {
-        setStatus(prefs().getInt(keys::LevelPlayed) != 5 ? status::UnlockAllLevels : status::MainMenu);
+        setStatus(StoredNumbers::readInt(prefs(), keys::LevelPlayed) != 5 ? status::UnlockAllLevels : status::MainMenu);
         PlayButtonSound();
         next = 2;
     } else {
@@ -345,7 +349,7 @@ void MenuManager::Play_button() {
 }
 
 void MenuManager::UnlockLevels() {
-    const int played = prefs().getInt(keys::LevelPlayed);
+    const int played = StoredNumbers::readInt(prefs(), keys::LevelPlayed);
     for (std::size_t i = 0; i < Levels.size(); ++i) {
         const bool open = static_cast<int>(i) <= played;
         if (Button* b = Levels[i].get()) b->interactable = open;
@@ -364,7 +368,7 @@ void MenuManager::UnlockLevels() {
 Routine MenuManager::LevelScreen() {
     co_await waitSeconds(3.0f);
     CurrentMenu = "level";
-    if (prefs().getInt(keys::LevelPlayed) == 5) {
+    if (StoredNumbers::readInt(prefs(), keys::LevelPlayed) == 5) {
         setStatus(status::LevelSelection);
         show(Btn2, false);
     } else {

@@ -2,8 +2,10 @@
 #include "gamedata/BestTimes.h"
 
 #include "gamedata/PrefKeys.h"
+#include "gamedata/StoredNumbers.h"
 #include "platform/store/PreferenceStore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -14,7 +16,9 @@ std::optional<float> BestTimes::best(const PreferenceStore& store, int track, in
     if (!value) return std::nullopt;
     const float* seconds = std::get_if<float>(&*value);
     // A key of another type or a number no ride can take counts as never finished.
-    if (!seconds || !std::isfinite(*seconds) || *seconds <= 0.0f) return std::nullopt;
+    if (!seconds || !std::isfinite(*seconds) || *seconds <= 0.0f || *seconds > StoredNumbers::kMaxRideSeconds) {
+        return std::nullopt;
+    }
     return *seconds;
 }
 
@@ -31,7 +35,9 @@ BestTimes::Outcome BestTimes::rideEnded(PreferenceStore& store, int track, int b
     Outcome outcome;
     outcome.previous = best(store, track, bike);
     outcome.best = outcome.previous;
-    if (!finished || !std::isfinite(seconds) || seconds <= 0.0f) return outcome;
+    if (!finished || !std::isfinite(seconds) || seconds <= 0.0f || seconds > StoredNumbers::kMaxRideSeconds) {
+        return outcome;
+    }
     if (outcome.previous && seconds >= *outcome.previous) return outcome;
     store.setFloat(keys::bestTime(track, bike), seconds);
     outcome.record = true;
@@ -41,6 +47,8 @@ BestTimes::Outcome BestTimes::rideEnded(PreferenceStore& store, int track, int b
 
 std::string BestTimes::format(float seconds) {
     if (!std::isfinite(seconds) || seconds < 0.0f) seconds = 0.0f;
+    // Beyond a day a time is no ride's; held there, the hundredths fit their number.
+    seconds = std::min(seconds, StoredNumbers::kMaxRideSeconds);
     const long hundredths = std::lround(static_cast<double>(seconds) * 100.0);
     char text[32];
     std::snprintf(text, sizeof text, "%02ld:%02ld.%02ld", hundredths / 6000, hundredths / 100 % 60,

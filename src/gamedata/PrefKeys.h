@@ -21,6 +21,9 @@ inline constexpr const char* ghost = "ghost";  // 1 races the best ride's ghost,
 // claim (days since 1970-01-01); both absent until the first claim.
 inline constexpr const char* DailyRewardRung = "DailyRewardRung";
 inline constexpr const char* DailyRewardDay = "DailyRewardDay";
+// The track (1..6) whose finish is not paid yet: written at the finish line, with its best time;
+// cleared when the reward is paid. 0 or absent when nothing is owed.
+inline constexpr const char* RewardOwed = "RewardOwed";
 
 // Floats.
 inline constexpr const char* totalTimePlayed = "totalTimePlayed";  // seconds

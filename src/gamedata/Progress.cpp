@@ -2,6 +2,8 @@
 #include "gamedata/Progress.h"
 
 #include "gamedata/PrefKeys.h"
+#include "gamedata/StoredNumbers.h"
+#include "platform/core/Log.h"
 #include "platform/store/PreferenceStore.h"
 
 #include <array>
@@ -27,10 +29,45 @@ int Progress::unlockAfterFinishing(int levelNumber, int levelPlayed) {
 }
 
 void Progress::finishTrack(PreferenceStore& store, int levelNumber) {
-    store.setInt(keys::TotalCash, store.getInt(keys::TotalCash) + kTrackReward);
-    const int played = store.getInt(keys::LevelPlayed);
+    store.setInt(keys::TotalCash,
+                 StoredNumbers::addCoins(StoredNumbers::readInt(store, keys::TotalCash), kTrackReward));
+    const int played = StoredNumbers::readInt(store, keys::LevelPlayed);
     const int after = unlockAfterFinishing(levelNumber, played);
     if (after != played) store.setInt(keys::LevelPlayed, after);
+}
+
+namespace {
+
+// The owed track, or 0; a number that is no track is dropped with one line.
+int owedTrack(PreferenceStore& store) {
+    const int owed = store.getInt(keys::RewardOwed);
+    if (owed == 0) return 0;
+    if (owed >= 1 && owed <= keys::kTrackCount) return owed;
+    Log::warn("The stored \"", keys::RewardOwed, "\" (", owed, ") is no track; nothing is owed");
+    store.setInt(keys::RewardOwed, 0);
+    return 0;
+}
+
+}  // namespace
+
+void Progress::oweTrackReward(PreferenceStore& store, int levelNumber) {
+    // An earlier debt is paid first rather than overwritten.
+    payOwedReward(store);
+    store.setInt(keys::RewardOwed, levelNumber >= 1 && levelNumber <= keys::kTrackCount ? levelNumber : 0);
+}
+
+void Progress::payTrackReward(PreferenceStore& store, int levelNumber) {
+    const int owed = owedTrack(store);
+    finishTrack(store, owed != 0 ? owed : levelNumber);
+    if (owed != 0) store.setInt(keys::RewardOwed, 0);
+}
+
+int Progress::payOwedReward(PreferenceStore& store) {
+    const int owed = owedTrack(store);
+    if (owed == 0) return 0;
+    finishTrack(store, owed);
+    store.setInt(keys::RewardOwed, 0);
+    return owed;
 }
 
 void Progress::unlockAllTracks(PreferenceStore& store) {
@@ -38,7 +75,7 @@ void Progress::unlockAllTracks(PreferenceStore& store) {
 }
 
 int Progress::addVideoCoins(PreferenceStore& store, int balance) {
-    const int after = balance + kVideoReward;
+    const int after = StoredNumbers::addCoins(balance, kVideoReward);
     store.setInt(keys::TotalCash, after);
     store.flush();
     return after;
@@ -46,7 +83,7 @@ int Progress::addVideoCoins(PreferenceStore& store, int balance) {
 
 bool Progress::buyBike(PreferenceStore& store, int bikeIndex, int balance, int price) {
     if (balance < price) return false;
-    store.setInt(keys::TotalCash, balance - price);
+    store.setInt(keys::TotalCash, StoredNumbers::addCoins(balance, -price));
     ownBike(store, bikeIndex);
     return true;
 }

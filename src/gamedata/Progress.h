@@ -23,6 +23,14 @@ public:
     static int unlockAfterFinishing(int levelNumber, int levelPlayed);
     /// A finished track: +500 coins and the unlock rule, read from and written to the store.
     static void finishTrack(PreferenceStore& store, int levelNumber);
+    /// The finish line of track `levelNumber` is crossed: its reward is owed from now on, so that
+    /// a stop before it is paid loses nothing; it reaches the file in the commit of the best time.
+    static void oweTrackReward(PreferenceStore& store, int levelNumber);
+    /// Pays a finish (`finishTrack`): the owed track's when one is owed, else `levelNumber`'s; the
+    /// debt is cleared in the same commit as the payment.
+    static void payTrackReward(PreferenceStore& store, int levelNumber);
+    /// At a start: pays a reward a stopped game still owes, once. Returns the track paid, or 0.
+    static int payOwedReward(PreferenceStore& store);
     /// The unlock-all-tracks reward.
     static void unlockAllTracks(PreferenceStore& store);
 

@@ -2,6 +2,7 @@
 #include "gamedata/RideState.h"
 
 #include "gamedata/PrefKeys.h"
+#include "gamedata/StoredNumbers.h"
 #include "platform/store/PreferenceStore.h"
 
 #include <cmath>
@@ -14,8 +15,10 @@ namespace {
 constexpr const char* kTag = "ride1";
 constexpr int kMaxCheckpoints = 256;
 
-bool finite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+// Finite and near enough to the origin for the physics to place a body there.
+bool sane(const glm::vec3& v) {
+    const auto near = [](float c) { return std::isfinite(c) && std::fabs(c) <= StoredNumbers::kMaxCoordinate; };
+    return near(v.x) && near(v.y) && near(v.z);
 }
 
 }  // namespace
@@ -50,7 +53,8 @@ std::optional<RideState> RideState::decode(std::string_view text) {
     if (!in || tag != kTag) return std::nullopt;
     if (s.track < 1 || s.track > keys::kTrackCount || s.bike < 0 || s.bike >= keys::kBikeCount ||
         (s.Chance != 0 && s.Chance != 1) || !std::isfinite(s.timer) || s.timer < 0.0f ||
-        !finite(s.position) || !finite(s.rotation) || count < 0 || count > kMaxCheckpoints) {
+        s.timer > StoredNumbers::kMaxRideSeconds || !sane(s.position) || !sane(s.rotation) || count < 0 ||
+        count > kMaxCheckpoints) {
         return std::nullopt;
     }
     for (int i = 0; i < count; ++i) {

@@ -7,6 +7,7 @@
 #include "frontend/MusicController.h"
 #include "gamedata/PrefKeys.h"
 #include "gamedata/Progress.h"
+#include "gamedata/StoredNumbers.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -63,6 +64,9 @@ void GameManager::onStarted() {
     IsGamePause = false;
     IsLevelComplete = false;
     RewardType = "null";
+    if (const int track = Progress::payOwedReward(prefs())) {
+        Log::info("GameManager: paid the reward of track ", track, ", whose finish the game was stopped before");
+    }
 
     const std::vector<MotorbikeController*> bikes = engine().findObjectsOfType<MotorbikeController>();
     // A bike of the second controller is put back at the saved pose the same way; the controls
@@ -271,7 +275,9 @@ void GameManager::PlayButtonSound() {
 
 void GameManager::SaveGamePlayedTime() {
     const float played = static_cast<float>(time().timeSinceLevelLoad());
-    prefs().setFloat(keys::totalTimePlayed, prefs().getFloat(keys::totalTimePlayed) + played);
+    prefs().setFloat(keys::totalTimePlayed,
+                     std::min(StoredNumbers::readFloat(prefs(), keys::totalTimePlayed) + played,
+                              StoredNumbers::kMaxPlayedSeconds));
 }
 
 // ---- settings ----
@@ -366,7 +372,7 @@ void GameManager::LevelComplete() {
     setEngineSound(false);
     show(GamePlayPanel, false);
     show(CompletePanel, true);
-    Progress::finishTrack(prefs(), prefs().getInt(keys::levelNumber));
+    Progress::payTrackReward(prefs(), prefs().getInt(keys::levelNumber));
     showInApps();
     GameAdManager::EndGame(this, [] {});
 }

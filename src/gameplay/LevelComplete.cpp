@@ -1,11 +1,14 @@
 // The finish line's trigger: the run ends at the crossing, the fireworks one frame later.
 #include "gameplay/LevelComplete.h"
 
+#include "gamedata/PrefKeys.h"
+#include "gamedata/Progress.h"
 #include "gameplay/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneReferences.h"
 #include "platform/physics/Collider.h"
+#include "platform/store/PreferenceStore.h"
 
 namespace moto {
 
@@ -18,6 +21,9 @@ void LevelComplete::onTriggerEnter(Collider& other) {
     GameManager* game = GameManager::_instance.get();
     if (!game || game->IsLevelComplete) return;
     game->IsLevelComplete = true;
+    // Owed from the crossing, paid at the skip: a stop during the fireworks keeps it, as it keeps
+    // the best time the recorder writes in this same frame.
+    Progress::oweTrackReward(PreferenceStore::shared(), PreferenceStore::shared().getInt(keys::levelNumber));
     if (GameObject* hud = game->GamePlayPanel.get()) hud->setActive(false);
     startRoutine("callLevelComplete", callLevelComplete(0.0f));
 }

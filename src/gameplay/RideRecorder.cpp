@@ -13,6 +13,8 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Text.h"
 
+#include <glm/glm.hpp>
+
 #include <cmath>
 
 namespace moto {
@@ -86,17 +88,39 @@ void RideRecorder::continueSavedRide(GameManager& game) {
     }
     game.HiddenTimer = ride->timer;
     GameManager::Chance = ride->Chance;
-    game.TempPlayerPosition = ride->position;
-    game.TempPlayerRotation = ride->rotation;
+    // The saved pose is always a passed save point's own pose, or the start's: anything else in the
+    // store is no place this track has, and the bike would hang in the air or fall for ever.
+    glm::vec3 position{0.0f};
+    glm::vec3 rotation{0.0f};
+    bool known = glm::all(glm::lessThan(glm::abs(ride->position), glm::vec3(0.01f))) &&
+                 glm::all(glm::lessThan(glm::abs(ride->rotation), glm::vec3(0.01f)));
     for (int index : ride->checkpoints) {
         if (index < 0 || static_cast<std::size_t>(index) >= checkpoints_.size()) {
             Log::warn("RideRecorder: the ride to continue names checkpoint ", index, " of ",
                       checkpoints_.size());
             continue;
         }
-        if (CheckPoint* c = checkpoints_[static_cast<std::size_t>(index)].get()) c->restorePassed();
+        CheckPoint* c = checkpoints_[static_cast<std::size_t>(index)].get();
+        if (!c) continue;
+        c->restorePassed();
         passed_.push_back(index);
+        if (!c->IsSavePostion) continue;
+        position = c->transform().position();
+        rotation = c->transform().eulerAngles();
+        if (glm::distance(position, ride->position) < 0.01f && glm::distance(rotation, ride->rotation) < 0.01f) {
+            known = true;
+        }
     }
+    if (known) {
+        position = ride->position;
+        rotation = ride->rotation;
+    } else {
+        Log::warn("RideRecorder: the ride to continue is saved at (", ride->position.x, ", ", ride->position.y,
+                  ", ", ride->position.z, "), which is no save point it passed; it goes on from (", position.x,
+                  ", ", position.y, ", ", position.z, ")");
+    }
+    game.TempPlayerPosition = position;
+    game.TempPlayerRotation = rotation;
     game.UpdatePlayerPosition();
     resumed = true;
     startTime = ride->timer;
@@ -107,14 +131,7 @@ void RideRecorder::onPhysicsStep() {
     GameManager* game = GameManager::_instance.get();
     if (!active_ || !game) return;
     rig_.capture(pose_);
-    for (std::size_t i = 0; i < checkpoints_.size(); ++i) {
-        CheckPoint* c = checkpoints_[i].get();
-        if (!c || !c->passed) continue;
-        const int index = static_cast<int>(i);
-        if (std::find(passed_.begin(), passed_.end(), index) != passed_.end()) continue;
-        passed_.push_back(index);
-        pose_.events |= RideEventCheckpoint;
-    }
+    if (notePassedCheckpoints()) pose_.events |= RideEventCheckpoint;
     if (pose_.riderOff && !riderWasOff_) {
         pose_.events |= RideEventCrash;
         sinceCrash_ = 0.0f;
@@ -151,10 +168,26 @@ void RideRecorder::onFrameStep() {
     if (sinceSave_ >= saveInterval) SaveRide();
 }
 
+bool RideRecorder::notePassedCheckpoints() {
+    bool any = false;
+    for (std::size_t i = 0; i < checkpoints_.size(); ++i) {
+        CheckPoint* c = checkpoints_[i].get();
+        if (!c || !c->passed) continue;
+        const int index = static_cast<int>(i);
+        if (std::find(passed_.begin(), passed_.end(), index) != passed_.end()) continue;
+        passed_.push_back(index);
+        any = true;
+    }
+    return any;
+}
+
 void RideRecorder::SaveRide() {
     GameManager* game = GameManager::_instance.get();
     if (!game || ended_ || !rig_.bound()) return;
     sinceSave_ = 0.0f;
+    // A save point passed in this frame's physics is already the saved pose; its checkpoint must
+    // be in the list too, or a continue would not know the pose as one of the track's.
+    notePassedCheckpoints();
     RideState state;
     state.track = track;
     state.bike = bike;
@@ -169,14 +202,25 @@ void RideRecorder::SaveRide() {
 void RideRecorder::finish(GameManager& game) {
     active_ = false;
     const float seconds = game.HiddenTimer;
-    const BestTimes::Outcome outcome = BestTimes::rideEnded(prefs(), track, bike, seconds, true);
+    // A continued ride is no record: its recording starts at the continue, so its best would have
+    // no ghost that rides it. Keeping the recording across a stop instead would write up to a
+    // megabyte to the store every few seconds, just where the disk may be short of room.
+    const BestTimes::Outcome outcome = BestTimes::rideEnded(prefs(), track, bike, seconds, !resumed);
     isNewRecord = outcome.record;
-    // A continued ride's recording starts halfway: its time counts, its recording races nobody.
+    // The best time and its ghost go into the same commit. A continued ride's recording starts
+    // halfway, so it is never a record and races nobody.
     if (outcome.record && !resumed) prefs().setBlob(keys::bestRide(track, bike), recording_.toFile(seconds));
     // A record shows as the best under the record label, which says it is new: not twice.
-    if (Text* text = bestTimeText.get())
-        text->text =
-            "最佳  BEST  " + BestTimes::format(outcome.record ? seconds : outcome.best.value_or(seconds));
+    if (Text* text = bestTimeText.get()) {
+        if (outcome.record) {
+            text->text = "最佳  BEST  " + BestTimes::format(seconds);
+        } else if (resumed) {
+            text->text =
+                outcome.best ? "续玩不计  BEST  " + BestTimes::format(*outcome.best) : "续玩不计  NO RECORD";
+        } else {
+            text->text = "最佳  BEST  " + BestTimes::format(outcome.best.value_or(seconds));
+        }
+    }
     if (GameObject* label = newRecord.get()) label->setActive(outcome.record);
     end();
 }

@@ -66,6 +66,8 @@ public:
 
 private:
     void continueSavedRide(GameManager& game);
+    /// Adds the checkpoints passed since the last look to the list; true when there were any.
+    bool notePassedCheckpoints();
     void finish(GameManager& game);
     void end();
 

@@ -112,5 +112,39 @@ TEST(Progress, CountriesOutsideTheListShowUSA) {
     }
 }
 
+TEST(Progress, AFinishsRewardOwedAtTheLineIsPaidOnceAtTheSkipOrTheNextStart) {
+    struct Case {
+        const char* what;
+        bool skipped;   // the fireworks were skipped
+        int starts;     // starts of the game afterwards
+    };
+    for (auto [what, skipped, starts] : {Case{"skipped", true, 2}, Case{"stopped during the fireworks", false, 2}}) {
+        SCOPED_TRACE(what);
+        PreferenceStore store;
+        store.setInt("TotalCash", 100);
+        store.setInt("LevelPlayed", 1);
+        store.setInt("levelNumber", 2);
+        Progress::oweTrackReward(store, 2);
+        EXPECT_EQ(store.getInt("TotalCash"), 100);  // the player sees the coins at the skip
+        if (skipped) Progress::payTrackReward(store, store.getInt("levelNumber"));
+        for (int i = 0; i < starts; ++i) EXPECT_EQ(Progress::payOwedReward(store), skipped || i > 0 ? 0 : 2);
+        EXPECT_EQ(store.getInt("TotalCash"), 600);
+        EXPECT_EQ(store.getInt("LevelPlayed"), 2);
+        EXPECT_EQ(store.getInt("RewardOwed"), 0);
+    }
+}
+
+TEST(Progress, ANewFinishPaysAnEarlierDebtRatherThanOverwritingIt) {
+    PreferenceStore store;
+    Progress::oweTrackReward(store, 1);
+    Progress::oweTrackReward(store, 2);
+    Progress::payTrackReward(store, 2);
+    EXPECT_EQ(store.getInt("TotalCash"), 1000);
+    EXPECT_EQ(store.getInt("LevelPlayed"), 2);
+    // Every completion pays, also one without a crossing before it.
+    Progress::payTrackReward(store, 1);
+    EXPECT_EQ(store.getInt("TotalCash"), 1500);
+}
+
 }  // namespace
 }  // namespace moto

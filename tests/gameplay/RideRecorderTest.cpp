@@ -1,7 +1,9 @@
 // The recorder in the real ride scene: its recording against what it saw, the ghost from the store,
 // the instant replay and the ride kept for continuing.
 #include "RideSession.h"
+#include "frontend/ContinueRide.h"
 #include "gamedata/PrefKeys.h"
+#include "gamedata/RideState.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GhostRider.h"
 #include "gameplay/InstantReplay.h"
@@ -272,6 +274,65 @@ TEST_F(Recorder, TheReplayOfAFallShowsTheFallHoweverLongTheRevivalOfferWaited) {
     EXPECT_GT(glm::length(bikeAt), 5.0f);
     EXPECT_LT(glm::distance(recorder().replay().at(recorder().replay().size() - 1).bikePosition, bikeAt),
               1.0f);
+}
+
+TEST_F(Recorder, AContinuedRideSavedWhereNoSavePointIsGoesOnFromTheLastSavePointItPassed) {
+    start();
+    seconds(1.0f);
+    gas(true);
+    for (int frame = 0; frame < 1200 && session.game()->TempPlayerPosition.z != -150.0f; ++frame) frames(1);
+    ASSERT_FLOAT_EQ(session.game()->TempPlayerPosition.z, -150.0f);
+    recorder().SaveRide();
+    std::optional<RideState> saved = RideState::decode(session.store.getString(keys::RideInProgress));
+    ASSERT_TRUE(saved);
+    const glm::vec3 savePoint = saved->position;
+    struct Case {
+        const char* what;
+        glm::vec3 stored;
+        glm::vec3 expected;
+    };
+    const Case cases[] = {
+        {"the save point itself", savePoint, savePoint},
+        {"deep under the track", savePoint + glm::vec3(0.0f, -5000.0f, 0.0f), savePoint},
+        {"far off to the side", glm::vec3(90000.0f, 3.0f, 0.0f), savePoint},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Ended, the ride on screen leaves the store alone when the next one loads.
+        session.game()->IsLevelFail = true;
+        frames(1);
+        RideState ride = *saved;
+        ride.position = c.stored;
+        RideState::save(session.store, ride);
+        ContinueRide::requested = true;
+        LogCapture log;
+        std::string error;
+        ASSERT_TRUE(session.start(1, 0, error)) << error;
+        frames(2);
+        ASSERT_TRUE(recorder().resumed);
+        EXPECT_LT(glm::distance(session.game()->TempPlayerPosition, c.expected), 0.01f);
+        EXPECT_LT(glm::distance(session.game()->PlayerTransform->transform().position(), c.expected), 0.5f);
+        EXPECT_EQ(log.count(LogLevel::Warn), c.stored == c.expected ? 0 : 1) << log.all();
+    }
+}
+
+TEST_F(Recorder, AContinuedRideIsNoRecordSoTheBestTimeAndItsGhostStayTogether) {
+    const PrefBlob ghostBytes{1, 2, 3};
+    session.store.setFloat(keys::bestTime(1, 0), 500.0f);
+    session.store.setBlob(keys::bestRide(1, 0), ghostBytes);
+    RideState ride;
+    ride.timer = 0.5f;
+    RideState::save(session.store, ride);
+    ContinueRide::requested = true;
+    start();
+    ASSERT_TRUE(recorder().resumed);
+    // A quick way over the line: the bike is put down just before it.
+    session.game()->IsLevelComplete = true;
+    frames(2);
+    EXPECT_FALSE(recorder().isNewRecord);
+    EXPECT_FLOAT_EQ(session.store.getFloat(keys::bestTime(1, 0)), 500.0f);
+    ASSERT_NE(session.store.getBlob(keys::bestRide(1, 0)), nullptr);
+    EXPECT_EQ(*session.store.getBlob(keys::bestRide(1, 0)), ghostBytes);
 }
 
 }  // namespace

@@ -51,6 +51,11 @@ int fileWrite(sqlite3_file* file, const void* data, int amount, sqlite3_int64 of
     ShimFile* f = shim(file);
     if (!f->vfs->beginOperation()) return SQLITE_IOERR_WRITE;
     if (f->vfs->diskFull()) return SQLITE_FULL;
+    sqlite3_int64 current = 0;
+    if (f->real->pMethods->xFileSize(f->real, &current) == SQLITE_OK &&
+        !f->vfs->takeRoom(std::max<sqlite3_int64>(0, offset + amount - current))) {
+        return SQLITE_FULL;
+    }
     const int rc = f->real->pMethods->xWrite(f->real, data, amount, offset);
     if (rc == SQLITE_OK && !f->path.empty()) f->vfs->wrote(f->path, offset, data, amount);
     return rc;
@@ -59,8 +64,8 @@ int fileTruncate(sqlite3_file* file, sqlite3_int64 size) {
     ShimFile* f = shim(file);
     if (!f->vfs->beginOperation()) return SQLITE_IOERR_TRUNCATE;
     sqlite3_int64 current = 0;
-    if (f->vfs->diskFull() && f->real->pMethods->xFileSize(f->real, &current) == SQLITE_OK &&
-        size > current) {
+    if (f->real->pMethods->xFileSize(f->real, &current) == SQLITE_OK &&
+        ((f->vfs->diskFull() && size > current) || !f->vfs->takeRoom(size - current))) {
         return SQLITE_FULL;
     }
     const int rc = f->real->pMethods->xTruncate(f->real, size);
@@ -161,7 +166,10 @@ int vfsOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int fla
 int vfsDelete(sqlite3_vfs* vfs, const char* name, int syncDir) {
     PowerCutVfs* self = owner(vfs);
     if (!self->beginOperation()) return SQLITE_IOERR_DELETE;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(name, ec);
     const int rc = self->real()->xDelete(self->real(), name, syncDir);
+    if (rc == SQLITE_OK && !ec) self->takeRoom(-static_cast<std::int64_t>(size));
     if (rc == SQLITE_OK) self->deleted(name);
     return rc;
 }
@@ -252,6 +260,19 @@ void PowerCutVfs::setDiskFull(bool full) {
     diskFull_ = full;
 }
 
+void PowerCutVfs::setFreeSpace(std::int64_t bytes) {
+    std::lock_guard lock(mutex_);
+    freeSpace_ = bytes;
+}
+
+bool PowerCutVfs::takeRoom(std::int64_t bytes) {
+    std::lock_guard lock(mutex_);
+    if (freeSpace_ == kUnlimited) return true;
+    if (bytes > 0 && bytes > freeSpace_) return false;
+    freeSpace_ -= bytes;
+    return true;
+}
+
 bool PowerCutVfs::diskFull() const {
     std::lock_guard lock(mutex_);
     return diskFull_;
@@ -332,6 +353,7 @@ void PowerCutVfs::restoreAfterCut(CutMode mode, std::uint32_t seed) {
     operations_ = 0;
     cutAt_ = UINT64_MAX;
     diskFull_ = false;
+    freeSpace_ = kUnlimited;
 }
 
 }  // namespace moto::test

@@ -37,6 +37,9 @@ public:
     bool powerIsOff() const;
     /// Writes (and truncations that grow a file) fail with "disk full" while this is on.
     void setDiskFull(bool full);
+    /// From now on the files may grow by `bytes` in all (what they shrink by or is deleted is room
+    /// again); writes past it fail with "disk full". A nearly full disk.
+    void setFreeSpace(std::int64_t bytes);
 
     /// Puts every file it saw back as the disk holds it after the cut, then turns the power on and
     /// forgets what it recorded. Call it once the connections are closed.
@@ -55,6 +58,8 @@ public:
     /// False when the power is off: the operation must fail.
     bool beginOperation();
     bool diskFull() const;
+    /// Growth by `bytes` (shrinking when negative); false, and nothing taken, when there is no room.
+    bool takeRoom(std::int64_t bytes);
     void opened(const std::string& path);
     void wrote(const std::string& path, std::int64_t offset, const void* data, int size);
     void truncated(const std::string& path, std::int64_t size);
@@ -70,6 +75,8 @@ private:
     std::uint64_t operations_ = 0;
     std::uint64_t cutAt_ = UINT64_MAX;
     bool diskFull_ = false;
+    static constexpr std::int64_t kUnlimited = INT64_MAX;
+    std::int64_t freeSpace_ = kUnlimited;
 };
 
 }  // namespace moto::test

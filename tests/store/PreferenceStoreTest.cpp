@@ -300,8 +300,9 @@ TEST_F(StoreOnDisk, FlushWritesPendingChangesWhereAnotherStoreSeesThem) {
     EXPECT_TRUE(store_->flush());
     EXPECT_EQ(store_->stats().commits, 1u) << "nothing pending, nothing to commit";
 
+    // The first store owns the folder; a second one is a read-only copy of what reached the file.
     PreferenceStore other;
-    ASSERT_EQ(other.open(dir_.path()).status, StoreOpenStatus::Opened);
+    ASSERT_EQ(other.open(dir_.path(), 0).status, StoreOpenStatus::Locked);
     EXPECT_EQ(other.getFloat("volume"), 0.25f);
 }
 

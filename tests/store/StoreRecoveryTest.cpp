@@ -194,10 +194,11 @@ TEST(PreferenceStore, AFrameThatCannotBeWrittenStaysPendingAndIsRetried) {
     EXPECT_EQ(store.stats().commits, before.commits + 1);
     EXPECT_EQ(store.stats().rowsWritten, before.rowsWritten + 2);
 
-    PreferenceStore reopened;
-    ASSERT_EQ(reopened.open(dir.path()).status, StoreOpenStatus::Opened);
-    EXPECT_EQ(reopened.getInt("laps"), 2);
-    EXPECT_EQ(reopened.getInt("best"), 9);
+    // The first store still owns the folder: a second one reads what reached the file.
+    PreferenceStore reader;
+    ASSERT_EQ(reader.open(dir.path(), 0).status, StoreOpenStatus::Locked);
+    EXPECT_EQ(reader.getInt("laps"), 2);
+    EXPECT_EQ(reader.getInt("best"), 9);
 }
 
 TEST(PreferenceStore, AnUnusableFolderFailsWithTheReasonAndTheStoreWorksInMemory) {

@@ -221,21 +221,10 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
     PreferenceStore store;
     const std::filesystem::path dataDir =
         options.dataDir.empty() ? PreferenceStore::defaultDataDir() : std::filesystem::path(options.dataDir);
-    const StoreOpenResult opened = store.open(dataDir);
-    switch (opened.status) {
-        case StoreOpenStatus::Opened:
-            break;
-        case StoreOpenStatus::Recovered:
-        case StoreOpenStatus::ReadOnly:
-            break;  // the store logged its one error line
-        case StoreOpenStatus::Locked:
-            std::cerr << "motostunt: " << opened.message
-                      << "\nClose the other copy of the game and start again.\n";
-            return kExitFailed;
-        case StoreOpenStatus::Failed:
-            Log::error(opened.message, "; progress is kept in memory only for this run");
-            break;
-    }
+    // Whatever it finds, the store says so in its one log line and the game plays on: a second
+    // copy of the game on the first one's values, writing nothing, so neither overwrites the
+    // other's progress; a store without room on its disk keeps the changes until there is.
+    store.open(dataDir);
     PreferenceStore::setShared(&store);
     StoreModule storeModule(store);
     engine.addModule(storeModule);

@@ -37,9 +37,21 @@ int runPrefsCommand(const AppOptions& o, std::ostream& out, std::ostream& err) {
     PreferenceStore store;
     const std::filesystem::path dir =
         o.dataDir.empty() ? PreferenceStore::defaultDataDir() : std::filesystem::path(o.dataDir);
+    // A set says what became of it in its own one line.
+    if (o.prefsAction == "set") Log::silence();
     const StoreOpenResult opened = store.open(dir);
-    if (opened.status == StoreOpenStatus::Locked || opened.status == StoreOpenStatus::Failed) {
+    Log::setLevel(LogLevel::Warn);
+    // A full disk still lets the stored values be read; a set could not be written.
+    if (opened.status == StoreOpenStatus::Failed && (!opened.retryLater || o.prefsAction == "set")) {
         err << "motostunt prefs: " << opened.message << "\n";
+        return kExitFailed;
+    }
+    // The game owns the store while it runs: a key set beside it would be overwritten by its next
+    // commit, or never seen by it. Reading shows its last commit.
+    if (opened.status == StoreOpenStatus::Locked && o.prefsAction == "set") {
+        const std::string who = opened.owner.empty() ? "another process" : "the game (pid " + opened.owner + ")";
+        err << "motostunt prefs: nothing set: " << who << " is using " << store.path().string()
+            << "; close it and set the key again\n";
         return kExitFailed;
     }
     if (opened.status == StoreOpenStatus::Recovered) err << "motostunt prefs: " << opened.message << "\n";

@@ -3,6 +3,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/store/StoreFile.h"
+#include "platform/store/StoreLock.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -31,6 +32,9 @@ std::atomic<PreferenceStore*> sharedStore{nullptr};
 
 constexpr std::array kCompanionSuffixes{"-wal", "-shm", "-journal"};
 constexpr std::string_view kTempInfix = ".new-";
+constexpr std::string_view kLockSuffix = ".lock";
+// Below this much free room the log is kept far smaller.
+constexpr std::uintmax_t kLowSpaceBytes = 4u << 20;
 
 bool sameValue(float a, float b) {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
@@ -133,13 +137,13 @@ void removeStaleTempFiles(const fs::path& path) {
 
 // Builds the new store under a temporary name and links it into place, so `path` never exists
 // half-made: a process killed meanwhile leaves no file that would later look damaged.
-bool createStore(const fs::path& path, std::string& error) {
+bool createStore(const fs::path& path, std::string& error, bool* noSpace = nullptr) {
     removeStaleTempFiles(path);
     const fs::path temp = withSuffix(path, std::string(kTempInfix) + std::to_string(::getpid()));
     std::error_code ec;
     fs::remove(temp, ec);
     fs::remove(withSuffix(temp, "-journal"), ec);
-    if (!StoreFile::create(temp, error)) {
+    if (!StoreFile::create(temp, error, noSpace)) {
         fs::remove(temp, ec);
         return false;
     }
@@ -152,6 +156,7 @@ bool createStore(const fs::path& path, std::string& error) {
         const int linkErrno = errno;
         if (::rename(temp.c_str(), path.c_str()) != 0) {
             error = "cannot create " + path.string() + ": " + std::strerror(linkErrno);
+            if (noSpace) *noSpace = linkErrno == ENOSPC || errno == ENOSPC;
             ok = false;
         }
     }
@@ -191,7 +196,15 @@ OpenedFile openFile(const fs::path& dir, const fs::path& path, int lockWaitMs) {
     if (ec && status.type() != fs::file_type::not_found) return cannotUse(ec.message());
     std::string error;
     if (status.type() == fs::file_type::not_found) {
-        if (!createStore(path, error)) return cannotUse(error);
+        bool noSpace = false;
+        if (!createStore(path, error, &noSpace)) {
+            if (!noSpace) return cannotUse(error);
+            // Nothing stored yet, so nothing to lose: the session's values are written once there is room.
+            OpenedFile out = failed("Cannot create the preference store " + path.string() + ": " + error +
+                                    "; preferences are kept in memory and written once the disk has room");
+            out.result.retryLater = true;
+            return out;
+        }
     } else if (status.type() != fs::file_type::regular) {
         return cannotUse("it is not a regular file");
     }
@@ -238,8 +251,21 @@ OpenedFile openFile(const fs::path& dir, const fs::path& path, int lockWaitMs) {
                 out.values = std::move(opened.values);
                 return out;
             }
-            case StoreFile::Outcome::Failed:
-                return cannotUse(opened.reason);
+            case StoreFile::Outcome::Failed: {
+                if (!opened.noSpace) return cannotUse(opened.reason);
+                // The disk is full: the session starts on the stored values, read as they are, and
+                // writes its changes once there is room, instead of on first-run values for good.
+                StoreFile::Opened copy = StoreFile::readCopy(path, lockWaitMs);
+                if (copy.outcome != StoreFile::Outcome::ReadOnly) return cannotUse(opened.reason);
+                OpenedFile out = failed("The preference store " + path.string() + " cannot be written (" +
+                                        opened.reason + "): read its " + std::to_string(copy.values.size()) +
+                                        (copy.values.size() == 1 ? " key" : " keys") +
+                                        "; changes are kept in memory and written once the disk has room");
+                out.result.retryLater = true;
+                out.values = std::move(copy.values);
+                out.blobs = std::move(copy.blobs);
+                return out;
+            }
             case StoreFile::Outcome::NotAStore:
                 brokenReason = opened.reason;
                 salvaged = std::move(opened.values);
@@ -280,6 +306,29 @@ OpenedFile openFile(const fs::path& dir, const fs::path& path, int lockWaitMs) {
     return out;
 }
 
+// Another process owns the store: its last commit is read, and nothing is written from here.
+OpenedFile readOwnedElsewhere(const fs::path& path, const std::string& owner, int lockWaitMs) {
+    OpenedFile out;
+    out.result.status = StoreOpenStatus::Locked;
+    out.result.owner = owner;
+    std::error_code ec;
+    std::string read = "nothing to read yet";
+    if (fs::exists(path, ec)) {
+        StoreFile::Opened copy = StoreFile::readCopy(path, lockWaitMs);
+        if (copy.outcome == StoreFile::Outcome::ReadOnly) {
+            const std::size_t keys = copy.values.size();
+            read = "read its " + std::to_string(keys) + (keys == 1 ? " key" : " keys");
+            out.values = std::move(copy.values);
+            out.blobs = std::move(copy.blobs);
+        } else {
+            read = "cannot read it (" + copy.reason + ")";
+        }
+    }
+    out.result.message = "Another process (pid " + owner + ") owns the preference store " + path.string() +
+                         "; " + read + ", and changes made here stay in memory and are never written";
+    return out;
+}
+
 }  // namespace
 
 PreferenceStore::PreferenceStore() = default;
@@ -287,7 +336,14 @@ PreferenceStore::PreferenceStore() = default;
 PreferenceStore::~PreferenceStore() {
     PreferenceStore* self = this;
     sharedStore.compare_exchange_strong(self, nullptr);
-    flush();
+    if (!flush() && hasPendingChanges()) {
+        const std::size_t lost = dirty_.size() + dirtyBlobs_.size();
+        Log::error(lost, lost == 1 ? " change" : " changes", " to ", path_.string(),
+                   " could not be written before the end: the disk had no room");
+    }
+    // The file is closed before the lock is let go, so the next owner finds it complete.
+    file_.reset();
+    lock_.release();
 }
 
 StoreOpenResult PreferenceStore::open(const fs::path& dir, int lockWaitMs) {
@@ -299,17 +355,34 @@ StoreOpenResult PreferenceStore::open(const fs::path& dir, int lockWaitMs) {
     blobs_.clear();
     dirtyBlobs_.clear();
     warnedCommitFailure_ = false;
+    lock_.release();
     path_ = dir / kFileName;
 
     OpenedFile opened;
     try {
-        opened = openFile(dir, path_, lockWaitMs);
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        // A path that cannot be a store fails in openFile without anything made beside it.
+        const fs::file_type type = fs::symlink_status(path_, ec).type();
+        const bool usable = type == fs::file_type::regular || type == fs::file_type::not_found;
+        std::string owner;
+        if (usable && fs::is_directory(dir, ec) &&
+            lock_.acquire(withSuffix(path_, kLockSuffix), lockWaitMs, owner) == StoreLock::Result::HeldElsewhere) {
+            opened = readOwnedElsewhere(path_, owner, lockWaitMs);
+        } else {
+            // Unavailable: a folder that cannot hold the lock file cannot hold a written store either.
+            opened = openFile(dir, path_, lockWaitMs);
+        }
     } catch (const std::exception& e) {
         opened = failed("Cannot use the preference store " + path_.string() + ": " + e.what());
     }
     file_ = std::move(opened.file);
     values_ = std::move(opened.values);
     blobs_ = std::move(opened.blobs);
+    dir_ = dir;
+    lockWaitMs_ = lockWaitMs;
+    reopen_ = opened.result.retryLater;
+    framesUntilReopen_ = kReopenFrames;
     if (opened.result.salvaged > 0) {
         // Salvaged from a damaged file: written to the new one at once.
         dirty_ = values_;
@@ -405,6 +478,7 @@ bool PreferenceStore::commit(bool fullSync) {
         if (fullSync && file_) file_->checkpoint();
         return true;
     }
+    if (!file_ && reopen_ && !reopen(fullSync)) return false;  // kept until the disk has room
     if (!file_) {
         // Nowhere to write: the values live in memory for this session.
         dirty_.clear();
@@ -412,6 +486,9 @@ bool PreferenceStore::commit(bool fullSync) {
         return true;
     }
     try {
+        std::error_code ec;
+        const fs::space_info space = fs::space(path_.parent_path(), ec);
+        file_->setLowOnSpace(!ec && space.available < kLowSpaceBytes);
         std::string error;
         if (!file_->write(dirty_, dirtyBlobs_, fullSync, error)) {
             if (!warnedCommitFailure_) {
@@ -433,6 +510,32 @@ bool PreferenceStore::commit(bool fullSync) {
         Log::info("Preferences are written to ", path_.string(), " again");
         warnedCommitFailure_ = false;
     }
+    return true;
+}
+
+bool PreferenceStore::reopen(bool now) {
+    if (!now && --framesUntilReopen_ > 0) return false;
+    framesUntilReopen_ = kReopenFrames;
+    std::string owner;
+    if (!lock_.owned() &&
+        lock_.acquire(withSuffix(path_, kLockSuffix), 0, owner) == StoreLock::Result::HeldElsewhere) {
+        return false;
+    }
+    OpenedFile opened;
+    try {
+        opened = openFile(dir_, path_, now ? lockWaitMs_ : 0);
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (!opened.file) return false;
+    file_ = std::move(opened.file);
+    reopen_ = false;
+    // Whatever the file holds that this session never read stays; what the session changed wins.
+    for (auto& [key, value] : opened.values) values_.try_emplace(key, std::move(value));
+    for (auto& [name, bytes] : opened.blobs) blobs_.try_emplace(name, std::move(bytes));
+    const std::size_t kept = dirty_.size() + dirtyBlobs_.size();
+    Log::info("The disk holding ", path_.string(), " has room again: writing the ", kept,
+              kept == 1 ? " change" : " changes", " kept in memory");
     return true;
 }
 

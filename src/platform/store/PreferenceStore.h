@@ -1,6 +1,8 @@
 // The per-device preference store: typed keys in memory, committed to SQLite once per frame.
 #pragma once
 
+#include "platform/store/StoreLock.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -33,7 +35,7 @@ enum class StoreOpenStatus {
     Opened,     ///< the existing store, or a new one where there was none
     Recovered,  ///< the file was not a valid store: it was moved aside and a new store started
     ReadOnly,   ///< the file can be read but not written: its values are read, changes stay in memory
-    Locked,     ///< another process holds the file; nothing was changed
+    Locked,     ///< another process owns the store: its values are read, changes stay in memory
     Failed      ///< the folder or file cannot be used at all (the message says why)
 };
 
@@ -42,6 +44,10 @@ struct StoreOpenResult {
     std::string message;            ///< what happened, for the one log line
     std::filesystem::path movedTo;  ///< where a damaged file was put aside, when it was
     std::size_t salvaged = 0;       ///< values read from the damaged file and carried into the new one
+    std::string owner;              ///< for Locked: the owning process's id, when it is known
+    /// For Failed: the disk had no room. The session's changes are kept and the store is opened
+    /// again while it runs (every so many frames, and at a flush), then they are written.
+    bool retryLater = false;
 };
 
 /// Counters that tests and benchmarks read.
@@ -64,7 +70,10 @@ public:
     /// valid store is moved aside with a time stamp and a new store is started (status Recovered),
     /// holding what could still be read from it when it was a damaged store of ours. A store that
     /// cannot be written is read, and changes stay in memory (ReadOnly).
-    /// A locked file is waited for up to `lockWaitMs`, then Locked is returned.
+    /// One process owns a folder's store at a time (an OS lock on prefs.sqlite.lock, dropped when
+    /// it exits or is killed). A store owned by another process, or a file another connection keeps
+    /// locked, is waited for up to `lockWaitMs`; then Locked is returned, with the owner's last
+    /// commit read and every change kept in memory only, never written.
     StoreOpenResult open(const std::filesystem::path& dir, int lockWaitMs = 2000);
     bool isOpen() const;
     const std::filesystem::path& path() const { return path_; }
@@ -106,15 +115,25 @@ public:
     /// The per-user data folder: $XDG_DATA_HOME/motostunt, else ~/.local/share/motostunt.
     static std::filesystem::path defaultDataDir();
 
+    /// Frames between two tries to open a store that had no room on its disk.
+    static constexpr int kReopenFrames = 60;
+
 private:
     bool commit(bool fullSync);
+    /// Opens the store again after a full disk; `now` for a flush, else every kReopenFrames calls.
+    bool reopen(bool now);
 
     std::map<std::string, PrefValue, std::less<>> values_;
     std::map<std::string, PrefValue, std::less<>> dirty_;
     std::map<std::string, PrefBlob, std::less<>> blobs_;
     std::map<std::string, PrefBlob, std::less<>> dirtyBlobs_;
+    StoreLock lock_;
     std::unique_ptr<StoreFile> file_;
     std::filesystem::path path_;
+    std::filesystem::path dir_;
+    int lockWaitMs_ = 0;
+    bool reopen_ = false;
+    int framesUntilReopen_ = 0;
     StoreStats stats_;
     bool warnedCommitFailure_ = false;
 };

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -40,6 +41,14 @@ static_assert(kApplicationId == 1297044559);
 constexpr const char* kCreateMigrationTable =
     "CREATE TABLE migrations (name TEXT PRIMARY KEY NOT NULL,"
     " applied_at TEXT NOT NULL DEFAULT (datetime('now'))) WITHOUT ROWID";
+
+// When the log starts over its file is cut back to this; on a nearly full disk to nothing, so that
+// it never keeps room the database may need to grow into when the log is copied there.
+constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit = 262144";
+constexpr const char* kLowSpaceJournalSizeLimit = "PRAGMA journal_size_limit = 0";
+constexpr int kAutoCheckpointPages = 64;
+// On a nearly full disk: each checkpoint costs a sync, but the log leaves the database room to grow.
+constexpr int kLowSpaceCheckpointPages = 8;
 
 constexpr std::string_view kIntType = "int";
 constexpr std::string_view kFloatType = "float";
@@ -236,7 +245,7 @@ StoreFile::~StoreFile() {
     sqlite3_close(db_);
 }
 
-bool StoreFile::create(const std::filesystem::path& path, std::string& error) {
+bool StoreFile::create(const std::filesystem::path& path, std::string& error, bool* noSpace) {
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &raw,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
@@ -250,6 +259,7 @@ bool StoreFile::create(const std::filesystem::path& path, std::string& error) {
     if (rc == SQLITE_OK) rc = exec(raw, "COMMIT");
     if (rc != SQLITE_OK) {
         error = "cannot create " + path.string() + ": " + describe(raw, rc);
+        if (noSpace) *noSpace = (rc & 0xff) == SQLITE_FULL || (raw && sqlite3_system_errno(raw) == ENOSPC);
         return false;
     }
     if (rc = sqlite3_close(db.release()); rc != SQLITE_OK) {
@@ -263,13 +273,18 @@ StoreFile::Opened StoreFile::open(const std::filesystem::path& path, int lockWai
     Opened opened = openAs(path, lockWaitMs, Access::Write);
     if (opened.outcome != Outcome::ReadOnly) return opened;
     // A read-only file, or a folder where the -wal and -shm cannot be made: its values can still be read.
+    Opened read = readCopy(path, lockWaitMs);
+    if (read.outcome == Outcome::ReadOnly) read.reason = opened.reason;
+    return read;
+}
+
+StoreFile::Opened StoreFile::readCopy(const std::filesystem::path& path, int lockWaitMs) {
     Opened read = openAs(path, lockWaitMs, Access::Read);
     if (read.outcome == Outcome::Failed || read.outcome == Outcome::Locked) {
         read = openAs(path, lockWaitMs, Access::ReadUnchanging);
     }
     if (read.outcome == Outcome::Ok) {
         read.outcome = Outcome::ReadOnly;
-        read.reason = opened.reason;
         read.file.reset();
     }
     return read;
@@ -296,7 +311,12 @@ StoreFile::Opened StoreFile::openAs(const std::filesystem::path& path, int lockW
     }
     // Owns the handle from here on, also when the open failed.
     std::unique_ptr<StoreFile> file(new StoreFile(raw, lockWaitMs));
-    if (openCode != SQLITE_OK) return outcome(classify(openCode), describe(raw, openCode));
+    auto failure = [raw](int rc) {
+        Opened result = outcome(classify(rc), describe(raw, rc));
+        result.noSpace = (rc & 0xff) == SQLITE_FULL || sqlite3_system_errno(raw) == ENOSPC;
+        return result;
+    };
+    if (openCode != SQLITE_OK) return failure(openCode);
     const bool writing = access == Access::Write;
     if (writing && sqlite3_db_readonly(raw, "main") == 1) {
         return outcome(Outcome::ReadOnly, "the file is read-only");
@@ -314,10 +334,9 @@ StoreFile::Opened StoreFile::openAs(const std::filesystem::path& path, int lockW
             return outcome(Outcome::Locked, "another process is using the store");
         }
         if ((rc & 0xff) == SQLITE_READONLY) return outcome(Outcome::ReadOnly, "its folder is read-only");
-        return outcome(classify(rc), describe(raw, rc));
+        return failure(rc);
     }
 
-    auto failure = [raw](int rc) { return outcome(classify(rc), describe(raw, rc)); };
     {
         Statement appId(raw, "PRAGMA application_id");
         if (appId.prepareCode() != SQLITE_OK) return failure(appId.prepareCode());
@@ -386,6 +405,10 @@ StoreFile::Opened StoreFile::openAs(const std::filesystem::path& path, int lockW
         }
     }
     if (int rc = exec(raw, "PRAGMA synchronous = NORMAL"); rc != SQLITE_OK) return failure(rc);
+    // A small log: checkpointed every 256 KB (32 KB on a nearly full disk) and cut back when it
+    // restarts, so it never grows into the free space a nearly full disk has left.
+    if (int rc = exec(raw, kJournalSizeLimit); rc != SQLITE_OK) return failure(rc);
+    sqlite3_wal_autocheckpoint(raw, kAutoCheckpointPages);
     if (!file->prepareWriteStatements()) return failure(sqlite3_errcode(raw));
 
     result.outcome = Outcome::Ok;
@@ -409,6 +432,13 @@ bool StoreFile::prepareWriteStatements() {
                &upsertBlob_);
 }
 
+void StoreFile::setLowOnSpace(bool low) {
+    if (low == lowOnSpace_) return;
+    lowOnSpace_ = low;
+    sqlite3_wal_autocheckpoint(db_, low ? kLowSpaceCheckpointPages : kAutoCheckpointPages);
+    exec(db_, low ? kLowSpaceJournalSizeLimit : kJournalSizeLimit);
+}
+
 void StoreFile::setBusyWait(int ms) {
     if (ms == busyWaitMs_) return;
     sqlite3_busy_timeout(db_, ms);
@@ -420,6 +450,27 @@ bool StoreFile::write(const PrefMap& rows, const BlobMap& blobs, bool fullSync, 
     setBusyWait(fullSync ? lockWaitMs_ : 0);
     if (fullSync) exec(db_, "PRAGMA synchronous = FULL");
 
+    int rc = writeOnce(rows, blobs);
+    if (noRoom(rc)) {
+        // The log may hold what the database file already has room for: moved there and cut
+        // short, it leaves space for this commit.
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        rc = writeOnce(rows, blobs);
+    }
+    if (rc != SQLITE_OK) error = describe(db_, rc);
+
+    if (fullSync) {
+        exec(db_, "PRAGMA synchronous = NORMAL");
+        if (rc == SQLITE_OK) checkpoint();
+    }
+    return rc == SQLITE_OK;
+}
+
+bool StoreFile::noRoom(int rc) const {
+    return (rc & 0xff) == SQLITE_FULL || ((rc & 0xff) == SQLITE_IOERR && sqlite3_system_errno(db_) == ENOSPC);
+}
+
+int StoreFile::writeOnce(const PrefMap& rows, const BlobMap& blobs) {
     const auto step = [](sqlite3_stmt* stmt) {
         const int rc = sqlite3_step(stmt);
         sqlite3_reset(stmt);
@@ -450,19 +501,11 @@ bool StoreFile::write(const PrefMap& rows, const BlobMap& blobs, bool fullSync, 
         rc = step(upsertBlob_);
     }
     if (rc == SQLITE_OK) rc = step(commit_);
-    if (rc != SQLITE_OK) {
-        error = describe(db_, rc);
-        if (!sqlite3_get_autocommit(db_)) step(rollback_);
-    }
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) step(rollback_);
     // The bound texts belong to the caller's map.
     sqlite3_clear_bindings(upsert_);
     sqlite3_clear_bindings(upsertBlob_);
-
-    if (fullSync) {
-        exec(db_, "PRAGMA synchronous = NORMAL");
-        if (rc == SQLITE_OK) checkpoint();
-    }
-    return rc == SQLITE_OK;
+    return rc;
 }
 
 void StoreFile::checkpoint() {
