@@ -248,12 +248,15 @@ void RandomPlay::afterFrame() {
     }
     const double heap = heapMb();
     const double resident = residentMb();
+    const std::string& scene = engine_.scenes().activeSceneName();
+    auto known = std::find(sceneNames_.begin(), sceneNames_.end(), scene);
+    if (known == sceneNames_.end()) known = sceneNames_.insert(sceneNames_.end(), scene);
     if (checkpoints_++ % sampleEvery_ == 0) sample();
-    samples_.back() = {stats_.frames, heap, resident};
+    samples_.back() = {stats_.frames, heap, resident, static_cast<std::size_t>(known - sceneNames_.begin())};
     std::ostringstream digestText;
     digestText << std::hex << std::setw(16) << std::setfill('0') << digest(store_);
     Log::info("random play: frame ", stats_.frames, " store ", digestText.str(), " heap ", std::fixed,
-              std::setprecision(1), heap, " MB resident ", resident, " MB at ",
+              std::setprecision(2), heap, " MB resident ", std::setprecision(1), resident, " MB at ",
               static_cast<long>(realSeconds()), " s, ", stats_.sceneChanges, " scene changes, scene ",
               engine_.scenes().activeSceneName());
 }
@@ -279,32 +282,42 @@ bool RandomPlay::finish() {
               stats_.keys, " keys, ", stats_.screenTouches, " screen touches, ", stats_.hostMessages,
               " host messages, ", stats_.sceneChanges, " scene changes, ", stats_.restarts, " restarts, ",
               stats_.idlePauses, " pauses");
-    // Each scene has its own size, so single samples swing with the scene that is up: the medians
-    // of a tenth of the run around the fifth of its frames and at its end are compared.
     if (samples_.size() < 20) return true;
     const double end = static_cast<double>(samples_.back().frames);
-    const auto median = [this](double from, double to, double Sample::*field) {
+    const auto median = [this](double from, double to, std::size_t scene, double Sample::*field, int& count) {
         std::vector<double> values;
         for (const Sample& s : samples_) {
             const auto f = static_cast<double>(s.frames);
-            if (f >= from && f <= to) values.push_back(s.*field);
+            if (f >= from && f <= to && s.scene == scene) values.push_back(s.*field);
         }
+        count = static_cast<int>(values.size());
         if (values.empty()) return 0.0;
         std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2),
                          values.end());
         return values[values.size() / 2];
     };
-    const double heapBefore = median(0.15 * end, 0.25 * end, &Sample::heapMb);
-    const double heapAfter = median(0.9 * end, end, &Sample::heapMb);
-    const double residentBefore = median(0.15 * end, 0.25 * end, &Sample::residentMb);
-    const double residentAfter = median(0.9 * end, end, &Sample::residentMb);
-    if (heapBefore <= 0.0 || heapAfter <= 0.0) return true;
-    const double growth = (heapAfter - heapBefore) / heapBefore * 100.0;
+    double weighed = 0.0, weights = 0.0, heapBefore = 0.0, heapAfter = 0.0, residentBefore = 0.0,
+           residentAfter = 0.0;
+    for (std::size_t scene = 0; scene < sceneNames_.size(); ++scene) {
+        int before = 0, after = 0;
+        const double a = median(0.15 * end, 0.25 * end, scene, &Sample::heapMb, before);
+        const double b = median(0.9 * end, end, scene, &Sample::heapMb, after);
+        if (before < 3 || after < 3 || a <= 0.0) continue;
+        const double weight = std::min(before, after);
+        weighed += (b - a) / a * weight;
+        weights += weight;
+        heapBefore += a * weight;
+        heapAfter += b * weight;
+        residentBefore += median(0.15 * end, 0.25 * end, scene, &Sample::residentMb, before) * weight;
+        residentAfter += median(0.9 * end, end, scene, &Sample::residentMb, after) * weight;
+    }
+    if (weights <= 0.0) return true;
+    const double growth = weighed / weights * 100.0;
     std::ostringstream text;
-    text << std::fixed << std::setprecision(2) << heapBefore << " MB at frame "
-         << static_cast<long>(0.2 * end) << ", " << heapAfter << " MB at the end (" << std::showpos << growth
-         << std::noshowpos << " %; medians of a tenth of the run); resident " << std::setprecision(1)
-         << residentBefore << " MB, then " << residentAfter << " MB";
+    text << std::fixed << std::setprecision(2) << heapBefore / weights << " MB at frame "
+         << static_cast<long>(0.2 * end) << ", " << heapAfter / weights << " MB at the end (" << std::showpos
+         << growth << std::noshowpos << " %; each scene's median over a tenth of the run); resident "
+         << std::setprecision(1) << residentBefore / weights << " MB, then " << residentAfter / weights << " MB";
     Log::info("figure soak_heap_growth_pct ", std::fixed, std::setprecision(2), growth, " % over ",
               stats_.sceneChanges, " scene changes");
     if (growth > kHeapGrowthLimit) {

@@ -54,7 +54,9 @@ public:
     /// The real time is up, on a checkpoint frame (so that runs of one seed can be compared there).
     bool finished() const;
     /// Logs the closing lines; false when the in-use heap at the end is more than kHeapGrowthLimit
-    /// per cent above the one at a fifth of the run's frames, each the median of a tenth of the run.
+    /// per cent above the one at a fifth of the run's frames. Each scene holds its own amount, so
+    /// a scene's median over the last tenth of the run is set against its median over the tenth
+    /// around the fifth, and the scenes' changes are weighed by how often both windows saw them.
     /// Both marks count frames, so a fast and a slow machine compare the same amounts of work.
     bool finish();
 
@@ -111,10 +113,12 @@ private:
         long frames;
         double heapMb;
         double residentMb;
+        std::size_t scene;  ///< in sceneNames_
     };
     // At most kMaxSamples, thinned to every other one when full: the run's own record must not be
     // what grows in a run of hours.
-    static constexpr std::size_t kMaxSamples = 2048;
+    static constexpr std::size_t kMaxSamples = 8192;
+    std::vector<std::string> sceneNames_;
     std::vector<Sample> samples_;
     long sampleEvery_ = 1;  ///< in checkpoints
     long checkpoints_ = 0;
