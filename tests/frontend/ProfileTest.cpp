@@ -5,7 +5,9 @@
 #include "frontend/carryPic.h"
 #include "gameplay/CompFailSet.h"
 #include "platform/core/Log.h"
+#include "platform/gallery/DesktopGallery.h"
 #include "platform/gallery/PictureFile.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
@@ -204,6 +206,35 @@ TEST_F(ProfilePicture, TheStoredPictureComesBackAndAGoneFileShowsTheDefaultWithO
     EXPECT_EQ(log.count(LogLevel::Warn), 1) << log.all();
     EXPECT_EQ(log.count(LogLevel::Error), 0) << log.all();
     EXPECT_TRUE(store.hasKey("PicPath")) << "the game never deletes a key";
+}
+
+TEST_F(ProfilePicture, TheDialogPagesThroughEveryPictureOfAHugeFolderInNaturalOrder) {
+    fs::remove(dir / "rider.png");
+    for (int i = 1; i <= 20000; ++i) std::ofstream(dir / ("p" + std::to_string(i) + ".png")) << "x";
+    PreferenceStore store;
+    MenuRun run(store);
+    DesktopGallery gallery(run.engine, dir);
+    run.start();
+    PickerController& list = picker(run);
+    GameObject& box = run.engine.createObject("galleryList");
+    std::vector<Text*> labels;
+    for (int i = 0; i < 6; ++i) {
+        GameObject& slot = run.engine.createObject("Slot" + std::to_string(i), &box);
+        list.gallerySlots.emplace_back(slot.addComponent<Button>());
+        labels.push_back(run.engine.createObject("Text", &slot).addComponent<Text>());
+    }
+    list.OnPressShowPicker();
+    EXPECT_EQ(labels[0]->text, "p1.png");
+    list.NextPicturePage();
+    EXPECT_EQ(labels[0]->text, "p7.png");
+    // 20,000 pictures are 3,334 pages of six; the last holds two.
+    for (int page = 1; page < 3333; ++page) list.NextPicturePage();
+    EXPECT_EQ(list.galleryPage, 3333);
+    EXPECT_EQ(labels[0]->text, "p19999.png");
+    EXPECT_EQ(labels[1]->text, "p20000.png");
+    EXPECT_FALSE(labels[2]->gameObject().parent()->activeSelf());
+    list.NextPicturePage();
+    EXPECT_EQ(list.galleryPage, 3333);
 }
 
 TEST(PictureHolder, OneHolderLivesAcrossLoadsAndFillsTheEndPanelsOnce) {

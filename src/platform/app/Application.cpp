@@ -211,14 +211,12 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
             break;
         case StoreOpenStatus::Recovered:
         case StoreOpenStatus::ReadOnly:
-            break;  // the store logged its one error line
+        case StoreOpenStatus::Failed:
+            break;  // the store logged its one error line, which says what is kept and where
         case StoreOpenStatus::Locked:
             std::cerr << "motostunt: " << opened.message
                       << "\nClose the other copy of the game and start again.\n";
             return kExitFailed;
-        case StoreOpenStatus::Failed:
-            Log::error(opened.message, "; progress is kept in memory only for this run");
-            break;
     }
     PreferenceStore::setShared(&store);
     StoreModule storeModule(store);
