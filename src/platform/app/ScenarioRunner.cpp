@@ -149,8 +149,9 @@ ScenarioRunner::ScenarioRunner(Engine& engine, Input& input, PreferenceStore& st
     : engine_(engine), input_(input), store_(store), dt_(frameDelta) {}
 
 void ScenarioRunner::frame() {
+    if (stopped_) return;
     if (frameStep_) {
-        frameStep_(dt_);
+        stopped_ = !frameStep_(dt_);
     } else {
         engine_.tick(dt_);
     }
@@ -160,7 +161,7 @@ void ScenarioRunner::waitSeconds(double seconds) {
     // Game time, frame by frame; while the game is paused the frames count their real time instead.
     double passed = 0.0;
     const double cap = seconds / std::max(dt_, 1e-4f) * 4.0 + 10.0;
-    for (int n = 0; passed + 1e-6 < seconds && n < cap; ++n) {
+    for (int n = 0; passed + 1e-6 < seconds && n < cap && !stopped_; ++n) {
         frame();
         const double d = engine_.time().deltaTime();
         passed += d > 0.0 ? d : engine_.time().unscaledDeltaTime();
@@ -203,6 +204,11 @@ Object* ScenarioRunner::resolveTarget(const std::string& target, std::string& er
 ScenarioResult ScenarioRunner::run(const ScenarioScript& script, std::ostream& out, std::ostream& err) {
     for (const ScenarioStep& step : script.steps()) {
         std::string failure = runStep(step, out);
+        if (stopped_) {
+            // What the step saw after the stop is not the game's doing.
+            err << script.label() << ":" << step.line << ": " << step.text << "\n  the run was stopped here\n";
+            return ScenarioResult::Stopped;
+        }
         if (!failure.empty()) {
             err << script.label() << ":" << step.line << ": " << step.text << "\n  " << failure << "\n";
             return ScenarioResult::Failed;
@@ -221,7 +227,7 @@ std::string ScenarioRunner::runStep(const ScenarioStep& s, std::ostream& out) {
         return {};
     }
     if (v == "frames") {
-        for (int i = 0, n = std::atoi(a[0].c_str()); i < n; ++i) frame();
+        for (int i = 0, n = std::atoi(a[0].c_str()); i < n && !stopped_; ++i) frame();
         return {};
     }
     if (v == "tap" || v == "hold" || v == "release") {
@@ -314,7 +320,8 @@ std::string ScenarioRunner::runStep(const ScenarioStep& s, std::ostream& out) {
     }
     if (v == "set") return setField(s);
     if (v == "dump") {
-        out << dump(a[0]);
+        // At once, so someone watching a long run (or a program reading it) sees it when it happens.
+        out << dump(a[0]) << std::flush;
         return {};
     }
     return expect(s);
