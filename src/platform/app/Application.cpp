@@ -21,6 +21,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/gallery/DesktopGallery.h"
+#include "platform/gallery/PictureLoader.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/Host.h"
 #include "platform/host/HostChannel.h"
@@ -165,6 +166,7 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
     UiSystem ui(engine);
     EventSystem events(engine);
     DesktopGallery gallery(engine, options.picturesDir);
+    PictureLoader pictures(engine);
     UiDriver uiDriver(events);
     AnimationSystem animation(engine);
     // Banners show as labelled placeholders, headless too, so scenarios can see them.

@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/gallery/Gallery.h"
+#include "platform/gallery/PictureLoader.h"
 #include "platform/input/Input.h"
 #include "platform/store/PreferenceStore.h"
 
@@ -223,6 +224,12 @@ std::string ScenarioRunner::runStep(const ScenarioStep& s, std::ostream& out) {
     const std::string& v = s.verb;
     std::string error;
     if (v == "wait") {
+        if (a[0] == "pictures") {
+            // The decodes run on their own thread: wait for it, then one frame hands them over.
+            if (PictureLoader* pictures = PictureLoader::current()) pictures->waitUntilDecoded();
+            frame();
+            return {};
+        }
         waitSeconds(std::strtod(a[0].c_str(), nullptr));
         return {};
     }
