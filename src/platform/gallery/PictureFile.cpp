@@ -332,7 +332,7 @@ std::shared_ptr<Picture> readJpeg(std::FILE* file, const PictureLimits& limits, 
     jpeg_destroy_decompress(&s.info);
     if (s.givenUp == JpegState::GivenUp::TooManyScans) {
         error = "the JPEG has more than " + std::to_string(limits.maxScans) +
-                " scans, more than any camera writes (it would take minutes to decode)";
+                " scans, more than any camera writes, and could take minutes to decode";
         return nullptr;
     }
     if (s.givenUp == JpegState::GivenUp::Stopped) {
