@@ -75,18 +75,20 @@ void PickerController::onFrameStep() {
 
 void PickerController::ChoosePicture(const std::string& path) {
     const std::filesystem::path file = fromLocation(path);
-    decode(file, [file](PickerController& self, std::shared_ptr<const Picture> picture, const std::string& error) {
-        if (!picture) {
-            Log::error("profile picture ", file.string(), " not taken: ", error, "; the picture stays as it was");
-            return;
-        }
-        std::error_code ec;
-        const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
-        prefs().setString(keys::PicPath, kFileScheme + (ec ? file : absolute).string());
-        self.loaded_ = std::move(picture);
-        self.HidePicker();
-        self.LoadImage();
-    });
+    decode(file,
+           [file](PickerController& self, std::shared_ptr<const Picture> picture, const std::string& error) {
+               if (!picture) {
+                   Log::error("profile picture ", file.string(), " not taken: ", error,
+                              "; the picture stays as it was");
+                   return;
+               }
+               std::error_code ec;
+               const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+               prefs().setString(keys::PicPath, kFileScheme + (ec ? file : absolute).string());
+               self.loaded_ = std::move(picture);
+               self.HidePicker();
+               self.LoadImage();
+           });
 }
 
 void PickerController::OnPressShowPicker() {

@@ -22,8 +22,8 @@ struct Picture;
 /// The gallery picker's part is here too: a picked file is decoded within the gallery's limits,
 /// and only a picture that loaded is stored under "PicPath" and shown; anything else is one error
 /// line and the old picture stays. Pictures decode off the frame (the stored one at start too):
-/// the displays keep what they show until the new picture is ready. On the desktop a file dropped onto the window is a pick, and
-/// the picker is a list of the gallery folder's pictures inside the profile dialog.
+/// the displays keep what they show until the new picture is ready. On the desktop a file dropped onto the
+/// window is a pick, and the picker is a list of the gallery folder's pictures inside the profile dialog.
 class PickerController final : public Component {
 public:
     /// The picture in the profile dialog, on the main menu and in the profile view.
@@ -58,7 +58,8 @@ public:
     static void registerType(Registry& registry);
 
 private:
-    using Decoded = std::function<void(PickerController&, std::shared_ptr<const Picture>, const std::string&)>;
+    using Decoded =
+        std::function<void(PickerController&, std::shared_ptr<const Picture>, const std::string&)>;
     /// Decodes `file` on the picture loader and runs `then` when it is ready, unless the
     /// component is gone or a picture asked for later is already shown.
     void decode(const std::filesystem::path& file, Decoded then);

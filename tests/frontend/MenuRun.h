@@ -24,7 +24,8 @@ namespace moto {
 class MenuRun {
 public:
     explicit MenuRun(PreferenceStore& store, PlatformKind platform = PlatformKind::Desktop)
-        : engine(std::string(MOTO_TEST_DIR) + "/fixtures"), input(engine),
+        : engine(std::string(MOTO_TEST_DIR) + "/fixtures"),
+          input(engine),
           pictures(std::make_unique<PictureLoader>(engine)) {
         registerUiTypes(Registry::global());
         registerAudioTypes(Registry::global());

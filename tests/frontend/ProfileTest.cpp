@@ -236,7 +236,8 @@ TEST_F(ProfilePicture, TheMenuRunsWhileTheStoredPictureDecodesAndAHostileOneIsRe
         run.frames(10);
         EXPECT_EQ(run.pictures->decoding(), 1);
         EXPECT_EQ(decoded, 0);
-        EXPECT_EQ(shownSize(run, "Pictures/MenuPicture"), glm::ivec2(0)) << "the scene's picture shows meanwhile";
+        EXPECT_EQ(shownSize(run, "Pictures/MenuPicture"), glm::ivec2(0))
+            << "the scene's picture shows meanwhile";
         open = true;
         run.decodePictures();
         EXPECT_EQ(decoded, 1);

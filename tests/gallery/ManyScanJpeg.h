@@ -32,7 +32,8 @@ inline std::vector<std::uint8_t> manyScanJpeg(int side, int scans) {
     ac.push_back(0xe0);
     marker(0xc4, ac);
 
-    const std::size_t blocks = static_cast<std::size_t>((side + 7) / 8) * static_cast<std::size_t>((side + 7) / 8);
+    const std::size_t blocks =
+        static_cast<std::size_t>((side + 7) / 8) * static_cast<std::size_t>((side + 7) / 8);
     marker(0xda, {1, 1, 0x00, 0, 0, 0x00});
     b.insert(b.end(), (blocks + 7) / 8, 0x00);  // one 0 bit a block
 

@@ -244,9 +244,10 @@ TEST_F(PictureFileTest, AJpegWithMoreScansThanAnyCameraWritesIsRefusedBeforeItsW
         bool loads;
     };
     // 100,000 scans of 4096 x 4096 took a minute and a half to decode; refused, it takes a scan limit's work.
-    for (auto [side, scans, loads] : {Case{256, 10, true}, Case{256, 100, true}, Case{256, 101, false},
-                                      Case{4096, 100000, false}}) {
-        SCOPED_TRACE(std::to_string(side) + " x " + std::to_string(side) + ", " + std::to_string(scans) + " scans");
+    for (auto [side, scans, loads] :
+         {Case{256, 10, true}, Case{256, 100, true}, Case{256, 101, false}, Case{4096, 100000, false}}) {
+        SCOPED_TRACE(std::to_string(side) + " x " + std::to_string(side) + ", " + std::to_string(scans) +
+                     " scans");
         const fs::path file = dir / "scans.jpg";
         writeBytes(file, test::manyScanJpeg(side, scans));
         ASSERT_LT(fs::file_size(file), PictureLimits{}.maxFileBytes);

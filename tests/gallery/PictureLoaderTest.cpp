@@ -104,9 +104,8 @@ TEST(PictureLoader, AHostileJpegIsRefusedOnTheWorkerWithItsReason) {
     Engine engine;
     PictureLoader loader(engine);
     std::string refused = "not yet";
-    loader.load(file, [&](std::shared_ptr<const Picture> p, const std::string& error) {
-        refused = p ? "" : error;
-    });
+    loader.load(
+        file, [&](std::shared_ptr<const Picture> p, const std::string& error) { refused = p ? "" : error; });
     engine.tick(0.02f);
     loader.waitUntilDecoded();
     engine.tick(0.02f);

@@ -8,7 +8,8 @@
 
 namespace moto {
 
-PictureLoader::PictureLoader(Engine& engine, Decoder decoder) : engine_(engine), decoder_(std::move(decoder)) {
+PictureLoader::PictureLoader(Engine& engine, Decoder decoder)
+    : engine_(engine), decoder_(std::move(decoder)) {
     if (!decoder_) {
         decoder_ = [](const std::filesystem::path& file, std::string& error, const std::atomic<bool>& stop) {
             return PictureFile::read(file, error, PictureLimits{}, stop);

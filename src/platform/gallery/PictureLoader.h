@@ -25,8 +25,8 @@ class Engine;
 class PictureLoader final : public EngineModule {
 public:
     /// Decodes one file; gives up soon after `stop` turns true.
-    using Decoder = std::function<std::shared_ptr<Picture>(const std::filesystem::path& file, std::string& error,
-                                                           const std::atomic<bool>& stop)>;
+    using Decoder = std::function<std::shared_ptr<Picture>(
+        const std::filesystem::path& file, std::string& error, const std::atomic<bool>& stop)>;
     /// The picture, or null and why not.
     using Done = std::function<void(std::shared_ptr<const Picture> picture, const std::string& error)>;
 
