@@ -7,7 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/gallery/Gallery.h"
-#include "platform/gallery/PictureFile.h"
+#include "platform/gallery/PictureLoader.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RawImage.h"
@@ -35,16 +35,35 @@ void PickerController::onStarted() {
     if (GameObject* list = galleryList.get()) list->setActive(false);
     if (!prefs().hasKey(keys::PicPath)) return;
     const std::string location = prefs().getString(keys::PicPath);
-    std::string error;
-    std::shared_ptr<const Picture> picture = PictureFile::read(fromLocation(location), error);
-    if (!picture) {
-        Log::warn("profile picture ", location, " cannot be shown (", error,
-                  "); showing the default picture");
+    decode(fromLocation(location), [location](PickerController& self, std::shared_ptr<const Picture> picture,
+                                              const std::string& error) {
+        if (!picture) {
+            Log::warn("profile picture ", location, " cannot be shown (", error,
+                      "); showing the default picture");
+            return;
+        }
+        self.loaded_ = std::move(picture);
+        self.LoadImage();
+        if (carryPic* holder = carryPic::instance.get()) holder->profilePic = self.loaded_;
+    });
+}
+
+void PickerController::decode(const std::filesystem::path& file, Decoded then) {
+    PictureLoader* loader = PictureLoader::current();
+    if (!loader) {
+        Log::error("profile picture ", file.string(), " cannot be decoded: no picture loader is running");
         return;
     }
-    loaded_ = std::move(picture);
-    LoadImage();
-    if (carryPic* holder = carryPic::instance.get()) holder->profilePic = loaded_;
+    const int request = ++requests_;
+    const Handle<PickerController> self(this);
+    loader->load(file, [self, request, then = std::move(then)](std::shared_ptr<const Picture> picture,
+                                                               const std::string& error) {
+        PickerController* picker = self.get();
+        // The menu is gone, or a picture asked for later already shows.
+        if (!picker || request < picker->shownRequest_) return;
+        if (picture) picker->shownRequest_ = request;
+        then(*picker, std::move(picture), error);
+    });
 }
 
 void PickerController::onFrameStep() {
@@ -56,18 +75,20 @@ void PickerController::onFrameStep() {
 
 void PickerController::ChoosePicture(const std::string& path) {
     const std::filesystem::path file = fromLocation(path);
-    std::string error;
-    std::shared_ptr<const Picture> picture = PictureFile::read(file, error);
-    if (!picture) {
-        Log::error("profile picture ", file.string(), " not taken: ", error, "; the picture stays as it was");
-        return;
-    }
-    std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
-    prefs().setString(keys::PicPath, kFileScheme + (ec ? file : absolute).string());
-    loaded_ = std::move(picture);
-    HidePicker();
-    LoadImage();
+    decode(file,
+           [file](PickerController& self, std::shared_ptr<const Picture> picture, const std::string& error) {
+               if (!picture) {
+                   Log::error("profile picture ", file.string(), " not taken: ", error,
+                              "; the picture stays as it was");
+                   return;
+               }
+               std::error_code ec;
+               const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+               prefs().setString(keys::PicPath, kFileScheme + (ec ? file : absolute).string());
+               self.loaded_ = std::move(picture);
+               self.HidePicker();
+               self.LoadImage();
+           });
 }
 
 void PickerController::OnPressShowPicker() {

@@ -5,6 +5,7 @@
 #include "platform/core/Handle.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,8 +21,9 @@ struct Picture;
 
 /// The gallery picker's part is here too: a picked file is decoded within the gallery's limits,
 /// and only a picture that loaded is stored under "PicPath" and shown; anything else is one error
-/// line and the old picture stays. On the desktop a file dropped onto the window is a pick, and
-/// the picker is a list of the gallery folder's pictures inside the profile dialog.
+/// line and the old picture stays. Pictures decode off the frame (the stored one at start too):
+/// the displays keep what they show until the new picture is ready. On the desktop a file dropped onto the
+/// window is a pick, and the picker is a list of the gallery folder's pictures inside the profile dialog.
 class PickerController final : public Component {
 public:
     /// The picture in the profile dialog, on the main menu and in the profile view.
@@ -56,10 +58,17 @@ public:
     static void registerType(Registry& registry);
 
 private:
+    using Decoded =
+        std::function<void(PickerController&, std::shared_ptr<const Picture>, const std::string&)>;
+    /// Decodes `file` on the picture loader and runs `then` when it is ready, unless the
+    /// component is gone or a picture asked for later is already shown.
+    void decode(const std::filesystem::path& file, Decoded then);
     void showPage();
 
     std::shared_ptr<const Picture> loaded_;
     std::vector<std::filesystem::path> listed_;
+    int requests_ = 0;
+    int shownRequest_ = 0;
 };
 
 }  // namespace moto

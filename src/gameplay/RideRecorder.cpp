@@ -232,8 +232,14 @@ void RideRecorder::end() {
 }
 
 void RideRecorder::onDestroyed() {
-    // Leaving the ride by its exits ends it; only a stop the game does not see leaves it to continue.
-    if (!ended_ && rig_.bound()) RideState::clear(prefs());
+    if (ended_ || !rig_.bound()) return;
+    // The program ending (a signal, the window closed, the phone ending the app) stops the ride in
+    // the middle: it is kept, as it stands now, to continue. Leaving it by its exits ends it.
+    if (engine().shuttingDown()) {
+        SaveRide();
+    } else {
+        RideState::clear(prefs());
+    }
 }
 
 void RideRecorder::registerType(Registry& registry) {

@@ -336,9 +336,18 @@ TEST_F(EngineTest, TemplatesAreCopiedWithTheirOwnReferences) {
     EXPECT_EQ(clone->find("Lid")->getComponent<Probe>()->label, "lid");
 }
 
+/// `depth` objects named P, each the only child of the one before, the last holding `innermost`.
+std::string nestedObjects(int depth, const std::string& innermost = "") {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i) text += R"({"name": "P", "children": [)";
+    text += innermost;
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text + "]}";
+}
+
 TEST_F(EngineTest, ABrokenSceneIsRefusedWithFileObjectAndFieldAndTheOldSceneStays) {
     struct Case {
-        const char* text;
+        std::string text;
         std::vector<std::string> mentions;
     };
     const std::vector<Case> cases = {
@@ -359,11 +368,20 @@ TEST_F(EngineTest, ABrokenSceneIsRefusedWithFileObjectAndFieldAndTheOldSceneStay
         {R"({"objects": [{"name": "P", "template": "Prefab/Missing"}]})",
          {"Prefab/Missing", "cannot be read"}},
         {R"({"objects": [{"name": "P", "colour": "red"}]})", {"P", "unknown key \"colour\""}},
+        // Nesting that would run the builder's walks out of stack is refused with where it starts;
+        // a template counts from where it is used.
+        {nestedObjects(12000), {"line 1", "nest deeper than 200 levels"}},
+        {R"({"objects": [{"name": "P", "components": [{"Probe": {"label": )" + std::string(12000, '[') +
+             std::string(12000, ']') + "}}]}]}",
+         {"line 1", "nest deeper than 200 levels"}},
+        {"// a comment [[[[\n" + nestedObjects(65), {"P/P/P/P", "objects nest deeper than 64 levels"}},
+        {nestedObjects(63, R"({"name": "Box", "template": "Prefab/Chest"})"),
+         {"Chest.json: Chest", "objects nest deeper than 64 levels"}},
     };
     ASSERT_TRUE(engine.scenes().loadNow("first").ok);
     const std::size_t before = Object::liveCount();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 200));
         journal().clear();
         SceneBuilder builder(engine);
         std::string error;

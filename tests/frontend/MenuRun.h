@@ -8,6 +8,7 @@
 #include "platform/audio/AudioTypes.h"
 #include "platform/audio/RecordingAudioDevice.h"
 #include "platform/core/Engine.h"
+#include "platform/gallery/PictureLoader.h"
 #include "platform/input/Input.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/UiTypes.h"
@@ -23,7 +24,9 @@ namespace moto {
 class MenuRun {
 public:
     explicit MenuRun(PreferenceStore& store, PlatformKind platform = PlatformKind::Desktop)
-        : engine(std::string(MOTO_TEST_DIR) + "/fixtures"), input(engine) {
+        : engine(std::string(MOTO_TEST_DIR) + "/fixtures"),
+          input(engine),
+          pictures(std::make_unique<PictureLoader>(engine)) {
         registerUiTypes(Registry::global());
         registerAudioTypes(Registry::global());
         registerFrontendTypes(Registry::global());
@@ -53,6 +56,11 @@ public:
         for (int i = 0; i < n; ++i) engine.tick(0.02f);
     }
     void seconds(float s) { frames(static_cast<int>(s / 0.02f + 0.5f)); }
+    /// Waits for the pictures being decoded, then a frame hands them over.
+    void decodePictures() {
+        pictures->waitUntilDecoded();
+        frames(1);
+    }
     void back() {
         input.queueKey("Escape", true);
         frames(1);
@@ -74,6 +82,7 @@ public:
 
     Engine engine;
     Input input;
+    std::unique_ptr<PictureLoader> pictures;
     RecordingAudioDevice* recorder = nullptr;
     std::unique_ptr<AudioSystem> audio;
 };

@@ -3,9 +3,13 @@
 #include "frontend/MenuRun.h"
 #include "frontend/PickerController.h"
 #include "frontend/carryPic.h"
+#include "gallery/ManyScanJpeg.h"
 #include "gameplay/CompFailSet.h"
 #include "platform/core/Log.h"
+#include "platform/gallery/DesktopGallery.h"
 #include "platform/gallery/PictureFile.h"
+#include "platform/gallery/PictureLoader.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
@@ -13,9 +17,12 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <thread>
 
 namespace moto {
 namespace {
@@ -167,6 +174,7 @@ TEST_F(ProfilePicture, OnlyAPictureThatLoadsIsStoredAndShown) {
     MenuRun run(store);
     run.start();
     picker(run).ChoosePicture((dir / "rider.png").string());
+    run.decodePictures();
     EXPECT_EQ(store.getString("PicPath"), "file://" + (dir / "rider.png").string());
     for (const char* display :
          {"Canvas/LoginDlg/Picture", "Pictures/MenuPicture", "Pictures/ProfilePicture"}) {
@@ -178,6 +186,7 @@ TEST_F(ProfilePicture, OnlyAPictureThatLoadsIsStoredAndShown) {
         SCOPED_TRACE(bad.string());
         LogCapture log;
         picker(run).ChoosePicture(bad.string());
+        run.decodePictures();
         EXPECT_EQ(log.count(LogLevel::Error), 1) << log.all();
         EXPECT_EQ(store.getString("PicPath"), "file://" + (dir / "rider.png").string());
         EXPECT_EQ(shownSize(run, "Pictures/MenuPicture"), glm::ivec2(12, 8));
@@ -191,6 +200,7 @@ TEST_F(ProfilePicture, TheStoredPictureComesBackAndAGoneFileShowsTheDefaultWithO
         MenuRun run(store);
         carryPic::instance.reset();
         run.start();
+        run.decodePictures();
         EXPECT_EQ(shownSize(run, "Pictures/MenuPicture"), glm::ivec2(12, 8));
         ASSERT_TRUE(carryPic::instance);
         ASSERT_TRUE(carryPic::instance->profilePic);
@@ -200,10 +210,82 @@ TEST_F(ProfilePicture, TheStoredPictureComesBackAndAGoneFileShowsTheDefaultWithO
     LogCapture log;
     MenuRun run(store);
     run.start();
+    run.decodePictures();
     EXPECT_EQ(shownSize(run, "Pictures/MenuPicture"), glm::ivec2(0));
     EXPECT_EQ(log.count(LogLevel::Warn), 1) << log.all();
     EXPECT_EQ(log.count(LogLevel::Error), 0) << log.all();
     EXPECT_TRUE(store.hasKey("PicPath")) << "the game never deletes a key";
+}
+
+TEST_F(ProfilePicture, TheMenuRunsWhileTheStoredPictureDecodesAndAHostileOneIsRefused) {
+    PreferenceStore store;
+    store.setString("PicPath", "file://" + (dir / "rider.png").string());
+    {
+        MenuRun run(store);
+        // Each decode waits for the test's word: the menu must run its frames without it.
+        std::atomic<bool> open{false};
+        std::atomic<int> decoded{0};
+        run.pictures = std::make_unique<PictureLoader>(
+            run.engine, [&](const fs::path& file, std::string& error, const std::atomic<bool>& stop) {
+                while (!open && !stop) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                ++decoded;
+                return PictureFile::read(file, error, PictureLimits{}, stop);
+            });
+        carryPic::instance.reset();
+        run.start();
+        run.frames(10);
+        EXPECT_EQ(run.pictures->decoding(), 1);
+        EXPECT_EQ(decoded, 0);
+        EXPECT_EQ(shownSize(run, "Pictures/MenuPicture"), glm::ivec2(0))
+            << "the scene's picture shows meanwhile";
+        open = true;
+        run.decodePictures();
+        EXPECT_EQ(decoded, 1);
+        EXPECT_EQ(shownSize(run, "Pictures/MenuPicture"), glm::ivec2(12, 8));
+        ASSERT_TRUE(carryPic::instance && carryPic::instance->profilePic);
+    }
+    // A picture whose decode would take minutes is refused (off the frame) and never stored.
+    const std::vector<std::uint8_t> hostile = test::manyScanJpeg(4096, 100000);
+    std::ofstream(dir / "scans.jpg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(hostile.data()), static_cast<std::streamsize>(hostile.size()));
+    MenuRun run(store);
+    run.start();
+    LogCapture log;
+    picker(run).ChoosePicture((dir / "scans.jpg").string());
+    run.decodePictures();
+    EXPECT_EQ(log.count(LogLevel::Error), 1) << log.all();
+    EXPECT_NE(log.all().find("more than 100 scans"), std::string::npos) << log.all();
+    EXPECT_EQ(store.getString("PicPath"), "file://" + (dir / "rider.png").string());
+    EXPECT_EQ(shownSize(run, "Pictures/MenuPicture"), glm::ivec2(12, 8));
+}
+
+TEST_F(ProfilePicture, TheDialogPagesThroughEveryPictureOfAHugeFolderInNaturalOrder) {
+    fs::remove(dir / "rider.png");
+    for (int i = 1; i <= 20000; ++i) std::ofstream(dir / ("p" + std::to_string(i) + ".png")) << "x";
+    PreferenceStore store;
+    MenuRun run(store);
+    DesktopGallery gallery(run.engine, dir);
+    run.start();
+    PickerController& list = picker(run);
+    GameObject& box = run.engine.createObject("galleryList");
+    std::vector<Text*> labels;
+    for (int i = 0; i < 6; ++i) {
+        GameObject& slot = run.engine.createObject("Slot" + std::to_string(i), &box);
+        list.gallerySlots.emplace_back(slot.addComponent<Button>());
+        labels.push_back(run.engine.createObject("Text", &slot).addComponent<Text>());
+    }
+    list.OnPressShowPicker();
+    EXPECT_EQ(labels[0]->text, "p1.png");
+    list.NextPicturePage();
+    EXPECT_EQ(labels[0]->text, "p7.png");
+    // 20,000 pictures are 3,334 pages of six; the last holds two.
+    for (int page = 1; page < 3333; ++page) list.NextPicturePage();
+    EXPECT_EQ(list.galleryPage, 3333);
+    EXPECT_EQ(labels[0]->text, "p19999.png");
+    EXPECT_EQ(labels[1]->text, "p20000.png");
+    EXPECT_FALSE(labels[2]->gameObject().parent()->activeSelf());
+    list.NextPicturePage();
+    EXPECT_EQ(list.galleryPage, 3333);
 }
 
 TEST(PictureHolder, OneHolderLivesAcrossLoadsAndFillsTheEndPanelsOnce) {

@@ -41,6 +41,26 @@ TEST_F(DesktopGalleryTest, OffersThePngAndJpegFilesOfItsFolderInNameOrder) {
     EXPECT_EQ(log.count(LogLevel::Warn), 1) << log.all();
 }
 
+TEST_F(DesktopGalleryTest, ListsEveryPictureInNaturalOrder) {
+    constexpr int kCount = 600;
+    for (int i = 1; i <= kCount; ++i) touch("p" + std::to_string(i) + ".jpg");
+    const std::vector<std::string> named = {"Photo 2.PNG", "photo 10.png", "photo 010b.png",
+                                            "img007.png",  "img7.png",     "img8.png"};
+    for (const std::string& name : named) touch(name);
+    DesktopGallery gallery(engine, dir);
+    const std::vector<fs::path> listed = gallery.pictures();
+    ASSERT_EQ(listed.size(), static_cast<std::size_t>(kCount) + named.size());
+    std::vector<std::string> names;
+    for (const fs::path& p : listed) names.push_back(p.filename().string());
+    const std::vector<std::string> head = {"img007.png", "img7.png", "img8.png",
+                                           "p1.jpg",     "p2.jpg",   "p3.jpg"};
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 6), head);
+    EXPECT_EQ(names[3 + 9], "p10.jpg");
+    EXPECT_EQ(names[3 + kCount - 1], "p600.jpg");
+    const std::vector<std::string> tail = {"Photo 2.PNG", "photo 10.png", "photo 010b.png"};
+    EXPECT_EQ(std::vector<std::string>(names.end() - 3, names.end()), tail);
+}
+
 TEST_F(DesktopGalleryTest, TheDefaultFolderIsTheUsersPicturesFolder) {
     const char* oldHome = std::getenv("HOME");
     const std::string savedHome = oldHome ? oldHome : "";

@@ -1,4 +1,5 @@
 // The gallery's picture reader against crafted files, and the scaling it does while decoding.
+#include "gallery/ManyScanJpeg.h"
 #include "platform/gallery/PictureFile.h"
 
 #include <gtest/gtest.h>
@@ -234,6 +235,44 @@ TEST_F(PictureFileTest, JpegsScaleInTheDecoderToo) {
     EXPECT_LE(std::max(picture->width, picture->height), 1024);
     EXPECT_GE(std::max(picture->width, picture->height), 512);
     EXPECT_NEAR(picture->rgba[2], 200, 6);
+}
+
+TEST_F(PictureFileTest, AJpegWithMoreScansThanAnyCameraWritesIsRefusedBeforeItsWorkIsDone) {
+    struct Case {
+        int side;
+        int scans;
+        bool loads;
+    };
+    // 100,000 scans of 4096 x 4096 took a minute and a half to decode; refused, it takes a scan limit's work.
+    for (auto [side, scans, loads] :
+         {Case{256, 10, true}, Case{256, 100, true}, Case{256, 101, false}, Case{4096, 100000, false}}) {
+        SCOPED_TRACE(std::to_string(side) + " x " + std::to_string(side) + ", " + std::to_string(scans) +
+                     " scans");
+        const fs::path file = dir / "scans.jpg";
+        writeBytes(file, test::manyScanJpeg(side, scans));
+        ASSERT_LT(fs::file_size(file), PictureLimits{}.maxFileBytes);
+        std::string error;
+        auto picture = PictureFile::read(file, error);
+        if (loads) {
+            ASSERT_TRUE(picture) << error;
+            EXPECT_EQ(picture->width, side);
+            EXPECT_EQ(picture->rgba[0], 128) << "every block is mid grey";
+        } else {
+            EXPECT_FALSE(picture);
+            EXPECT_NE(error.find("more than 100 scans"), std::string::npos) << error;
+        }
+    }
+}
+
+TEST_F(PictureFileTest, ADecodeAskedToStopGivesUp) {
+    const std::atomic<bool> stop{true};
+    for (const char* name : {"a.png", "b.jpg"}) {
+        SCOPED_TRACE(name);
+        const fs::path file = made(name, solid(64, 64, {1, 2, 3, 255}));
+        std::string error;
+        EXPECT_FALSE(PictureFile::read(file, error, PictureLimits{}, stop));
+        EXPECT_EQ(error, "the decoding was stopped");
+    }
 }
 
 }  // namespace

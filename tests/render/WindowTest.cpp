@@ -339,6 +339,19 @@ TEST_F(WindowTest, WindowEventsReachInputWithTheOriginAtTheBottomLeft) {
     EXPECT_GT(backend->frameDelta(), 0.0f);
 }
 
+TEST_F(WindowTest, ThePhoneEndingTheAppEndsTheRunAsClosingTheWindowDoes) {
+    frames(2);
+    EXPECT_TRUE(backend->pumpEvents(*engine));
+    for (const SDL_EventType type : {SDL_QUIT, SDL_APP_TERMINATING}) {
+        SCOPED_TRACE(type);
+        SDL_Event end{};
+        end.type = type;
+        ASSERT_EQ(SDL_PushEvent(&end), 1) << SDL_GetError();
+        EXPECT_FALSE(backend->pumpEvents(*engine));
+        EXPECT_TRUE(backend->pumpEvents(*engine)) << "the event ends one run, it is not kept";
+    }
+}
+
 TEST_F(WindowTest, TheSameShadersRunOnOpenGlEs) {
     backend.reset();
     WindowSpec window;

@@ -10,6 +10,7 @@
 #include "platform/app/PrefsCommand.h"
 #include "platform/app/RandomPlay.h"
 #include "platform/app/ScenarioRunner.h"
+#include "platform/app/StopSignals.h"
 #include "platform/app/StoreModule.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTypes.h"
@@ -20,6 +21,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/gallery/DesktopGallery.h"
+#include "platform/gallery/PictureLoader.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/Host.h"
 #include "platform/host/HostChannel.h"
@@ -39,7 +41,6 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -48,12 +49,6 @@
 
 namespace moto {
 namespace {
-
-std::atomic<bool> interrupted{false};
-
-void onSignal(int) {
-    interrupted = true;
-}
 
 std::filesystem::path executableDir() {
     std::error_code ec;
@@ -166,6 +161,7 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
     AppOptions options;
     if (auto code = parseCommandLine(argc, argv, options)) return *code;
     if (options.prefsCommand) return runPrefsCommand(options, std::cout, std::cerr);
+    StopSignals::install();
 
     registerPlatformTypes(Registry::global());
     if (setup.registerTypes) setup.registerTypes(Registry::global());
@@ -186,6 +182,7 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
     UiSystem ui(engine);
     EventSystem events(engine);
     DesktopGallery gallery(engine, options.picturesDir);
+    PictureLoader pictures(engine);
     UiDriver uiDriver(events);
     AnimationSystem animation(engine);
     // Banners show as labelled placeholders, headless too, so scenarios can see them.
@@ -250,8 +247,6 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
     HeadlessBackend headless(options.dt);
     AppBackend& backend = window ? static_cast<AppBackend&>(*window) : headless;
 
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
 
     int exitCode = kExitPassed;
     if (SceneLoadResult loaded = engine.scenes().loadNow(*scene); !loaded.ok) {
@@ -262,18 +257,20 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
         runner.setHost(&hostCalls);
         runner.setUi(&uiDriver);
         runner.setFrameStep([&](float dt) {
-            backend.pumpEvents(engine);
+            if (StopSignals::received() || !backend.pumpEvents(engine)) return false;
             engine.tick(dt);
             backend.present(engine);
+            return true;
         });
-        exitCode = static_cast<int>(runner.run(*script, std::cout, std::cerr));
+        const ScenarioResult result = runner.run(*script, std::cout, std::cerr);
+        exitCode = result == ScenarioResult::Stopped ? kExitFailed : static_cast<int>(result);
     } else {
         std::optional<RandomPlay> player;
         if (options.randomPlaySeed) {
             player.emplace(engine, input, events, host.channel(), store, dataDir, *options.randomPlaySeed,
                            options.minutes);
         }
-        for (long frame = 0; !interrupted && !engine.quitRequested(); ++frame) {
+        for (long frame = 0; !StopSignals::received() && !engine.quitRequested(); ++frame) {
             if (options.frames && frame >= *options.frames) break;
             if (options.seconds && engine.time().time() + 1e-9 >= *options.seconds) break;
             if (player && player->finished()) break;
@@ -288,6 +285,12 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
         if (player && !player->finish()) exitCode = kExitFailed;
     }
 
+    // A run ended by a signal says so in its exit code, as the shell's own convention has it; the
+    // shutdown below is the same as for any other stop, so a ride in progress is kept.
+    if (const int signal = StopSignals::received()) {
+        Log::info("stopped by ", signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "a signal");
+        exitCode = 128 + signal;
+    }
     engine.shutdown();
     store.commitFrame();
     engine.removeModule(storeModule);

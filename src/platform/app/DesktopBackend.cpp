@@ -113,6 +113,9 @@ struct DesktopBackend::Impl {
         if (gamepads && gamepads->handle(e)) return;
         switch (e.type) {
             case SDL_QUIT:
+            // The phone ends the app: the run stops as when the window closes, keeping what is
+            // in progress.
+            case SDL_APP_TERMINATING:
                 quit = true;
                 break;
             case SDL_WINDOWEVENT:

@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/gallery/Gallery.h"
+#include "platform/gallery/PictureLoader.h"
 #include "platform/input/Input.h"
 #include "platform/store/PreferenceStore.h"
 
@@ -153,8 +154,9 @@ ScenarioRunner::~ScenarioRunner() {
 }
 
 void ScenarioRunner::frame() {
+    if (stopped_) return;
     if (frameStep_) {
-        frameStep_(dt_);
+        stopped_ = !frameStep_(dt_);
     } else {
         engine_.tick(dt_);
     }
@@ -164,7 +166,7 @@ void ScenarioRunner::waitSeconds(double seconds) {
     // Game time, frame by frame; while the game is paused the frames count their real time instead.
     double passed = 0.0;
     const double cap = seconds / std::max(dt_, 1e-4f) * 4.0 + 10.0;
-    for (int n = 0; passed + 1e-6 < seconds && n < cap; ++n) {
+    for (int n = 0; passed + 1e-6 < seconds && n < cap && !stopped_; ++n) {
         frame();
         const double d = engine_.time().deltaTime();
         passed += d > 0.0 ? d : engine_.time().unscaledDeltaTime();
@@ -207,6 +209,11 @@ Object* ScenarioRunner::resolveTarget(const std::string& target, std::string& er
 ScenarioResult ScenarioRunner::run(const ScenarioScript& script, std::ostream& out, std::ostream& err) {
     for (const ScenarioStep& step : script.steps()) {
         std::string failure = runStep(step, out);
+        if (stopped_) {
+            // What the step saw after the stop is not the game's doing.
+            err << script.label() << ":" << step.line << ": " << step.text << "\n  the run was stopped here\n";
+            return ScenarioResult::Stopped;
+        }
         if (!failure.empty()) {
             err << script.label() << ":" << step.line << ": " << step.text << "\n  " << failure << "\n";
             return ScenarioResult::Failed;
@@ -221,11 +228,17 @@ std::string ScenarioRunner::runStep(const ScenarioStep& s, std::ostream& out) {
     const std::string& v = s.verb;
     std::string error;
     if (v == "wait") {
+        if (a[0] == "pictures") {
+            // The decodes run on their own thread: wait for it, then one frame hands them over.
+            if (PictureLoader* pictures = PictureLoader::current()) pictures->waitUntilDecoded();
+            frame();
+            return {};
+        }
         waitSeconds(std::strtod(a[0].c_str(), nullptr));
         return {};
     }
     if (v == "frames") {
-        for (int i = 0, n = std::atoi(a[0].c_str()); i < n; ++i) frame();
+        for (int i = 0, n = std::atoi(a[0].c_str()); i < n && !stopped_; ++i) frame();
         return {};
     }
     if (v == "tap" || v == "hold" || v == "release") {
@@ -325,7 +338,8 @@ std::string ScenarioRunner::runStep(const ScenarioStep& s, std::ostream& out) {
     }
     if (v == "set") return setField(s);
     if (v == "dump") {
-        out << dump(a[0]);
+        // At once, so someone watching a long run (or a program reading it) sees it when it happens.
+        out << dump(a[0]) << std::flush;
         return {};
     }
     return expect(s);

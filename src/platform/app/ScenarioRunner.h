@@ -53,7 +53,8 @@ public:
                             const std::string& text) = 0;
 };
 
-enum class ScenarioResult { Passed = 0, Failed = 1 };
+/// Stopped: the run was ended from outside (a signal, the window closed) before the script was.
+enum class ScenarioResult { Passed = 0, Failed = 1, Stopped = 3 };
 
 class ScenarioRunner {
 public:
@@ -65,8 +66,9 @@ public:
 
     void setUi(ScenarioUi* ui) { ui_ = ui; }
     void setHost(ScenarioHost* host) { host_ = host; }
-    /// Runs one frame; the application installs its own loop step (window events, drawing).
-    void setFrameStep(std::function<void(float)> step) { frameStep_ = std::move(step); }
+    /// Runs one frame; the application installs its own loop step (window events, drawing). A step
+    /// that returns false ends the run there: no further frames or steps.
+    void setFrameStep(std::function<bool(float)> step) { frameStep_ = std::move(step); }
 
     /// Runs every step; stops at the first failed one and prints the line and what was seen.
     ScenarioResult run(const ScenarioScript& script, std::ostream& out, std::ostream& err);
@@ -107,7 +109,8 @@ private:
     float dt_;
     ScenarioUi* ui_ = nullptr;
     ScenarioHost* host_ = nullptr;
-    std::function<void(float)> frameStep_;
+    std::function<bool(float)> frameStep_;
+    bool stopped_ = false;
 
     // The local clock as the script's `clock` steps set it.
     class FixedClock final : public Clock {

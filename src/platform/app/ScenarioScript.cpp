@@ -77,8 +77,9 @@ std::string check(const ScenarioStep& s) {
     const std::string& v = s.verb;
     if (v == "wait") {
         if (auto e = count(1, 1); !e.empty()) return e;
+        if (a[0] == "pictures") return {};
         if (!isNumber(a[0]) || std::strtod(a[0].c_str(), nullptr) < 0)
-            return "wait needs seconds (0 or more)";
+            return "wait needs seconds (0 or more) or \"pictures\"";
         return {};
     }
     if (v == "frames") {

@@ -295,6 +295,7 @@ void Engine::unloadSceneObjects() {
 }
 
 void Engine::shutdown() {
+    shuttingDown_ = true;
     std::vector<GameObject*> tree;
     for (auto& o : objects_) {
         if (!o->parent_) collectTree(*o, tree);
@@ -302,6 +303,7 @@ void Engine::shutdown() {
     if (!tree.empty()) destroyTrees(tree);
     pendingDestroy_.clear();
     scheduler_.clear();
+    shuttingDown_ = false;
 }
 
 GameObject* Engine::instantiate(std::string_view templatePath, GameObject* parent) {

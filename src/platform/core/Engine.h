@@ -108,6 +108,8 @@ public:
 
     /// Destroys every object now, running their hooks; the engine is going away.
     void shutdown();
+    /// During shutdown: the destroyed hooks see the program end, not a scene being left.
+    bool shuttingDown() const { return shuttingDown_; }
 
 private:
     friend class GameObject;
@@ -158,6 +160,7 @@ private:
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
     bool quitRequested_ = false;
+    bool shuttingDown_ = false;
 };
 
 template <class T>

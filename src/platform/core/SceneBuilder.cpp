@@ -29,13 +29,20 @@ std::map<std::string, std::shared_ptr<SceneDocument>>& templateCache() {
 }
 
 constexpr int kMaxTemplateDepth = 16;
+/// Objects nest no deeper than this, templates included: the tree's walks (world transforms,
+/// activity, destroying) recurse through it, and the game's scenes use a tenth of it.
+constexpr int kMaxObjectDepth = 64;
+/// Arrays and objects in a scene file nest no deeper than this. The parser itself keeps its own
+/// stack, but what reads the document (and what frees it) recurses.
+constexpr int kMaxJsonDepth = 200;
 
 /// A failure in a file: the builder stops at the first one.
 struct BuildError {
     std::string message;
 };
 
-GameObject* buildTemplateAt(Engine& engine, const std::string& resourcePath, int depth, std::string& error);
+GameObject* buildTemplateAt(Engine& engine, const std::string& resourcePath, int depth, int objectDepth,
+                            std::string& error);
 std::shared_ptr<SceneDocument> parseFile(const std::filesystem::path& file, std::string& error);
 
 struct PendingField {
@@ -48,8 +55,9 @@ struct PendingField {
 
 class FileBuild {
 public:
-    FileBuild(Engine& engine, std::string label, int depth)
-        : engine_(engine), label_(std::move(label)), depth_(depth) {}
+    /// `objectDepth` is how deep the file's roots sit: a template's roots sit where it is used.
+    FileBuild(Engine& engine, std::string label, int depth, int objectDepth)
+        : engine_(engine), label_(std::move(label)), depth_(depth), objectDepth_(objectDepth) {}
 
     std::vector<GameObject*> build(const Json& doc) {
         if (!doc.is_object()) fail("", "the file must hold a JSON object with \"objects\"");
@@ -58,7 +66,7 @@ public:
         }
         auto objects = doc.find("objects");
         if (objects == doc.end() || !objects->is_array()) fail("", "\"objects\" must be a list of objects");
-        for (const Json& desc : *objects) roots_.push_back(&buildObject(desc, nullptr, ""));
+        for (const Json& desc : *objects) roots_.push_back(&buildObject(desc, nullptr, "", objectDepth_));
         for (const PendingField& p : pending_) setField(p);
         return roots_;
     }
@@ -70,8 +78,10 @@ private:
         throw BuildError{label_ + ": " + (where.empty() ? "" : where + ": ") + what};
     }
 
-    GameObject& buildObject(const Json& desc, GameObject* parent, const std::string& parentPath) {
+    GameObject& buildObject(const Json& desc, GameObject* parent, const std::string& parentPath, int level) {
         if (!desc.is_object()) fail(parentPath, "an object entry must be a JSON object");
+        if (level >= kMaxObjectDepth)
+            fail(parentPath, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
         static const std::set<std::string> known = {"name",     "tag",      "layer", "active",
                                                     "position", "rotation", "scale", "components",
                                                     "children", "template", "keep"};
@@ -88,7 +98,7 @@ private:
         GameObject* object = nullptr;
         if (auto t = desc.find("template"); t != desc.end()) {
             if (!t->is_string()) fail(provisional, "\"template\" must be a resources path");
-            object = buildTemplateInstance(t->get<std::string>(), provisional);
+            object = buildTemplateInstance(t->get<std::string>(), provisional, level);
             if (!name.empty()) object->setName(name);
         } else {
             if (name.empty()) fail(parentPath, "an object needs a \"name\"");
@@ -139,7 +149,7 @@ private:
         }
         if (auto children = desc.find("children"); children != desc.end()) {
             if (!children->is_array()) fail(path, "\"children\" must be a list");
-            for (const Json& child : *children) buildObject(child, object, path);
+            for (const Json& child : *children) buildObject(child, object, path, level + 1);
         }
         return *object;
     }
@@ -164,11 +174,11 @@ private:
         }
     }
 
-    GameObject* buildTemplateInstance(const std::string& resourcePath, const std::string& where) {
+    GameObject* buildTemplateInstance(const std::string& resourcePath, const std::string& where, int level) {
         if (depth_ >= kMaxTemplateDepth)
             fail(where, "templates nest too deeply (a template that uses itself?)");
         std::string error;
-        GameObject* root = buildTemplateAt(engine_, resourcePath, depth_ + 1, error);
+        GameObject* root = buildTemplateAt(engine_, resourcePath, depth_ + 1, level, error);
         if (!root) fail(where, error);
         return root;
     }
@@ -268,14 +278,16 @@ private:
     Engine& engine_;
     std::string label_;
     int depth_;
+    int objectDepth_;
     std::vector<GameObject*> roots_;
     std::vector<PendingField> pending_;
 };
 
 /// Builds a whole document; on failure removes every object it made and reports why.
 std::optional<std::vector<GameObject*>> buildDocument(Engine& engine, const SceneDocument& doc, int depth,
-                                                      std::string& error, std::set<GameObject*>* keep) {
-    FileBuild build(engine, doc.label, depth);
+                                                      int objectDepth, std::string& error,
+                                                      std::set<GameObject*>* keep) {
+    FileBuild build(engine, doc.label, depth, objectDepth);
     try {
         std::vector<GameObject*> roots = build.build(doc.json);
         if (keep) *keep = build.keep_;
@@ -293,7 +305,8 @@ std::filesystem::path templateFile(Engine& engine, const std::string& resourcePa
     return engine.assetsDir() / "resources" / (resourcePath + ".json");
 }
 
-GameObject* buildTemplateAt(Engine& engine, const std::string& resourcePath, int depth, std::string& error) {
+GameObject* buildTemplateAt(Engine& engine, const std::string& resourcePath, int depth, int objectDepth,
+                            std::string& error) {
     auto& cache = templateCache();
     // Keyed by the assets folder too: engines of other assets (tests) have other templates.
     const std::string key = engine.assetsDir().string() + "\n" + resourcePath;
@@ -309,7 +322,7 @@ GameObject* buildTemplateAt(Engine& engine, const std::string& resourcePath, int
         if (!doc) return nullptr;
         cache[key] = doc;
     }
-    auto roots = buildDocument(engine, *doc, depth, error, nullptr);
+    auto roots = buildDocument(engine, *doc, depth, objectDepth, error, nullptr);
     if (!roots) return nullptr;
     if (roots->size() != 1) {
         SceneBuilder::discard(engine, *roots);
@@ -317,6 +330,55 @@ GameObject* buildTemplateAt(Engine& engine, const std::string& resourcePath, int
         return nullptr;
     }
     return roots->front();
+}
+
+/// The line where arrays and objects first nest deeper than `limit` (outside strings and comments),
+/// or 0 when they never do.
+int lineTooDeep(const std::string& text, int limit) {
+    int depth = 0;
+    int line = 1;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n') {
+            ++line;
+        } else if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i) {
+                if (text[i] == '\\') {
+                    ++i;
+                } else if (text[i] == '\n') {
+                    ++line;
+                }
+            }
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+            while (i + 1 < text.size() && text[i + 1] != '\n') ++i;
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            for (i += 2; i + 1 < text.size() && !(text[i] == '*' && text[i + 1] == '/'); ++i) {
+                if (text[i] == '\n') ++line;
+            }
+            ++i;
+        } else if (c == '{' || c == '[') {
+            if (++depth > limit) return line;
+        } else if ((c == '}' || c == ']') && depth > 0) {
+            --depth;
+        }
+    }
+    return 0;
+}
+
+/// Parses a scene file's text (comments allowed) into `doc`; false with `error` naming `label`.
+bool parseText(const std::string& text, const std::string& label, SceneDocument& doc, std::string& error) {
+    if (const int line = lineTooDeep(text, kMaxJsonDepth)) {
+        error = label + ": line " + std::to_string(line) + ": lists and objects nest deeper than " +
+                std::to_string(kMaxJsonDepth) + " levels";
+        return false;
+    }
+    doc.label = label;
+    doc.json = Json::parse(text, nullptr, false, true);
+    if (doc.json.is_discarded()) {
+        error = label + ": not valid JSON";
+        return false;
+    }
+    return true;
 }
 
 std::shared_ptr<SceneDocument> parseFile(const std::filesystem::path& file, std::string& error) {
@@ -328,12 +390,7 @@ std::shared_ptr<SceneDocument> parseFile(const std::filesystem::path& file, std:
     std::stringstream text;
     text << in.rdbuf();
     auto doc = std::make_shared<SceneDocument>();
-    doc->label = file.string();
-    doc->json = Json::parse(text.str(), nullptr, false, true);
-    if (doc->json.is_discarded()) {
-        error = file.string() + ": not valid JSON";
-        return nullptr;
-    }
+    if (!parseText(text.str(), file.string(), *doc, error)) return nullptr;
     return doc;
 }
 
@@ -344,25 +401,20 @@ std::optional<std::vector<GameObject*>> SceneBuilder::buildFile(const std::files
     auto doc = parseFile(file, error);
     if (!doc) return std::nullopt;
     keep_.clear();
-    return buildDocument(engine_, *doc, 0, error, &keep_);
+    return buildDocument(engine_, *doc, 0, 0, error, &keep_);
 }
 
 std::optional<std::vector<GameObject*>> SceneBuilder::buildText(const std::string& text,
                                                                 const std::string& label,
                                                                 std::string& error) {
     SceneDocument doc;
-    doc.label = label;
-    doc.json = Json::parse(text, nullptr, false, true);
-    if (doc.json.is_discarded()) {
-        error = label + ": not valid JSON";
-        return std::nullopt;
-    }
+    if (!parseText(text, label, doc, error)) return std::nullopt;
     keep_.clear();
-    return buildDocument(engine_, doc, 0, error, &keep_);
+    return buildDocument(engine_, doc, 0, 0, error, &keep_);
 }
 
 GameObject* SceneBuilder::buildTemplate(const std::string& resourcePath, std::string& error) {
-    return buildTemplateAt(engine_, resourcePath, 0, error);
+    return buildTemplateAt(engine_, resourcePath, 0, 0, error);
 }
 
 void SceneBuilder::clearCache() {

@@ -62,9 +62,40 @@ std::vector<std::filesystem::path> DesktopGallery::pictures() const {
         std::error_code typeError;
         if (it->is_regular_file(typeError) && isPictureName(it->path())) out.push_back(it->path());
     }
-    std::sort(out.begin(), out.end());
-    if (out.size() > kMaxListed) out.resize(kMaxListed);
+    std::sort(out.begin(), out.end(), [](const std::filesystem::path& a, const std::filesystem::path& b) {
+        return naturalLess(a.filename().string(), b.filename().string());
+    });
     return out;
+}
+
+bool DesktopGallery::naturalLess(const std::string& a, const std::string& b) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (digit(a[i]) && digit(b[j])) {
+            while (i + 1 < a.size() && a[i] == '0' && digit(a[i + 1])) ++i;
+            while (j + 1 < b.size() && b[j] == '0' && digit(b[j + 1])) ++j;
+            std::size_t endA = i;
+            std::size_t endB = j;
+            while (endA < a.size() && digit(a[endA])) ++endA;
+            while (endB < b.size() && digit(b[endB])) ++endB;
+            // Without leading zeros the longer run is the larger number.
+            if (endA - i != endB - j) return endA - i < endB - j;
+            if (const int c = a.compare(i, endA - i, b, j, endB - j); c != 0) return c < 0;
+            i = endA;
+            j = endB;
+            continue;
+        }
+        const auto ca = static_cast<unsigned char>(lower(a[i]));
+        const auto cb = static_cast<unsigned char>(lower(b[j]));
+        if (ca != cb) return ca < cb;
+        ++i;
+        ++j;
+    }
+    if (i < a.size() || j < b.size()) return j < b.size();
+    return a < b;
 }
 
 }  // namespace moto

@@ -93,6 +93,7 @@ std::string tooLarge(int width, int height, int maxSide) {
 // ---- PNG ----
 
 struct PngState {
+    const std::atomic<bool>* stop = nullptr;
     std::FILE* file = nullptr;
     png_structp png = nullptr;
     png_infop info = nullptr;
@@ -112,6 +113,7 @@ void pngWarning(png_structp, png_const_charp) {}
 
 void pngRead(png_structp png, png_bytep data, png_size_t length) {
     auto* state = static_cast<PngState*>(png_get_io_ptr(png));
+    if (state->stop->load(std::memory_order_relaxed)) png_error(png, "stopped");
     if (std::fread(data, 1, length, state->file) != length)
         png_error(png, "the file ends before the picture does");
 }
@@ -157,8 +159,10 @@ bool pngInterlacedRows(PngState& s, png_bytepp rows) {
     return true;
 }
 
-std::shared_ptr<Picture> readPng(std::FILE* file, const PictureLimits& limits, std::string& error) {
+std::shared_ptr<Picture> readPng(std::FILE* file, const PictureLimits& limits, const std::atomic<bool>& stop,
+                                 std::string& error) {
     PngState s;
+    s.stop = &stop;
     s.file = file;
     s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s, pngError, pngWarning);
     if (s.png) s.info = png_create_info_struct(s.png);
@@ -196,6 +200,10 @@ std::shared_ptr<Picture> readPng(std::FILE* file, const PictureLimits& limits, s
         ok = ok && shrinker.complete();
     }
     png_destroy_read_struct(&s.png, &s.info, nullptr);
+    if (!ok && stop.load(std::memory_order_relaxed)) {
+        error = "the decoding was stopped";
+        return nullptr;
+    }
     if (!ok) {
         error = "the PNG is damaged or cut short (" + s.message + ")";
         return nullptr;
@@ -208,9 +216,14 @@ std::shared_ptr<Picture> readPng(std::FILE* file, const PictureLimits& limits, s
 struct JpegState {
     jpeg_error_mgr errors;  // first, so the library's error pointer leads back to the state
     jpeg_decompress_struct info;
+    jpeg_progress_mgr progress;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX] = {};
     bool cmyk = false;
+    int maxScans = 0;
+    const std::atomic<bool>* stop = nullptr;
+    /// Why the decode was given up when the file was not damaged.
+    enum class GivenUp { No, TooManyScans, Stopped } givenUp = GivenUp::No;
 };
 
 [[noreturn]] void jpegError(j_common_ptr info) {
@@ -224,6 +237,16 @@ struct JpegState {
     jpegError(reinterpret_cast<j_common_ptr>(&s.info));
 }
 
+// Called at every scan and every row of blocks while the scans are read: the place to refuse a
+// file whose scans would keep the decoder busy for minutes, and to give up when asked to.
+void jpegProgress(j_common_ptr info) {
+    auto* state = reinterpret_cast<JpegState*>(info->err);
+    const bool tooMany = state->info.input_scan_number > state->maxScans;
+    if (!tooMany && !state->stop->load(std::memory_order_relaxed)) return;
+    state->givenUp = tooMany ? JpegState::GivenUp::TooManyScans : JpegState::GivenUp::Stopped;
+    std::longjmp(state->jump, 1);
+}
+
 void jpegMessage(j_common_ptr info, int level) {
     // A file that ends early still decodes, grey below the cut; that is a broken picture.
     const int code = info->err->msg_code;
@@ -234,6 +257,8 @@ bool jpegHeader(JpegState& s, std::FILE* file) {
     if (setjmp(s.jump)) return false;
     jpeg_create_decompress(&s.info);
     s.info.mem->max_memory_to_use = 128L << 20;
+    s.progress.progress_monitor = jpegProgress;
+    s.info.progress = &s.progress;
     jpeg_stdio_src(&s.info, file);
     jpeg_read_header(&s.info, TRUE);
     return true;
@@ -277,8 +302,11 @@ bool jpegRows(JpegState& s, std::uint8_t* row, RowShrinker& shrinker) {
     return true;
 }
 
-std::shared_ptr<Picture> readJpeg(std::FILE* file, const PictureLimits& limits, std::string& error) {
+std::shared_ptr<Picture> readJpeg(std::FILE* file, const PictureLimits& limits, const std::atomic<bool>& stop,
+                                  std::string& error) {
     JpegState s;
+    s.maxScans = limits.maxScans;
+    s.stop = &stop;
     s.info.err = jpeg_std_error(&s.errors);
     s.errors.error_exit = jpegError;
     s.errors.emit_message = jpegMessage;
@@ -302,6 +330,15 @@ std::shared_ptr<Picture> readJpeg(std::FILE* file, const PictureLimits& limits, 
         ok = jpegRows(s, row.data(), shrinker) && shrinker.complete();
     }
     jpeg_destroy_decompress(&s.info);
+    if (s.givenUp == JpegState::GivenUp::TooManyScans) {
+        error = "the JPEG has more than " + std::to_string(limits.maxScans) +
+                " scans, more than any camera writes, and could take minutes to decode";
+        return nullptr;
+    }
+    if (s.givenUp == JpegState::GivenUp::Stopped) {
+        error = "the decoding was stopped";
+        return nullptr;
+    }
     if (!ok) {
         error = std::string("the JPEG is damaged or cut short (") + s.message + ")";
         return nullptr;
@@ -360,6 +397,12 @@ bool writeJpegRows(JpegState& s, jpeg_compress_struct& info, std::FILE* file, co
 
 std::shared_ptr<Picture> PictureFile::read(const std::filesystem::path& file, std::string& error,
                                            const PictureLimits& limits) {
+    static const std::atomic<bool> never{false};
+    return read(file, error, limits, never);
+}
+
+std::shared_ptr<Picture> PictureFile::read(const std::filesystem::path& file, std::string& error,
+                                           const PictureLimits& limits, const std::atomic<bool>& stop) {
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(file, ec);
     if (!std::filesystem::exists(status)) {
@@ -397,9 +440,9 @@ std::shared_ptr<Picture> PictureFile::read(const std::filesystem::path& file, st
     const std::size_t got = std::fread(magic, 1, sizeof magic, handle.get());
     std::rewind(handle.get());
     if (got == sizeof magic && std::memcmp(magic, kPngSignature, sizeof magic) == 0)
-        return readPng(handle.get(), limits, error);
+        return readPng(handle.get(), limits, stop, error);
     if (got >= 3 && magic[0] == 0xff && magic[1] == 0xd8 && magic[2] == 0xff)
-        return readJpeg(handle.get(), limits, error);
+        return readJpeg(handle.get(), limits, stop, error);
     error = "it is neither a PNG nor a JPEG picture";
     return nullptr;
 }

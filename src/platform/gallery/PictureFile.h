@@ -3,6 +3,7 @@
 
 #include "platform/ui/Picture.h"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,9 @@ struct PictureLimits {
     /// Larger pictures are averaged down to this while they decode, so a big photo never sits in
     /// memory at full size.
     int maxDecodedSide = 1024;
+    /// A progressive JPEG with more scans is refused: each scan walks the whole picture again, and
+    /// cameras and editors write about ten.
+    int maxScans = 100;
 };
 
 class PictureFile {
@@ -29,6 +33,10 @@ public:
     /// reason, in the player's words, in `error`.
     static std::shared_ptr<Picture> read(const std::filesystem::path& file, std::string& error,
                                          const PictureLimits& limits = {});
+    /// The same, given up (null, and `error` says so) soon after `stop` turns true: a decode on
+    /// another thread ends when the program does.
+    static std::shared_ptr<Picture> read(const std::filesystem::path& file, std::string& error,
+                                         const PictureLimits& limits, const std::atomic<bool>& stop);
 
     /// Writes PNG, or JPEG when the name ends in .jpg or .jpeg (tests and benchmarks make their
     /// pictures with it).
