@@ -11,7 +11,8 @@ std::optional<LocationReply> LocationReply::parse(std::string_view text, std::st
     std::optional<JsonRecord> data = root->object("data", error);
     if (!data) return std::nullopt;
     LocationReply reply;
-    for (auto [name, field] : {std::pair{"province", &reply.data.province}, std::pair{"city", &reply.data.city}}) {
+    for (auto [name, field] :
+         {std::pair{"province", &reply.data.province}, std::pair{"city", &reply.data.city}}) {
         if (!data->readText(name, *field, error)) {
             error = "data." + error;
             return std::nullopt;

@@ -170,7 +170,8 @@ TEST_F(SkeletonTest, WithBodyReachAGoalBeyondTheArmBendsTheChestAndOneWithinLeav
         EXPECT_EQ(glm::length(wrist() - target) < 0.01f, reached) << glm::length(wrist() - target);
         const glm::quat chest = object("Figure/Chest").transform().localRotation();
         EXPECT_EQ(std::abs(glm::dot(chest, glm::quat(1, 0, 0, 0))) < 0.9999f, chestTurned);
-        EXPECT_NEAR(glm::length(elbow() - object("Figure/Chest/Shoulder").transform().position()), 0.3f, 1e-4f);
+        EXPECT_NEAR(glm::length(elbow() - object("Figure/Chest/Shoulder").transform().position()), 0.3f,
+                    1e-4f);
     }
 }
 

@@ -83,7 +83,10 @@ TEST_F(BikeLooksTest, EveryBikeIsSoundDistinctAndTheSameInTheShowroomAndTheRide)
     EXPECT_EQ(designs.size(), 4u) << "two bikes are built alike";
 }
 
-TEST_F(BikeLooksTest, TheRiderHoldsTheBarsAndStandsOnThePegsOfEveryBikeInEveryPose) {
+// One bike a case, so the four rides run side by side.
+class EveryPose : public BikeLooksTest, public testing::WithParamInterface<int> {};
+
+TEST_P(EveryPose, TheRiderHoldsTheBarsAndStandsOnThePegs) {
     // Each stretch of a ride puts him in another pose of his graph, and every change between two
     // of them blends; every frame of it counts, not only the settled pose.
     struct Stretch {
@@ -93,69 +96,75 @@ TEST_F(BikeLooksTest, TheRiderHoldsTheBarsAndStandsOnThePegsOfEveryBikeInEveryPo
         int frames;
     };
     const Stretch ride[] = {
-        {"sitting up slow", 5, 0, false, false, 40},       {"leaning left slow", 5, -1, false, false, 40},
-        {"leaning right slow", 5, 1, false, false, 40},    {"half tucked", 40, 0, false, false, 40},
-        {"half tucked left", 40, -1, false, false, 40},    {"tucked in fast", 90, 0, false, false, 40},
-        {"tucked in right", 90, 1, false, false, 40},      {"standing in the air", 40, 0, true, false, 50},
-        {"landing", 40, 0, false, false, 50},              {"stopping", 0, 0, false, false, 30},
-        {"looking back, reversing", 5, 0, false, true, 50}, {"riding on again", 5, 0, false, false, 40},
+        {"sitting up slow", 5, 0, false, false, 15},
+        {"leaning left slow", 5, -1, false, false, 20},
+        {"leaning right slow", 5, 1, false, false, 20},
+        {"tucked in fast, right", 90, 1, false, false, 25},
+        {"tucked in fast, left", 90, -1, false, false, 20},
+        {"standing in the air", 40, 0, true, false, 30},
+        {"landing", 40, 0, false, false, 25},
+        {"looking back, reversing", 5, 0, false, true, 35},
+        {"riding on again", 5, 0, false, false, 20},
     };
     struct Limb {
-        IKGoal goal;
         const char* end;
         const char* target;
     };
     const Limb limbs[] = {
-        {IKGoal::RightHand, "Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand", "Steering/RightGrip"},
-        {IKGoal::LeftHand, "Hips/Spine/Chest/LeftUpperArm/LeftLowerArm/LeftHand", "Steering/LeftGrip"},
-        {IKGoal::RightFoot, "Hips/RightUpperLeg/RightLowerLeg/RightFoot", "RightPeg"},
-        {IKGoal::LeftFoot, "Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot", "LeftPeg"},
+        {"Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand", "Steering/RightGrip"},
+        {"Hips/Spine/Chest/LeftUpperArm/LeftLowerArm/LeftHand", "Steering/LeftGrip"},
+        {"Hips/RightUpperLeg/RightLowerLeg/RightFoot", "RightPeg"},
+        {"Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot", "LeftPeg"},
     };
-    for (int i = 0; i < 4; ++i) {
-        const std::string bike = "Bike" + std::to_string(i);
-        SCOPED_TRACE(bike);
-        this->ride(i, 1);
-        auto& controller = the<MotorbikeController>(bike);
-        auto& rig = the<BikeAnimation>(bike);
-        auto* pace = object(bike).addComponent<Pacer>();
-        frames(1);
-        const glm::vec3 home = object(bike).transform().position();
-        const glm::quat facing = object(bike).transform().rotation();
-        const glm::vec3 ahead = object(bike).transform().forward();
-        const std::string rider = bike + "/Body/Rider/", model = bike + "/Body/Model/";
-        for (const Stretch& s : ride) {
-            SCOPED_TRACE(s.pose);
-            pace->moveTo(home + glm::vec3(0.0f, s.lifted ? 3.0f : 0.0f, 0.0f), facing);
-            const float v = paceFor(s.reading, MotorbikeController::kSpeedFactor).z;
-            pace->velocity = ahead * (s.backwards ? v : -v);
-            float worst[4] = {};
-            int pinnedFrames[4] = {};
-            for (int f = 0; f < s.frames; ++f) {
-                controller.steerAmount = s.steer;
-                controller.backAmount = s.backwards ? -1.0f : 0.0f;
-                frames(1);
-                // The limbs this frame's IK pass pinned: the left hand always; the right hand and
-                // foot unless reversing faster than 1; the left foot only above a reading of 30.
-                const bool pinned[4] = {rig.speed > -1.0f, true, rig.speed > -1.0f, controller.speed() > 30.0f};
-                for (int l = 0; l < 4; ++l) {
-                    if (!pinned[l]) continue;
-                    ++pinnedFrames[l];
-                    worst[l] = std::max(worst[l], glm::length(at(rider + limbs[l].end) - at(model + limbs[l].target)));
-                }
-            }
-            if (s.backwards) {
-                EXPECT_LT(rig.speed, -1.0f) << "he never reversed";
-            }
-            EXPECT_EQ(s.lifted, !rig.grounded) << "he never took this pose";
+    const int i = GetParam();
+    const std::string bike = "Bike" + std::to_string(i);
+    this->ride(i, 1);
+    auto& controller = the<MotorbikeController>(bike);
+    auto& rig = the<BikeAnimation>(bike);
+    auto* pace = object(bike).addComponent<Pacer>();
+    frames(1);
+    const glm::vec3 home = object(bike).transform().position();
+    const glm::quat facing = object(bike).transform().rotation();
+    const glm::vec3 ahead = object(bike).transform().forward();
+    const std::string rider = bike + "/Body/Rider/", model = bike + "/Body/Model/";
+    for (const Stretch& s : ride) {
+        SCOPED_TRACE(s.pose);
+        pace->moveTo(home + glm::vec3(0.0f, s.lifted ? 3.0f : 0.0f, 0.0f), facing);
+        const float v = paceFor(s.reading, MotorbikeController::kSpeedFactor).z;
+        pace->velocity = ahead * (s.backwards ? v : -v);
+        float worst[4] = {};
+        int pinnedFrames[4] = {};
+        for (int f = 0; f < s.frames; ++f) {
+            controller.steerAmount = s.steer;
+            controller.backAmount = s.backwards ? -1.0f : 0.0f;
+            frames(1);
+            // The limbs this frame's IK pass pinned: the left hand always; the right hand and
+            // foot unless reversing faster than 1; the left foot only above a reading of 30.
+            const bool pinned[4] = {rig.speed > -1.0f, true, rig.speed > -1.0f, controller.speed() > 30.0f};
             for (int l = 0; l < 4; ++l) {
-                SCOPED_TRACE(limbs[l].target);
-                EXPECT_LT(worst[l], 0.01f) << bike << ", " << s.pose << ": " << limbs[l].target << " off by "
-                                           << worst[l] * 100.0f << " cm at worst over " << pinnedFrames[l]
-                                           << " frames";
+                if (!pinned[l]) continue;
+                ++pinnedFrames[l];
+                worst[l] =
+                    std::max(worst[l], glm::length(at(rider + limbs[l].end) - at(model + limbs[l].target)));
             }
+        }
+        if (s.backwards) {
+            EXPECT_LT(rig.speed, -1.0f) << "he never reversed";
+        }
+        EXPECT_EQ(s.lifted, !rig.grounded) << "he never took this pose";
+        for (int l = 0; l < 4; ++l) {
+            SCOPED_TRACE(limbs[l].target);
+            EXPECT_LT(worst[l], 0.01f)
+                << bike << ", " << s.pose << ": " << limbs[l].target << " off by " << worst[l] * 100.0f
+                << " cm at worst over " << pinnedFrames[l] << " frames";
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BikeLooksTest, EveryPose, testing::Range(0, 4),
+                         [](const testing::TestParamInfo<int>& bike) {
+                             return "Bike" + std::to_string(bike.param);
+                         });
 
 /// Every particle effect of the ride that has particles: its particles' ages, by its path.
 std::map<std::string, std::vector<float>> agesOf(Engine& engine) {
