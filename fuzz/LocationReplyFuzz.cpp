@@ -39,15 +39,11 @@ std::string quoted(const std::string& text) {
 }
 
 std::string written(const LocationReply& r) {
-    const LocationReply::Data& d = r.data;
-    return "{\"code\":" + quoted(r.code) + ",\"data\":{\"country\":" + quoted(d.country) +
-           ",\"province\":" + quoted(d.province) + ",\"city\":" + quoted(d.city) + ",\"ip\":" + quoted(d.ip) +
-           ",\"server_time\":" + quoted(d.server_time) + "}}";
+    return "{\"data\":{\"province\":" + quoted(r.data.province) + ",\"city\":" + quoted(r.data.city) + "}}";
 }
 
 bool same(const LocationReply& a, const LocationReply& b) {
-    return a.code == b.code && a.data.country == b.data.country && a.data.province == b.data.province &&
-           a.data.city == b.data.city && a.data.ip == b.data.ip && a.data.server_time == b.data.server_time;
+    return a.data.province == b.data.province && a.data.city == b.data.city;
 }
 
 }  // namespace

@@ -8,14 +8,11 @@ namespace moto {
 std::optional<LocationReply> LocationReply::parse(std::string_view text, std::string& error) {
     std::optional<JsonRecord> root = JsonRecord::parse(text, error);
     if (!root) return std::nullopt;
-    LocationReply reply;
-    if (!root->readText("code", reply.code, error)) return std::nullopt;
     std::optional<JsonRecord> data = root->object("data", error);
     if (!data) return std::nullopt;
-    Data& d = reply.data;
+    LocationReply reply;
     for (auto [name, field] :
-         {std::pair{"country", &d.country}, std::pair{"province", &d.province}, std::pair{"city", &d.city},
-          std::pair{"ip", &d.ip}, std::pair{"server_time", &d.server_time}}) {
+         {std::pair{"province", &reply.data.province}, std::pair{"city", &reply.data.city}}) {
         if (!data->readText(name, *field, error)) {
             error = "data." + error;
             return std::nullopt;

@@ -7,21 +7,19 @@
 
 namespace moto {
 
-/// Every value is text; only data.province and data.city take part in the shield's decision.
+/// Only data.province and data.city take part in the shield's decision, so only they are read:
+/// "code", the other data fields and anything else the service adds are passed over unexamined,
+/// whatever their type.
 struct LocationReply {
     struct Data {
-        std::string country;
         std::string province;
         std::string city;
-        std::string ip;
-        std::string server_time;
     };
 
-    std::string code;
     Data data;
 
-    /// None, with one error text, when the text is not a JSON object, has no "data" object, or a
-    /// field of the record holds something other than text. Missing fields stay empty.
+    /// None, with one error text, when the text is not a JSON object, has no "data" object, or
+    /// data.province or data.city holds something other than text. Missing fields stay empty.
     static std::optional<LocationReply> parse(std::string_view text, std::string& error);
 };
 

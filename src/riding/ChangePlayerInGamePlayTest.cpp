@@ -23,6 +23,11 @@ int wrap(int value, std::size_t count) {
     return ((value % n) + n) % n;
 }
 
+// Track numbers count from 1 and 0 is no track, so they wrap within 1 to the number of tracks.
+int wrapTrack(int value, std::size_t count) {
+    return count == 0 ? 1 : wrap(value - 1, count) + 1;
+}
+
 }  // namespace
 
 Handle<ChangePlayerInGamePlayTest> ChangePlayerInGamePlayTest::_instance;
@@ -97,12 +102,12 @@ void ChangePlayerInGamePlayTest::OnButtonPrev() {
 }
 
 void ChangePlayerInGamePlayTest::OnButtonNextLevel() {
-    LevelNumber = wrap(LevelNumber + 1, Levels.size());
+    LevelNumber = wrapTrack(LevelNumber + 1, Levels.size());
     restart();
 }
 
 void ChangePlayerInGamePlayTest::OnButtonPrevLevel() {
-    LevelNumber = wrap(LevelNumber - 1, Levels.size());
+    LevelNumber = wrapTrack(LevelNumber - 1, Levels.size());
     restart();
 }
 

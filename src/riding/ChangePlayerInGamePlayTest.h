@@ -36,6 +36,8 @@ public:
     void hideLevels();
     void RotateSkyBox();
     void restart();
+    /// Development buttons: step the bike (0 to the last bike) or the track (1 to the number of
+    /// tracks, since 0 is no track), wrapping at either end, then reload the scene.
     void OnButtonNext();
     void OnButtonPrev();
     void OnButtonNextLevel();

@@ -50,30 +50,46 @@ TEST(RegionLookup, TheListWalkDecidesByCityAndLeavesGuangdongAlone) {
              Case{"an empty reply", &bridge, "", "", true, false},
          }) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(RegionLookup::decide(*c.list, {"中国", c.province, c.city, "", ""}, c.before), c.after);
+        EXPECT_EQ(RegionLookup::decide(*c.list, {c.province, c.city}, c.before), c.after);
     }
 }
 
-TEST(RegionLookup, TheReplyRecordTakesTextFieldsOnly) {
+TEST(RegionLookup, TheReplyIsReadForItsProvinceAndCityAndTheRestIsPassedOver) {
     struct Case {
         const char* name;
         std::string text;
         bool ok;
+        const char* province;
+        const char* city;
     };
     for (const Case& c : {
-             Case{"a full reply", reply("云南省", "大理市"), true},
-             Case{"missing fields stay empty", R"({"data":{"city":"大理市"}})", true},
-             Case{"no data object", R"({"code":"500"})", false},
-             Case{"data is text", R"({"data":"北京市"})", false},
-             Case{"a number for the city", R"({"data":{"city":110000}})", false},
-             Case{"null for the province", R"({"data":{"province":null}})", false},
-             Case{"a number for the code", R"({"code":200,"data":{}})", false},
+             Case{"a full reply", reply("云南省", "大理市"), true, "云南省", "大理市"},
+             Case{"missing fields stay empty", R"({"data":{"city":"大理市"}})", true, "", "大理市"},
+             Case{"a number for the code", R"({"code":200,"data":{"province":"北京市","city":"北京市"}})",
+                  true, "北京市", "北京市"},
+             Case{"no code at all", R"({"data":{"province":"河北省","city":"石家庄"}})", true, "河北省",
+                  "石家庄"},
+             Case{"an object for the code", R"({"code":{"v":1},"data":{"city":"上海市"}})", true, "",
+                  "上海市"},
+             Case{"numbers and null in the unread data fields",
+                  R"({"code":0,"data":{"country":86,"ip":null,"server_time":1715745600,"city":"大理市"}})",
+                  true, "", "大理市"},
+             Case{"fields the service adds",
+                  R"({"msg":["ok"],"data":{"isp":3,"city":"大理市"},"extra":true})", true, "", "大理市"},
+             Case{"no data object", R"({"code":"500"})", false, "", ""},
+             Case{"data is text", R"({"data":"北京市"})", false, "", ""},
+             Case{"a number for the city", R"({"data":{"city":110000}})", false, "", ""},
+             Case{"null for the province", R"({"data":{"province":null}})", false, "", ""},
+             Case{"not JSON", "<html>502</html>", false, "", ""},
          }) {
         SCOPED_TRACE(c.name);
         std::string error;
         const std::optional<LocationReply> parsed = LocationReply::parse(c.text, error);
-        EXPECT_EQ(parsed.has_value(), c.ok) << error;
+        ASSERT_EQ(parsed.has_value(), c.ok) << error;
         EXPECT_EQ(error.empty(), c.ok) << error;
+        if (!parsed) continue;
+        EXPECT_EQ(parsed->data.province, c.province);
+        EXPECT_EQ(parsed->data.city, c.city);
     }
 }
 
@@ -169,7 +185,12 @@ TEST_F(Lookup, EveryFaultWithholdsAdsAndAnUnreadableReplyKeepsTheFlag) {
 
 TEST_F(Lookup, AReadableReplyDecidesWithoutAnError) {
     for (auto [body, after] :
-         {std::pair{reply("云南省", "大理市"), false}, std::pair{reply("北京市", "北京市"), true}}) {
+         {std::pair{reply("云南省", "大理市"), false}, std::pair{reply("北京市", "北京市"), true},
+          // A service that numbers its status and times still clears the flag.
+          std::pair{
+              std::string(
+                  R"({"code":200,"data":{"province":"云南省","city":"大理市","server_time":1715745600}})"),
+              false}}) {
         SCOPED_TRACE(body);
         world.good->reply(200, body);
         LogCapture log;

@@ -149,6 +149,32 @@ TEST_F(SkeletonTest, TheSolvedPoseDoesNotPileUpAndTheBindPoseReturns) {
     EXPECT_LT(glm::length(wrist() - glm::vec3(0.2f, 0.75f, 0.0f)), 1e-5f);
 }
 
+TEST_F(SkeletonTest, WithBodyReachAGoalBeyondTheArmBendsTheChestAndOneWithinLeavesItAlone) {
+    // The arm reaches 0.55 from the shoulder at (0.2, 1.3, 0); the chest turns about (0, 1, 0).
+    struct Case {
+        const char* name;
+        bool bodyReach;
+        glm::vec3 target;
+        bool reached, chestTurned;
+    };
+    for (auto [name, bodyReach, target, reached, chestTurned] : {
+             Case{"beyond the arm, without body reach", false, {0.2f, 1.3f, 0.8f}, false, false},
+             Case{"beyond the arm, with body reach", true, {0.2f, 1.3f, 0.8f}, true, true},
+             Case{"within the arm, with body reach", true, {0.25f, 1.0f, 0.35f}, true, false},
+         }) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(load("figure"));
+        object("Figure").getComponent<Skeleton>()->bodyReach = bodyReach;
+        goal().position = target;
+        for (int i = 0; i < 3; ++i) engine.tick(0.02f);
+        EXPECT_EQ(glm::length(wrist() - target) < 0.01f, reached) << glm::length(wrist() - target);
+        const glm::quat chest = object("Figure/Chest").transform().localRotation();
+        EXPECT_EQ(std::abs(glm::dot(chest, glm::quat(1, 0, 0, 0))) < 0.9999f, chestTurned);
+        EXPECT_NEAR(glm::length(elbow() - object("Figure/Chest/Shoulder").transform().position()), 0.3f,
+                    1e-4f);
+    }
+}
+
 TEST_F(SkeletonTest, AReceiverElsewhereGetsTheIKPassAfterTheFiguresOwnComponents) {
     ASSERT_TRUE(load("figure"));
     GameObject& bike = engine.createObject("Bike");

@@ -5,6 +5,7 @@
 #include "platform/render/ParticleEffect.h"
 #include "platform/vehicles/BikeCameraRig.h"
 #include "platform/vehicles/MotorbikeController.h"
+#include "riding/BikeAnimation.h"
 
 #include <algorithm>
 #include <map>
@@ -82,32 +83,88 @@ TEST_F(BikeLooksTest, EveryBikeIsSoundDistinctAndTheSameInTheShowroomAndTheRide)
     EXPECT_EQ(designs.size(), 4u) << "two bikes are built alike";
 }
 
-TEST_F(BikeLooksTest, TheRiderHoldsTheBarsAndStandsOnThePegsOfEveryBike) {
-    // Sitting up slow and tucked in fast; the left foot goes to its peg only fast.
-    for (const float reading : {5.0f, 40.0f})
-        for (int i = 0; i < 4; ++i) {
-            const std::string bike = "Bike" + std::to_string(i);
-            SCOPED_TRACE(testing::Message() << bike << " at " << reading);
-            ride(i, 1);
-            auto* pace = object(bike).addComponent<Pacer>();
-            pace->velocity = paceFor(reading, MotorbikeController::kSpeedFactor);
-            frames(30);
-            const std::string rider = bike + "/Body/Rider/", model = bike + "/Body/Model/";
-            struct Limb {
-                const char* end;
-                const char* target;
-            };
-            for (auto [end, target] :
-                 {Limb{"Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand", "Steering/RightGrip"},
-                  Limb{"Hips/Spine/Chest/LeftUpperArm/LeftLowerArm/LeftHand", "Steering/LeftGrip"},
-                  Limb{"Hips/RightUpperLeg/RightLowerLeg/RightFoot", "RightPeg"},
-                  Limb{"Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot", "LeftPeg"}}) {
-                SCOPED_TRACE(end);
-                if (reading < 30.0f && std::string(target) == "LeftPeg") continue;
-                EXPECT_LT(glm::length(at(rider + end) - at(model + target)), 0.01f);
+// One bike a case, so the four rides run side by side.
+class EveryPose : public BikeLooksTest, public testing::WithParamInterface<int> {};
+
+TEST_P(EveryPose, TheRiderHoldsTheBarsAndStandsOnThePegs) {
+    // Each stretch of a ride puts him in another pose of his graph, and every change between two
+    // of them blends; every frame of it counts, not only the settled pose.
+    struct Stretch {
+        const char* pose;
+        float reading, steer;
+        bool lifted, backwards;
+        int frames;
+    };
+    const Stretch ride[] = {
+        {"sitting up slow", 5, 0, false, false, 15},
+        {"leaning left slow", 5, -1, false, false, 20},
+        {"leaning right slow", 5, 1, false, false, 20},
+        {"tucked in fast, right", 90, 1, false, false, 25},
+        {"tucked in fast, left", 90, -1, false, false, 20},
+        {"standing in the air", 40, 0, true, false, 30},
+        {"landing", 40, 0, false, false, 25},
+        {"looking back, reversing", 5, 0, false, true, 35},
+        {"riding on again", 5, 0, false, false, 20},
+    };
+    struct Limb {
+        const char* end;
+        const char* target;
+    };
+    const Limb limbs[] = {
+        {"Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand", "Steering/RightGrip"},
+        {"Hips/Spine/Chest/LeftUpperArm/LeftLowerArm/LeftHand", "Steering/LeftGrip"},
+        {"Hips/RightUpperLeg/RightLowerLeg/RightFoot", "RightPeg"},
+        {"Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot", "LeftPeg"},
+    };
+    const int i = GetParam();
+    const std::string bike = "Bike" + std::to_string(i);
+    this->ride(i, 1);
+    auto& controller = the<MotorbikeController>(bike);
+    auto& rig = the<BikeAnimation>(bike);
+    auto* pace = object(bike).addComponent<Pacer>();
+    frames(1);
+    const glm::vec3 home = object(bike).transform().position();
+    const glm::quat facing = object(bike).transform().rotation();
+    const glm::vec3 ahead = object(bike).transform().forward();
+    const std::string rider = bike + "/Body/Rider/", model = bike + "/Body/Model/";
+    for (const Stretch& s : ride) {
+        SCOPED_TRACE(s.pose);
+        pace->moveTo(home + glm::vec3(0.0f, s.lifted ? 3.0f : 0.0f, 0.0f), facing);
+        const float v = paceFor(s.reading, MotorbikeController::kSpeedFactor).z;
+        pace->velocity = ahead * (s.backwards ? v : -v);
+        float worst[4] = {};
+        int pinnedFrames[4] = {};
+        for (int f = 0; f < s.frames; ++f) {
+            controller.steerAmount = s.steer;
+            controller.backAmount = s.backwards ? -1.0f : 0.0f;
+            frames(1);
+            // The limbs this frame's IK pass pinned: the left hand always; the right hand and
+            // foot unless reversing faster than 1; the left foot only above a reading of 30.
+            const bool pinned[4] = {rig.speed > -1.0f, true, rig.speed > -1.0f, controller.speed() > 30.0f};
+            for (int l = 0; l < 4; ++l) {
+                if (!pinned[l]) continue;
+                ++pinnedFrames[l];
+                worst[l] =
+                    std::max(worst[l], glm::length(at(rider + limbs[l].end) - at(model + limbs[l].target)));
             }
         }
+        if (s.backwards) {
+            EXPECT_LT(rig.speed, -1.0f) << "he never reversed";
+        }
+        EXPECT_EQ(s.lifted, !rig.grounded) << "he never took this pose";
+        for (int l = 0; l < 4; ++l) {
+            SCOPED_TRACE(limbs[l].target);
+            EXPECT_LT(worst[l], 0.01f)
+                << bike << ", " << s.pose << ": " << limbs[l].target << " off by " << worst[l] * 100.0f
+                << " cm at worst over " << pinnedFrames[l] << " frames";
+        }
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(BikeLooksTest, EveryPose, testing::Range(0, 4),
+                         [](const testing::TestParamInfo<int>& bike) {
+                             return "Bike" + std::to_string(bike.param);
+                         });
 
 /// Every particle effect of the ride that has particles: its particles' ages, by its path.
 std::map<std::string, std::vector<float>> agesOf(Engine& engine) {

@@ -47,6 +47,45 @@ TEST_F(RideSetUp, OnlyTheChosenBikeTrackAndWeatherAreShown) {
     }
 }
 
+TEST_F(RideSetUp, TheDevelopmentButtonsWrapBikesFromZeroAndTracksFromOne) {
+    using C = ChangePlayerInGamePlayTest;
+    store.setInt("BikeNumber", 0);
+    store.setInt("levelNumber", 1);
+    start();
+    const C& setUp = *C::_instance;
+    const int bikes = static_cast<int>(setUp.Players.size()), tracks = static_cast<int>(setUp.Levels.size());
+    ASSERT_GT(bikes, 2);
+    ASSERT_GT(tracks, 2);
+    struct Case {
+        const char* name;
+        void (C::*button)();
+        int* number;
+        int from, to;
+    };
+    for (auto [name, button, number, from, to] : {
+             Case{"next bike", &C::OnButtonNext, &C::PlayerNumber, 0, 1},
+             Case{"next past the last bike", &C::OnButtonNext, &C::PlayerNumber, bikes - 1, 0},
+             Case{"previous below bike 0", &C::OnButtonPrev, &C::PlayerNumber, 0, bikes - 1},
+             Case{"previous bike", &C::OnButtonPrev, &C::PlayerNumber, 2, 1},
+             Case{"next track", &C::OnButtonNextLevel, &C::LevelNumber, 1, 2},
+             // Past the last track comes track 1: 0 would be no track at all.
+             Case{"next past the last track", &C::OnButtonNextLevel, &C::LevelNumber, tracks, 1},
+             Case{"previous below track 1", &C::OnButtonPrevLevel, &C::LevelNumber, 1, tracks},
+             Case{"previous track", &C::OnButtonPrevLevel, &C::LevelNumber, 3, 2},
+         }) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(C::_instance.get(), nullptr);
+        *number = from;
+        (C::_instance.get()->*button)();
+        EXPECT_EQ(*number, to);
+        // The reload reads the store's choice again; the new set-up registers on its first frame.
+        frame();
+        frame();
+        EXPECT_EQ(C::PlayerNumber, 0);
+        EXPECT_EQ(C::LevelNumber, 1);
+    }
+}
+
 TEST_F(RideSetUp, TheSkyTurnsOneDegreeASecondOfGameTime) {
     start();
     EXPECT_EQ(RenderSettings::skybox(), engine.findByPath("Sky")->getComponent<Material>());

@@ -254,7 +254,7 @@ def figure(name, suit):
     leg_path = {s: ("Hips", f"{s}UpperLeg") for s in ("Left", "Right")}
     skeleton = {"hips": bone("Hips"), "spine": bone("Hips", "Spine"), "chest": bone("Hips", "Spine", "Chest"),
                 "head": bone("Hips", "Spine", "Chest", "Head"),
-                "elbowPole": list(ELBOW_POLE), "kneePole": list(KNEE_POLE)}
+                "elbowPole": list(ELBOW_POLE), "kneePole": list(KNEE_POLE), "bodyReach": True}
     for s in ("Left", "Right"):
         k = s.lower()
         skeleton[f"{k}UpperArm"] = bone(*arm_path[s])

@@ -195,16 +195,6 @@ def game_title(size=96):
     ])
 
 
-def info_panel():
-    """The message panel: hidden until something shows a text on it, closed by its button."""
-    return node("Info", [stretch(), {"Image": {"color": [0, 0, 0, 0.6]}}, {"Info": {"infoText": "./Box/Text"}}], [
-        node("Box", [rect((0, 0), (640, 300)), {"Image": {"color": PAPER}}], [
-            label("Text", "", (0, 40), (560, 160), 30, INK),
-            button("Close", "知道了", [["Canvas/Info", "HideInfo"]], (0, -95), (240, 70)),
-        ]),
-    ])
-
-
 def scene(comment, objects):
     return f"// {comment} Made by tools/scenes/startup.py: change that, then run it.\n" + \
         json.dumps({"objects": objects}, ensure_ascii=False, indent=1) + "\n"
@@ -230,14 +220,12 @@ def consent():
                [0, 0, 0, 0], font=26, text_color=LINK),
         button("Terms", "《用户协议》", [["Canvas/YinSi/YinSiPanel", "showYs"]], (120, -150), (240, 50),
                [0, 0, 0, 0], font=26, text_color=LINK),
-        button("Refuse", "不同意", [["Canvas/YinSi", "Refuse"],
-                                    ["Canvas/Info", "ShowInfo", "您需要同意《用户协议》和《隐私政策》后才能开始游戏。"]],
-               (-180, -225), (280, 76), GREY),
+        button("Refuse", "不同意", [["Canvas/YinSi", "Refuse"]], (-180, -225), (280, 76), GREY),
         button("Accept", "同意", [["Canvas/YinSi", "Accept"]], (180, -225), (280, 76)),
     ])
     # The dialog must stay the consent object's second child: accepting hides child 1.
     yinsi = node("YinSi", [stretch(), {"YinSi": {}}], [game_title(88), dialog])
-    canvas = node("Canvas", [{"Canvas": {}}], [backdrop(0.45), yinsi, info_panel()])
+    canvas = node("Canvas", [{"Canvas": {}}], [backdrop(0.45), yinsi])
     return scene("The consent scene (build index 0): the privacy dialog, asked once.",
                  [camera([0.07, 0.08, 0.14, 1]), canvas])
 

@@ -26,7 +26,9 @@ void registerAnimTypes(Registry& registry) {
             "Play", [](Animator& a, const Value& v) { a.play(v.asString()); }, Value::Kind::String);
 
     auto skeleton = registry.add<Skeleton>("Skeleton");
-    skeleton.field("elbowPole", &Skeleton::elbowPole).field("kneePole", &Skeleton::kneePole);
+    skeleton.field("elbowPole", &Skeleton::elbowPole)
+        .field("kneePole", &Skeleton::kneePole)
+        .field("bodyReach", &Skeleton::bodyReach);
     for (int i = 0; i < Skeleton::kBoneCount; ++i) {
         const auto bone = static_cast<HumanBone>(i);
         skeleton.computed<Handle<GameObject>>(

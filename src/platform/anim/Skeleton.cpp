@@ -6,6 +6,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
+#include <cmath>
+
 namespace moto {
 namespace {
 
@@ -80,10 +82,52 @@ void Skeleton::seedGoals(Animator& animator) const {
 }
 
 void Skeleton::solve(const Animator& animator) {
+    if (bodyReach) bendTowardsHands(animator);
     solveLimb(animator, IKGoal::LeftHand, HumanBone::LeftUpperArm, HumanBone::Chest, true);
     solveLimb(animator, IKGoal::RightHand, HumanBone::RightUpperArm, HumanBone::Chest, false);
     solveLimb(animator, IKGoal::LeftFoot, HumanBone::LeftUpperLeg, HumanBone::Hips, true);
     solveLimb(animator, IKGoal::RightFoot, HumanBone::RightUpperLeg, HumanBone::Hips, false);
+}
+
+void Skeleton::bendTowardsHands(const Animator& animator) {
+    // The share of the arm's length a goal is brought within: a straight arm has no give left.
+    constexpr float kReachShare = 0.99f;
+    constexpr int kPasses = 4;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        for (HumanBone link : {HumanBone::Spine, HumanBone::Chest}) {
+            GameObject* linkBone = bone(link);
+            if (!linkBone) continue;
+            const glm::vec3 pivot = linkBone->transform().position();
+            // Each hand out of reach asks for the turn about this link that takes its shoulder
+            // far enough towards its goal; the turns are blended by how far each hand is short.
+            glm::vec4 blend(0.0f);
+            for (auto [goal, upper] : {std::pair{IKGoal::LeftHand, HumanBone::LeftUpperArm},
+                                       std::pair{IKGoal::RightHand, HumanBone::RightUpperArm}}) {
+                const float weight = animator.ikPositionWeight(goal);
+                const GameObject* root = bone(upper);
+                const GameObject* mid = bone(next(upper, 1));
+                const GameObject* end = bone(next(upper, 2));
+                if (weight <= 0.0f || !root || !mid || !end) continue;
+                const glm::vec3 shoulder = root->transform().position();
+                const glm::vec3 elbow = mid->transform().position();
+                const glm::vec3 hand = end->transform().position();
+                const float reach = glm::length(elbow - shoulder) + glm::length(hand - elbow);
+                const glm::vec3 toGoal = glm::mix(hand, animator.ikPosition(goal), weight) - shoulder;
+                const float distance = glm::length(toGoal);
+                const float short_ = distance - reach * kReachShare;
+                if (!(short_ > 0.0f) || !std::isfinite(distance)) continue;
+                const glm::vec3 wanted = shoulder + toGoal * (short_ / distance);
+                const glm::quat turn = TwoBoneIK::turnBetween(shoulder - pivot, wanted - pivot);
+                const glm::vec4 q(turn.x, turn.y, turn.z, turn.w);
+                blend += (q.w < 0.0f ? -q : q) * short_;
+            }
+            if (glm::length(blend) <= 1e-9f) continue;
+            blend = glm::normalize(blend);
+            const glm::quat turn(blend.w, blend.x, blend.y, blend.z);
+            Transform& t = linkBone->transform();
+            t.setRotation(glm::normalize(turn * t.rotation()));
+        }
+    }
 }
 
 void Skeleton::solveLimb(const Animator& animator, IKGoal goal, HumanBone upper, HumanBone parent,

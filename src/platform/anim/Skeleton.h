@@ -55,6 +55,9 @@ public:
 
     glm::vec3 elbowPole{0.3f, -0.4f, 1.0f};
     glm::vec3 kneePole{0.2f, 0.3f, -1.0f};
+    /// When set, a hand goal beyond the arm's reach bends the spine and chest towards it before
+    /// the arms are solved, as a rider leans to the bars instead of letting go of them.
+    bool bodyReach = false;
 
     GameObject* bone(HumanBone bone) const;
     void setBone(HumanBone bone, GameObject* object);
@@ -79,6 +82,7 @@ private:
     };
 
     void solveLimb(const Animator& animator, IKGoal goal, HumanBone upper, HumanBone parent, bool left);
+    void bendTowardsHands(const Animator& animator);
 
     std::array<Handle<GameObject>, kBoneCount> bones_{};
     std::array<Pose, kBoneCount> bind_{};
