@@ -110,6 +110,52 @@ TEST_F(TextAndDrawing, ImagesDrawWhereTheyAreLaidOutWithColourTintAndGroupAlpha)
     EXPECT_EQ(drawn.destroyed, 1);
 }
 
+// A frame's corners keep their size on every size of button (the recording canvas's textures are 64
+// pixels square): the middle stretches, and a button too small for two borders shrinks them
+// together. An icon keeps its square shape, centred in a wide or a tall rectangle.
+TEST_F(TextAndDrawing, FramesKeepTheirCornersAndIconsTheirShape) {
+    struct Case {
+        const char* name;
+        glm::vec2 size;
+        float border;
+        bool keepAspect;
+        std::vector<glm::vec4> quads;  // x0, y0, x1, y1 on the 1280x720 screen
+    };
+    const Case cases[] = {
+        {"a wide button", {200, 100}, 20, false,
+         {{540, 310, 560, 330}, {560, 310, 720, 330}, {720, 310, 740, 330}, {540, 330, 560, 390},
+          {560, 330, 720, 390}, {720, 330, 740, 390}, {540, 390, 560, 410}, {560, 390, 720, 410},
+          {720, 390, 740, 410}}},
+        {"a button two borders high", {100, 40}, 20, false,
+         {{590, 340, 610, 360}, {610, 340, 670, 360}, {670, 340, 690, 360}, {590, 360, 610, 380},
+          {610, 360, 670, 380}, {670, 360, 690, 380}}},
+        {"a wide icon", {200, 100}, 0, true, {{590, 310, 690, 410}}},
+        {"a tall icon", {60, 100}, 0, true, {{610, 330, 670, 390}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& o = element("Frame", {0, 0}, c.size);
+        Image* image = o.getComponent<Image>();
+        image->sprite = "textures/frame.png";
+        image->border = c.border;
+        image->preserveAspect = c.keepAspect;
+        RecordingCanvas drawn;
+        ui.drawOverlay(drawn);
+        ASSERT_EQ(drawn.quads.size(), c.quads.size());
+        for (std::size_t i = 0; i < c.quads.size(); ++i) {
+            SCOPED_TRACE(i);
+            expectNear(drawn.quads[i].corners[0], {c.quads[i].x, c.quads[i].y});
+            expectNear(drawn.quads[i].corners[2], {c.quads[i].z, c.quads[i].w});
+        }
+        if (c.border > 0) {
+            // The corner cells map to the texture's 20-pixel corners, the middle to what lies between.
+            EXPECT_EQ(drawn.quads[0].uv, glm::vec4(0, 0, 20.0f / 64, 20.0f / 64));
+            EXPECT_EQ(drawn.quads.back().uv, glm::vec4(44.0f / 64, 44.0f / 64, 1, 1));
+        }
+        o.setActive(false);
+    }
+}
+
 TEST_F(TextAndDrawing, TextDrawsOneGlyphQuadPerVisibleCharacterFromTheAtlas) {
     Text& t = label("Hi 金币", 30, {400, 100});
     t.alignment = TextAnchor::MiddleCenter;
