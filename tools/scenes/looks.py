@@ -28,7 +28,7 @@ def icon(name):
     so the button under it keeps its whole hit area."""
     shape = BUTTON_ICONS[name]
     return {"name": "Icon", "layer": "UI", "components": [
-        {"RectTransform": {"anchorMin": [0.18, 0.18], "anchorMax": [0.82, 0.82], "pivot": [0.5, 0.5],
+        {"RectTransform": {"anchorMin": [0.15, 0.15], "anchorMax": [0.85, 0.85], "pivot": [0.5, 0.5],
                            "sizeDelta": [0, 0], "anchoredPosition": [0, 0]}},
         {"Image": {"sprite": ICONS[shape], "color": ICON_COLOURS.get(shape, WHITE), "preserveAspect": True,
                    "raycastTarget": False}}]}
