@@ -140,10 +140,10 @@ def shells(interval, count, radius):
     a random bright hue that fall and fade. Every field is written (the preset would set some)."""
     return {"ParticleEffect": {
         "preset": "custom", "playOnAwake": True, "looping": True, "emissionRate": 0, "burstCount": count,
-        "burstInterval": interval, "burstRadius": radius, "lifetime": 2.2, "speed": 15, "spreadAngle": 180,
-        "emitterSize": [0, 0, 0], "gravity": 0.3, "drag": 1.1, "startSize": 1.0, "endSize": 0.2,
-        "startColor": [1, 1, 1, 1], "endColor": [1, 1, 1, 0], "randomHue": True, "additive": True,
-        "stretch": True, "maxParticles": 700}}
+        "burstInterval": interval, "burstRadius": radius, "lifetime": 2.2, "speed": 20, "spreadAngle": 180,
+        "emitterSize": [0, 0, 0], "gravity": 0.3, "drag": 1.0, "startSize": 1.6, "endSize": 0.4,
+        "startColor": [1, 1, 1, 1], "endColor": [1, 1, 1, 0], "randomHue": True, "additive": False,
+        "stretch": True, "maxParticles": 1100}}
 
 
 def fireworks(burst_at, camera_at, camera_rot):
@@ -158,11 +158,11 @@ def fireworks(burst_at, camera_at, camera_rot):
     # Seen from the camera 45 m away the sky is about 90 m wide and 35 m high: four groups of shells,
     # each bursting 20 m wide, cover it. Their own intervals and sizes keep them out of step.
     sky = [{"name": name, "position": r3(at), "components": [shells(interval, count, 9)]}
-           for name, at, interval, count in (("ShellsLeft", (0, 4, -28), 0.55, 150),
-                                             ("ShellsRight", (0, 2, 28), 0.6, 140),
-                                             ("ShellsHigh", (0, 17, 0), 0.65, 160))]
+           for name, at, interval, count in (("ShellsLeft", (0, 4, -28), 0.55, 200),
+                                             ("ShellsRight", (0, 2, 28), 0.6, 190),
+                                             ("ShellsHigh", (0, 17, 0), 0.65, 210))]
     return {"name": "FireWorksAndCamere", "active": False, "position": r3(burst_at),
-            "components": [shells(0.45, 170, 9)],
+            "components": [shells(0.45, 220, 9)],
             "children": [rockets, *sky,
                          {"name": "FireworksCamera", "position": r3(camera_at), "rotation": r3(camera_rot),
                           "components": [{"Camera": {"fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 600,
