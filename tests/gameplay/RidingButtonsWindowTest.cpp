@@ -1,6 +1,6 @@
 // The riding buttons in a real window under Xvfb: each shows its icon's shape (bright where the
-// icon is drawn, the button's dark face around it), not a flat box or a word, and the icon takes no
-// touches from the button under it.
+// icon is drawn, the button's dark face around it), not a flat box or a word, the icon takes no
+// touches from the button under it, and all of them draw from one sheet, in one draw call.
 #include "RideSession.h"
 #include "platform/app/DesktopBackend.h"
 #include "platform/core/GameObject.h"
@@ -35,9 +35,9 @@ struct Shot {
     }
 };
 
-/// How much brighter the window is where the icon's picture is solid than where it is clear, over
-/// the square the icon is drawn in.
-double iconContrast(const Shot& shot, const PixelImage& icon, const glm::vec4& bounds) {
+/// How much brighter the window is where the icon's picture (its cell of the sheet) is solid than
+/// where it is clear, over the square the icon is drawn in.
+double iconContrast(const Shot& shot, const PixelImage& sheet, const glm::vec4& cell, const glm::vec4& bounds) {
     const float side = std::min(bounds.z, bounds.w);
     const glm::vec2 lo = glm::vec2(bounds.x, bounds.y) + 0.5f * (glm::vec2(bounds.z, bounds.w) - side);
     double ink = 0.0, clear = 0.0;
@@ -46,10 +46,10 @@ double iconContrast(const Shot& shot, const PixelImage& icon, const glm::vec4& b
     for (int j = 0; j < kSteps; ++j) {
         for (int i = 0; i < kSteps; ++i) {
             const glm::vec2 f((static_cast<float>(i) + 0.5f) / kSteps, (static_cast<float>(j) + 0.5f) / kSteps);
-            const int tx = static_cast<int>(f.x * static_cast<float>(icon.width));
-            const int ty = static_cast<int>((1.0f - f.y) * static_cast<float>(icon.height));
-            const std::uint8_t alpha = icon.rgba[(static_cast<std::size_t>(ty) * static_cast<std::size_t>(icon.width) +
-                                                  static_cast<std::size_t>(tx)) * 4u + 3u];
+            const int tx = static_cast<int>(cell.x + f.x * cell.z);
+            const int ty = static_cast<int>(cell.y + (1.0f - f.y) * cell.w);
+            const std::uint8_t alpha = sheet.rgba[(static_cast<std::size_t>(ty) * static_cast<std::size_t>(sheet.width) +
+                                                   static_cast<std::size_t>(tx)) * 4u + 3u];
             const double l = shot.luminance(lo + f * side);
             if (alpha > 230) {
                 ink += l;
@@ -77,11 +77,14 @@ TEST(RidingButtonsWindow, EachRidingButtonShowsItsIconAndKeepsItsTouches) {
     ASSERT_NE(backend, nullptr) << error;
     backend->renderer().addOverlay(session.ui, 0);
     ASSERT_TRUE(session.start(1, 0, error)) << error;
-    for (int i = 0; i < 30; ++i) {
-        backend->pumpEvents(session.engine);
-        session.frame(kDt);
-        backend->present(session.engine);
-    }
+    auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            backend->pumpEvents(session.engine);
+            session.frame(kDt);
+            backend->present(session.engine);
+        }
+    };
+    frames(30);
     Shot shot;
     shot.rgba = backend->renderer().capture(shot.width, shot.height);
     ASSERT_EQ(shot.rgba.size(), static_cast<std::size_t>(shot.width) * static_cast<std::size_t>(shot.height) * 4u);
@@ -98,23 +101,33 @@ TEST(RidingButtonsWindow, EachRidingButtonShowsItsIconAndKeepsItsTouches) {
         ASSERT_NE(iconObject, nullptr) << "no icon";
         const Image* iconImage = iconObject->getComponent<Image>();
         ASSERT_NE(iconImage, nullptr);
-        const PixelImage* picture = nullptr;
-        std::optional<PixelImage> loaded =
+        const std::optional<PixelImage> loaded =
             loadImage(std::string(MOTO_SOURCE_DIR) + "/assets/" + iconImage->sprite, error);
         ASSERT_TRUE(loaded) << error;
-        picture = &*loaded;
+        const PixelImage* picture = &*loaded;
+        const glm::vec4 cell = iconImage->spriteRect;
+        ASSERT_TRUE(cell.z > 0 && cell.w > 0 && cell.x + cell.z <= static_cast<float>(picture->width) &&
+                    cell.y + cell.w <= static_cast<float>(picture->height))
+            << "the icon's cell lies outside its sheet";
 
         const UiElement* drawn = nullptr;
         for (const UiElement& e : session.ui.elements())
             if (e.object == iconObject) drawn = &e;
         ASSERT_NE(drawn, nullptr) << "the icon is not laid out";
         // White (or lightly coloured) on the button's dark face: a flat box gives 0, a word far less.
-        EXPECT_GT(iconContrast(shot, *picture, drawn->placement.screenBounds()), 90.0);
+        EXPECT_GT(iconContrast(shot, *picture, iconImage->spriteRect, drawn->placement.screenBounds()), 90.0);
 
         const UiElement* hit = session.ui.raycast(drawn->placement.screenCentre());
         ASSERT_NE(hit, nullptr);
         EXPECT_EQ(hit->object, button) << "a touch on the icon must reach its button";
     }
+
+    // Frames and icons share a texture: the buttons cost one draw call, not two or three each.
+    const int withButtons = backend->renderer().stats().drawCalls;
+    for (const char* name : buttons)
+        session.engine.findByPath(std::string("Canvas/GamePlayPanel/") + name)->setActive(false);
+    frames(2);
+    EXPECT_LE(withButtons - backend->renderer().stats().drawCalls, 1);
     backend->renderer().removeOverlay(session.ui);
     session.engine.shutdown();
 }

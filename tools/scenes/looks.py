@@ -1,10 +1,10 @@
 """How the interface's buttons and dialogs look: the rounded frame they are drawn with and the icons
-of the riding buttons, both drawn by tools/textures/interface.py."""
+of the riding buttons, cells of one sheet drawn by tools/textures/interface.py."""
 import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "textures"))
-from interface import FRAME, FRAME_BORDER, ICONS  # noqa: E402
+from interface import CELLS, FRAME_BORDER, SHEET  # noqa: E402
 
 # The icon of each riding button, by the button's name (the pause button's too).
 BUTTON_ICONS = {"GasInput": "gas", "BackInput": "brake", "TiltBack": "brake", "LeftSteerInput": "left",
@@ -17,7 +17,7 @@ WHITE = [1, 1, 1, 1]
 
 def frame(color, touchable=True):
     """The Image of a rounded button or dialog of that colour; its middle is the plain colour."""
-    image = {"sprite": FRAME, "border": FRAME_BORDER, "color": color}
+    image = {"sprite": SHEET, "spriteRect": CELLS["frame"], "border": FRAME_BORDER, "color": color}
     if not touchable:
         image["raycastTarget"] = False
     return {"Image": image}
@@ -30,5 +30,5 @@ def icon(name):
     return {"name": "Icon", "layer": "UI", "components": [
         {"RectTransform": {"anchorMin": [0.15, 0.15], "anchorMax": [0.85, 0.85], "pivot": [0.5, 0.5],
                            "sizeDelta": [0, 0], "anchoredPosition": [0, 0]}},
-        {"Image": {"sprite": ICONS[shape], "color": ICON_COLOURS.get(shape, WHITE), "preserveAspect": True,
-                   "raycastTarget": False}}]}
+        {"Image": {"sprite": SHEET, "spriteRect": CELLS[shape], "color": ICON_COLOURS.get(shape, WHITE),
+                   "preserveAspect": True, "raycastTarget": False}}]}

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the interface's own pictures into assets/textures/: the rounded frame every button and
-dialog is drawn with (a nine-slice: its corners keep their size), and the icons of the riding
-buttons in assets/textures/icons/.
+"""Draws the interface's own pictures into one sheet, assets/textures/interface.png: the rounded
+frame every button and dialog is drawn with (a nine-slice: its corners keep their size) and the
+icons of the riding buttons. One sheet lets a whole screen of buttons and icons draw at once.
 
 All are white where the image's colour shows, so one picture serves every colour of button; a
 darker lip along the frame's bottom gives it depth, and a soft shadow under each icon keeps it
@@ -15,13 +15,17 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from pictures import OUT, Canvas, inside_polygon, segment_distance  # noqa: E402
 
+SHEET = "textures/interface.png"
+SHEET_SIZE = (512, 384)
+ICON_SIZE = 128
 # Texture pixels at each edge of the frame that keep their size (the Image's border).
 FRAME_BORDER = 20
-FRAME = "textures/frame.png"
-ICON_SIZE = 128
-# The icon of each riding button, by the button's name.
-ICONS = {name: f"textures/icons/{name}.png" for name in (
-    "gas", "brake", "left", "right", "nitro", "handbrake", "camera", "control", "reset", "pause")}
+# Each picture's cell in the sheet, in pixels from its top left corner: x, y, width, height. The
+# frame sits apart from its cell's edges, so that filtering never reads a neighbour.
+ICON_NAMES = ["gas", "brake", "left", "right", "nitro", "handbrake", "camera", "control", "reset", "pause"]
+CELLS = {"frame": [2, 2, 64, 64]}
+for _n, _name in enumerate(ICON_NAMES, start=1):
+    CELLS[_name] = [(_n % 4) * ICON_SIZE, (_n // 4) * ICON_SIZE, ICON_SIZE, ICON_SIZE]
 
 WHITE = (1, 1, 1, 1)
 SHADOW = (0, 0, 0, 0.45)
@@ -38,21 +42,21 @@ def rounded(x0, y0, x1, y1, r):
     return inside
 
 
-def frame_picture():
+def frame_picture(sheet):
     """A rounded face on a darker rim that is thicker at the bottom: a key standing off the screen.
     The face is pure white, so the button's own colour is what shows under its text."""
-    s = 64
-    c = Canvas(s, s)
-    c.fill(rounded(0, 0, s, s, 18), (0.58, 0.58, 0.58, 1))
-    c.fill(rounded(2, 1.5, s - 2, s - 5.5, 16), WHITE)
-    c.save(OUT / "frame.png")
+    x, y, w, h = CELLS["frame"]
+    sheet.fill(rounded(x, y, x + w, y + h, 18), (0.58, 0.58, 0.58, 1), (x, y, x + w, y + h))
+    sheet.fill(rounded(x + 2, y + 1.5, x + w - 2, y + h - 5.5, 16), WHITE, (x, y, x + w, y + h))
 
 
 # ---- icons: shapes in a 128 square, drawn twice (a shadow a little down, then the white shape) ----
 
 class Icon:
+    """Shapes in the icon's own 128 square; saved into its cell of the sheet."""
+    sheet = None
+
     def __init__(self):
-        self.c = Canvas(ICON_SIZE, ICON_SIZE, ss=3)
         self.shapes = []
 
     def add(self, inside, box):
@@ -88,6 +92,7 @@ class Icon:
         self.shapes.append((inside, box, "cut"))
 
     def save(self, name):
+        ox, oy = CELLS[name][:2]
         for dx, dy, colour in ((0, 4, SHADOW), (0, 0, WHITE)):
             for n, shape in enumerate(self.shapes):
                 if len(shape) == 3:
@@ -96,11 +101,12 @@ class Icon:
                 # A hole takes out only what was drawn before it.
                 holes = [h[0] for h in self.shapes[n + 1:] if len(h) == 3]
 
-                def shifted(x, y, inside=inside, holes=holes):
-                    x, y = x - dx, y - dy
+                def moved(x, y, inside=inside, holes=holes):
+                    x, y = x - ox - dx, y - oy - dy
                     return inside(x, y) and not any(h(x, y) for h in holes)
-                self.c.fill(shifted, colour, (x0 + dx - 1, y0 + dy - 1, x1 + dx + 1, y1 + dy + 1))
-        self.c.save(OUT / "icons" / f"{name}.png")
+                box = (max(ox, ox + x0 + dx - 1), max(oy, oy + y0 + dy - 1),
+                       min(ox + ICON_SIZE, ox + x1 + dx + 1), min(oy + ICON_SIZE, oy + y1 + dy + 1))
+                Icon.sheet.fill(moved, colour, box)
 
 
 def pedal(icon, x0, y0, x1, y1, ridges, vertical):
@@ -216,8 +222,9 @@ def pause():
 
 
 def main():
-    (OUT / "icons").mkdir(parents=True, exist_ok=True)
-    frame_picture()
+    sheet = Canvas(*SHEET_SIZE, ss=3)
+    Icon.sheet = sheet
+    frame_picture(sheet)
     gas()
     brake()
     arrow("left", False)
@@ -228,6 +235,7 @@ def main():
     control()
     reset()
     pause()
+    sheet.save(OUT / "interface.png")
 
 
 if __name__ == "__main__":

@@ -53,6 +53,7 @@ void registerUiTypes(Registry& registry) {
     registry.add<Image>("Image")
         .base<Graphic>()
         .field("sprite", &Image::sprite)
+        .field("spriteRect", &Image::spriteRect)
         .field("fillAmount", &Image::fillAmount)
         .field("border", &Image::border)
         .field("preserveAspect", &Image::preserveAspect);
