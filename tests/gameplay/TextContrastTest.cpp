@@ -32,13 +32,14 @@ double contrast(glm::vec3 a, glm::vec3 b) {
 }
 
 /// The colour under an object: the nearest plain-coloured image up its parents, blended over the
-/// ones below it where it is see-through; none when that is a picture or the 3D view.
+/// ones below it where it is see-through; none when that is a picture or the 3D view. A sliced
+/// frame (a rounded button) is white in its middle, under the text: there it shows its colour.
 std::optional<glm::vec3> backgroundOf(const GameObject& object) {
     for (const GameObject* o = object.parent(); o; o = o->parent()) {
         if (auto* raw = o->getComponent<RawImage>(); raw && raw->enabled()) return std::nullopt;
         const Image* image = o->getComponent<Image>();
         if (!image || !image->enabled()) continue;
-        if (!image->sprite.empty()) return std::nullopt;
+        if (!image->sprite.empty() && !(image->border > 0.0f)) return std::nullopt;
         const glm::vec4 c = image->color * image->tint();
         if (c.a < 0.05f) continue;
         if (c.a >= 0.9f) return glm::vec3(c);

@@ -110,6 +110,63 @@ TEST_F(TextAndDrawing, ImagesDrawWhereTheyAreLaidOutWithColourTintAndGroupAlpha)
     EXPECT_EQ(drawn.destroyed, 1);
 }
 
+// A frame's corners keep their size on every size of button (the recording canvas's textures are 64
+// pixels square): the middle stretches, and a button too small for two borders shrinks them
+// together. An icon keeps its cell's shape, centred in a wide or a tall rectangle. A cell of a
+// sheet maps to its part of the texture, rows counted from the top.
+TEST_F(TextAndDrawing, FramesKeepTheirCornersAndIconsTheirShape) {
+    struct Case {
+        const char* name;
+        glm::vec2 size;
+        glm::vec4 cell;  // spriteRect
+        float border;
+        bool keepAspect;
+        std::vector<glm::vec4> quads;  // x0, y0, x1, y1 on the 1280x720 screen
+        glm::vec4 firstUv, lastUv;
+    };
+    const Case cases[] = {
+        {"a wide button", {200, 100}, {}, 20, false,
+         {{540, 310, 560, 330}, {560, 310, 720, 330}, {720, 310, 740, 330}, {540, 330, 560, 390},
+          {560, 330, 720, 390}, {720, 330, 740, 390}, {540, 390, 560, 410}, {560, 390, 720, 410},
+          {720, 390, 740, 410}},
+         {0, 0, 20.0f / 64, 20.0f / 64}, {44.0f / 64, 44.0f / 64, 1, 1}},
+        {"a button two borders high", {100, 40}, {}, 20, false,
+         {{590, 340, 610, 360}, {610, 340, 670, 360}, {670, 340, 690, 360}, {590, 360, 610, 380},
+          {610, 360, 670, 380}, {670, 360, 690, 380}},
+         {0, 0, 20.0f / 64, 20.0f / 64}, {44.0f / 64, 44.0f / 64, 1, 1}},
+        {"a frame in a sheet's top left cell", {200, 100}, {0, 0, 32, 32}, 8, false,
+         {{540, 310, 548, 318}, {548, 310, 732, 318}, {732, 310, 740, 318}, {540, 318, 548, 402},
+          {548, 318, 732, 402}, {732, 318, 740, 402}, {540, 402, 548, 410}, {548, 402, 732, 410},
+          {732, 402, 740, 410}},
+         {0, 0.5f, 8.0f / 64, 40.0f / 64}, {24.0f / 64, 56.0f / 64, 0.5f, 1}},
+        {"a wide icon", {200, 100}, {}, 0, true, {{590, 310, 690, 410}}, {0, 0, 1, 1}, {0, 0, 1, 1}},
+        {"a tall icon", {60, 100}, {}, 0, true, {{610, 330, 670, 390}}, {0, 0, 1, 1}, {0, 0, 1, 1}},
+        {"an icon of a wide cell", {60, 100}, {32, 48, 32, 16}, 0, true, {{610, 345, 670, 375}},
+         {0.5f, 0, 1, 0.25f}, {0.5f, 0, 1, 0.25f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& o = element("Frame", {0, 0}, c.size);
+        Image* image = o.getComponent<Image>();
+        image->sprite = "textures/interface.png";
+        image->spriteRect = c.cell;
+        image->border = c.border;
+        image->preserveAspect = c.keepAspect;
+        RecordingCanvas drawn;
+        ui.drawOverlay(drawn);
+        ASSERT_EQ(drawn.quads.size(), c.quads.size());
+        for (std::size_t i = 0; i < c.quads.size(); ++i) {
+            SCOPED_TRACE(i);
+            expectNear(drawn.quads[i].corners[0], {c.quads[i].x, c.quads[i].y});
+            expectNear(drawn.quads[i].corners[2], {c.quads[i].z, c.quads[i].w});
+        }
+        // The corner cells map to the texture's corners, the middle to what lies between.
+        EXPECT_EQ(drawn.quads.front().uv, c.firstUv);
+        EXPECT_EQ(drawn.quads.back().uv, c.lastUv);
+        o.setActive(false);
+    }
+}
+
 TEST_F(TextAndDrawing, TextDrawsOneGlyphQuadPerVisibleCharacterFromTheAtlas) {
     Text& t = label("Hi 金币", 30, {400, 100});
     t.alignment = TextAnchor::MiddleCenter;

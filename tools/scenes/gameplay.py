@@ -13,6 +13,7 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import bike_sounds  # noqa: E402
 import bikes  # noqa: E402
+import looks  # noqa: E402
 import rider  # noqa: E402
 from menu import (BUTTON_BLUE, GOLD, GREEN, GREY, MIDDLE_CENTER, PANEL, WHITE,  # noqa: E402
                   button, label, node, rect, stretch, tilt_calibration)
@@ -208,12 +209,10 @@ def bikes_in_scene():
 
 # ---- the interface ----
 
-def hud_button(name, text, pos, size, anchor, negative=False, active=True):
-    """A riding button: held, its input ramps up over three seconds."""
-    caption = node("Label", [stretch(), {"Text": {"text": text, "fontSize": 30, "color": WHITE,
-                                                  "alignment": MIDDLE_CENTER, "raycastTarget": False}}])
-    return node(name, [rect(pos, size, anchor), {"Image": {"color": HUD}},
-                       {"InputEvents": {"Negative": negative, "sensitivity": 3}}], [caption], active)
+def hud_button(name, pos, size, anchor, negative=False, active=True):
+    """A riding button, its icon on a rounded frame: held, its input ramps up over three seconds."""
+    return node(name, [rect(pos, size, anchor), looks.frame(HUD),
+                       {"InputEvents": {"Negative": negative, "sensitivity": 3}}], [looks.icon(name)], active)
 
 
 def panel(name, title, children, background=PANEL, active=False):
@@ -237,24 +236,24 @@ def pad_shortcut(ui_button, pad_button):
 def gameplay_panel():
     b = "Canvas/GamePlayPanel/"
     buttons = [
-        hud_button("LeftSteerInput", "◀", (110, 110), (150, 150), (0, 0), negative=True),
-        hud_button("RightSteerInput", "▶", (290, 110), (150, 150), (0, 0)),
-        hud_button("GasInput", "GAS", (-110, 110), (150, 150), (1, 0)),
-        hud_button("BackInput", "BRAKE", (-290, 110), (150, 150), (1, 0), negative=True),
-        hud_button("TiltBack", "BRAKE", (-290, 110), (150, 150), (1, 0), negative=True, active=False),
-        hud_button("HandBrake", "HAND", (-110, 290), (130, 110), (1, 0)),
-        hud_button("Shift", "NITRO", (-290, 290), (130, 110), (1, 0)),
-        hud_button("CamerSwitch", "CAM", (-70, -60), (110, 80), (1, 1)),
-        hud_button("ControlSwitch", "CTRL", (-190, -60), (110, 80), (1, 1)),
-        hud_button("BikeReset", "RESET", (-310, -60), (110, 80), (1, 1)),
+        hud_button("LeftSteerInput", (110, 110), (150, 150), (0, 0), negative=True),
+        hud_button("RightSteerInput", (290, 110), (150, 150), (0, 0)),
+        hud_button("GasInput", (-110, 110), (150, 150), (1, 0)),
+        hud_button("BackInput", (-290, 110), (150, 150), (1, 0), negative=True),
+        hud_button("TiltBack", (-290, 110), (150, 150), (1, 0), negative=True, active=False),
+        hud_button("HandBrake", (-110, 290), (130, 110), (1, 0)),
+        hud_button("Shift", (-290, 290), (130, 110), (1, 0)),
+        hud_button("CamerSwitch", (-70, -60), (110, 80), (1, 1)),
+        hud_button("ControlSwitch", (-190, -60), (110, 80), (1, 1)),
+        hud_button("BikeReset", (-310, -60), (110, 80), (1, 1)),
     ]
     names = ["GasInput", "BackInput", "TiltBack", "LeftSteerInput", "RightSteerInput", "HandBrake", "Shift",
              "CamerSwitch", "ControlSwitch", "BikeReset"]
     # The nitro overlay lies under the buttons; the camera rig fades it in while nitro is used fast.
     blur = node("BlurImage", [stretch(), {"CanvasGroup": {"alpha": 0, "interactable": False, "blocksRaycasts": False}},
                               {"Image": {"color": [1, 0.55, 0.1, 0.35], "raycastTarget": False}}])
-    pause = pad_shortcut(button("PauseButton", "II", [click("OnButtonPause")], (70, -60), (90, 80), GREY,
-                                anchor=(0, 1), font=34), "Start")
+    pause = pad_shortcut(button("PauseButton", None, [click("OnButtonPause")], (70, -60), (90, 80), GREY,
+                                anchor=(0, 1), children=[looks.icon("PauseButton")]), "Start")
     # The riding buttons go where the player's touch layout for this screen shape has them.
     # The replay button is offered once the rider has been thrown off.
     crash_replay = replay_button((0, -60), anchor=(0.5, 1), active=False)
@@ -297,7 +296,7 @@ def main_scene():
     complete_anim = {"BlueTextObj": dialog_path + "BlueTextObj", "WhiteTextObj": dialog_path + "WhiteTextObj",
                      "CounterText": dialog_path + "CounterText", "CounterTick": "tick", "startSound": "chime",
                      "AdSource": "."}
-    dialog_components = [rect((0, -20), (900, 560)), {"Image": {"color": [0.12, 0.18, 0.32, 0.96]}},
+    dialog_components = [rect((0, -20), (900, 560)), looks.frame([0.12, 0.18, 0.32, 0.96]),
                          {"AudioSource": {"playOnAwake": False}}]
     # HandleCompleteAnim holds an Animator, so it joins the scene together with the animator.
     animator = complete_panel_animator()
@@ -317,6 +316,8 @@ def main_scene():
                    active=False)
               for i in (1, 2, 3)],
             label("Reward", "+500 金币  COINS", (60, -80), (400, 50), 30, GOLD),
+            node("CoinIcon", [rect((-100, -80), (40, 40)), {"Image": {"sprite": "textures/coin.png",
+                                                                      "raycastTarget": False}}]),
             # The best time of the track on this bike, or the record this ride set.
             label("BestTimeText", "", (290, 10), (330, 44), 24, WHITE),
             label("NewRecord", "新纪录！  NEW RECORD", (290, 60), (330, 44), 26, GOLD),

@@ -13,6 +13,7 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import bikes  # noqa: E402
+import looks  # noqa: E402
 
 MIDDLE_CENTER = 4
 MIDDLE_LEFT = 3
@@ -80,7 +81,7 @@ def picture(name, sprite, pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), color=
 def button(name, caption, bindings, pos=(0, 0), size=(300, 70), color=BUTTON, anchor=(0.5, 0.5), font=28,
            children=(), active=True):
     face = node("Text", [stretch(), text(caption, font)]) if caption is not None else None
-    return node(name, [rect(pos, size, anchor), {"Image": {"color": color}},
+    return node(name, [rect(pos, size, anchor), looks.frame(color),
                        {"Button": {"targetGraphic": ".", "onClick": bindings}}],
                 ([face] if face else []) + list(children), active)
 
@@ -101,7 +102,7 @@ def back_button(operation):
 def coins(name, display, extra=()):
     """A coin counter; `display` is the object the controller writes the balance into."""
     return node(name, [rect((-170, -40), (260, 56), (1, 1)), {"Image": {"color": [0, 0, 0, 0.35]}}], [
-        node("Icon", [rect((-95, 0), (36, 36)), {"Image": {"color": GOLD, "raycastTarget": False}}]),
+        picture("Icon", "textures/coin.png", (-95, 0), (40, 40)),
         node(display, [rect((25, 0), (180, 50)), text("0", 30, GOLD)]),
         *extra,
     ])
@@ -199,25 +200,25 @@ def tilt_calibration(parent, pos=(0, 0)):
     ])
 
 
-# The riding buttons as the gameplay screen names them, in the layout's order, with their captions.
-LAYOUT_BUTTONS = [("GasInput", "GAS"), ("BackInput", "BRAKE"), ("LeftSteerInput", "◀"),
-                  ("RightSteerInput", "▶"), ("HandBrake", "HAND"), ("Shift", "NITRO")]
+# The riding buttons as the gameplay screen names them, in the layout's order.
+LAYOUT_BUTTONS = ["GasInput", "BackInput", "LeftSteerInput", "RightSteerInput", "HandBrake", "Shift"]
 
 
 def touch_layout_panel():
     """The touch layout editor over the whole screen: drag a button with a finger or the mouse,
     pinch it with a second finger or use bigger and smaller; presets and a reset at the top."""
     here = "Canvas/TouchLayout_Panel"
-    stand_ins = [node(name, [rect((0, 0), (150, 150), (0, 0)), {"Image": {"color": [0.15, 0.18, 0.25, 0.85]}}],
-                      [node("Label", [stretch(), text(caption, 30)])])
-                 for name, caption in LAYOUT_BUTTONS]
+    # Each looks as it does on the riding screen.
+    stand_ins = [node(name, [rect((0, 0), (150, 150), (0, 0)), looks.frame([0.15, 0.18, 0.25, 0.85])],
+                      [looks.icon(name)])
+                 for name in LAYOUT_BUTTONS]
 
     # Right of the menu's banner, which stays in the top left corner.
     def tool(name, caption, operation, x, y, color=BUTTON_BLUE):
         return button(name, caption, [click(operation, target=here)], (x, y), (190, 56), color,
                       anchor=(0.5, 1), font=22)
 
-    editor = {"buttons": [f"{here}/{name}" for name, _ in LAYOUT_BUTTONS]}
+    editor = {"buttons": [f"{here}/{name}" for name in LAYOUT_BUTTONS]}
     return node("TouchLayout_Panel", [stretch(), {"Image": {"color": [0.05, 0.08, 0.14, 0.97]}},
                                       {"TouchLayoutEditor": editor}], [
         label("Title", "按键布局  TOUCH LAYOUT", (0, -50), (900, 70), 40, anchor=(0.5, 1)),
@@ -428,7 +429,7 @@ def profile_dialog():
         label("Typed", "", (0, 0), (110, 50), 26, [0.15, 0.15, 0.2, 1]),
         label("Placeholder", "年龄", (0, 0), (110, 50), 22, [0.40, 0.40, 0.45, 1]),
     ])
-    box = node("Box", [rect((0, 0), (980, 580)), {"Image": {"color": BOX}}], [
+    box = node("Box", [rect((0, 0), (980, 580)), looks.frame(BOX)], [
         label("Title", "个人资料  PROFILE", (0, 245), (800, 60), 40),
         node("imageRenderer", [rect((left, 70), (220, 220)),
                          {"RawImage": {"texture": "textures/profile_default.png", "raycastTarget": False}}]),
@@ -458,7 +459,7 @@ def info_panel():
     """The message panel; it hides itself when the scene starts."""
     return node("InfoPanel", [stretch(), {"Image": {"color": [0, 0, 0, 0.5]}},
                               {"Info": {"infoText": "./Box/infoText"}}], [
-        node("Box", [rect((0, 0), (560, 260)), {"Image": {"color": BOX}}], [
+        node("Box", [rect((0, 0), (560, 260)), looks.frame(BOX)], [
             label("infoText", "", (0, 40), (500, 100), 40, GOLD),
             button("Ok", "好的  OK", [["InfoPanel", "HideInfo"]], (0, -70), (220, 64)),
         ]),
@@ -495,8 +496,7 @@ def daily_reward_panel():
     here = "Canvas/Reward_Panel"
 
     def day(i):
-        return node(f"Day{i + 1}", [rect((-438 + 146 * i, -10), (130, 170)), {"Image": {"color": BOX,
-                                                                                    "raycastTarget": False}}], [
+        return node(f"Day{i + 1}", [rect((-438 + 146 * i, -10), (130, 170)), looks.frame(BOX, touchable=False)], [
             label("Name", f"第 {i + 1} 天", (0, 58), (126, 36), 24),
             label("Label", f"DAY {i + 1}", (0, 30), (126, 26), 18),
             picture("Icon", "textures/coin.png", (0, -12), (38, 38)),

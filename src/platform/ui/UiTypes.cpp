@@ -53,7 +53,10 @@ void registerUiTypes(Registry& registry) {
     registry.add<Image>("Image")
         .base<Graphic>()
         .field("sprite", &Image::sprite)
-        .field("fillAmount", &Image::fillAmount);
+        .field("spriteRect", &Image::spriteRect)
+        .field("fillAmount", &Image::fillAmount)
+        .field("border", &Image::border)
+        .field("preserveAspect", &Image::preserveAspect);
     registry.add<RawImage>("RawImage")
         .base<Graphic>()
         .field("texture", &RawImage::texture)

@@ -135,20 +135,36 @@ def finish_line(name, pos, yaw, fireworks, width=ROAD_WIDTH):
     return o
 
 
+def shells(interval, count, radius):
+    """Fireworks shells bursting at random points within radius of the object: big, streaking stars of
+    a random bright hue that fall and fade. Every field is written (the preset would set some)."""
+    return {"ParticleEffect": {
+        "preset": "custom", "playOnAwake": True, "looping": True, "emissionRate": 0, "burstCount": count,
+        "burstInterval": interval, "burstRadius": radius, "lifetime": 2.2, "speed": 20, "spreadAngle": 180,
+        "emitterSize": [0, 0, 0], "gravity": 0.3, "drag": 1.0, "startSize": 1.6, "endSize": 0.4,
+        "startColor": [1, 1, 1, 1], "endColor": [1, 1, 1, 0], "randomHue": True, "additive": False,
+        "stretch": True, "maxParticles": 1100}}
+
+
 def fireworks(burst_at, camera_at, camera_rot):
-    """The finish fireworks and the camera that films them; shown by the finish line."""
+    """The finish fireworks and the camera that films them; shown by the finish line. Shells burst
+    across the whole sky the camera sees: left, middle and right, low and high, a few at a time."""
     # Rockets climb from the ground below the bursts, each trailing a bright streak.
     rockets = {"name": "Rockets", "position": [0, -10, 0], "components": [{"ParticleEffect": {
-        "looping": True, "emissionRate": 5, "burstCount": 0, "lifetime": 1.1, "speed": 13, "spreadAngle": 14,
-        "emitterSize": [10, 0, 6], "gravity": 0.4, "drag": 0.2, "startSize": 0.12, "endSize": 0.05,
+        "looping": True, "emissionRate": 9, "burstCount": 0, "lifetime": 1.3, "speed": 16, "spreadAngle": 14,
+        "emitterSize": [12, 0, 70], "gravity": 0.4, "drag": 0.2, "startSize": 0.16, "endSize": 0.06,
         "startColor": [1, 0.9, 0.6, 1], "endColor": [1, 0.5, 0.2, 0], "additive": True, "stretch": True,
-        "maxParticles": 40}}]}
+        "maxParticles": 60}}]}
+    # Seen from the camera 45 m away the sky is about 90 m wide and 35 m high: four groups of shells,
+    # each bursting 20 m wide, cover it. Their own intervals and sizes keep them out of step.
+    sky = [{"name": name, "position": r3(at), "components": [shells(interval, count, 9)]}
+           for name, at, interval, count in (("ShellsLeft", (0, 4, -28), 0.55, 200),
+                                             ("ShellsRight", (0, 2, 28), 0.6, 190),
+                                             ("ShellsHigh", (0, 17, 0), 0.65, 210))]
     return {"name": "FireWorksAndCamere", "active": False, "position": r3(burst_at),
-            # Fields after "preset" in the alphabet keep their values: big, fast, streaking stars
-            # that read from the finish camera in daylight.
-            "components": [{"ParticleEffect": {"preset": "fireworks", "speed": 10, "startSize": 0.8,
-                                               "stretch": True}}],
-            "children": [rockets, {"name": "FireworksCamera", "position": r3(camera_at), "rotation": r3(camera_rot),
+            "components": [shells(0.45, 220, 9)],
+            "children": [rockets, *sky,
+                         {"name": "FireworksCamera", "position": r3(camera_at), "rotation": r3(camera_rot),
                           "components": [{"Camera": {"fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 600,
                                                      "clearFlags": "Skybox", "cullingMask": -33}}]}]}
 
