@@ -54,7 +54,7 @@ void BM_TrackRide(benchmark::State& state) {
         state.SkipWithError("no route for the track");
         return;
     }
-    double simulated = 0.0;
+    double simulated = 0.0, outOfFrame = 0.0, insideGeometry = 0.0;
     for (auto _ : state) {
         double wall = 0.0;
         for (int bike = 0; bike < kBikes; ++bike) {
@@ -65,10 +65,19 @@ void BM_TrackRide(benchmark::State& state) {
             }
             wall += r.wallSeconds;
             simulated += r.seconds;
+            outOfFrame += r.outOfFrameFrames;
+            insideGeometry += r.insideGeometryFrames;
+            if (!r.firstOutOfFrame.empty() || !r.firstInsideGeometry.empty())
+                std::printf("track %d bike %d: %d frames out of frame (first %s), %d inside geometry (first %s)\n",
+                            route->track, bike, r.outOfFrameFrames, r.firstOutOfFrame.c_str(),
+                            r.insideGeometryFrames, r.firstInsideGeometry.c_str());
         }
         state.SetIterationTime(wall);
     }
-    state.counters["simulated_seconds"] = simulated / static_cast<double>(state.iterations());
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["simulated_seconds"] = simulated / iterations;
+    state.counters["out_of_frame"] = outOfFrame / iterations;
+    state.counters["inside_geometry"] = insideGeometry / iterations;
 }
 BENCHMARK(BM_TrackRide)
     ->DenseRange(1, kTracks)
@@ -204,6 +213,18 @@ const bool registered = [] {
                           return nanos > 0.0 ? r.counter(name, "simulated_seconds") / (nanos * 1e-9) : 0.0;
                       });
     }
+    // Summed over every track's rides on all bikes: frames in which the view shown lost the bike
+    // from the safe area, or stood inside the bike or a piece.
+    const auto overTracks = [](const char* counter) {
+        return [counter](const bench::Results& r) {
+            double frames = 0.0;
+            for (int track = 1; track <= kTracks; ++track)
+                frames += r.counter("BM_TrackRide/" + std::to_string(track) + "/iterations:2/manual_time", counter);
+            return frames;
+        };
+    };
+    bench::figure("camera_bike_out_of_frame_frames", "frames", overTracks("out_of_frame"));
+    bench::figure("camera_inside_geometry_frames", "frames", overTracks("inside_geometry"));
     if (!hasDisplay()) {
         std::printf(
             "bench_tracks: no display (DISPLAY is not set); run it under Xvfb for gameplay_draw_calls.\n");

@@ -56,7 +56,10 @@ int main(int argc, char** argv) {
                         r.finished ? "finished" : ("did not finish: " + r.why).c_str());
             if (r.closestObstacle < 1e8f)
                 std::printf(", %.1f m from %s", r.closestObstacle, r.closestObstacleName.c_str());
-            std::printf("%s\n", clear ? "" : " (too close)");
+            std::printf("%s; camera: %d frames out of frame%s, %d inside geometry%s\n", clear ? "" : " (too close)",
+                        r.outOfFrameFrames, r.firstOutOfFrame.empty() ? "" : (" from " + r.firstOutOfFrame).c_str(),
+                        r.insideGeometryFrames,
+                        r.firstInsideGeometry.empty() ? "" : (" from " + r.firstInsideGeometry).c_str());
             std::fflush(stdout);
             failures += r.finished && clear ? 0 : 1;
         }

@@ -28,6 +28,13 @@ struct BotRide {
     /// or a swinging gate (metres; large when there is none).
     float closestObstacle = 1e9f;
     std::string closestObstacleName;
+    /// Frames in which the bike's bounds were not all inside the safe area (the screen less the
+    /// riding buttons) of the view shown, and frames in which that view's camera stood inside the
+    /// bike or a solid piece; the first of each, as "camera at seconds".
+    int outOfFrameFrames = 0;
+    int insideGeometryFrames = 0;
+    std::string firstOutOfFrame;
+    std::string firstInsideGeometry;
 };
 
 /// Each frame it reads the bike (place, heading, speed, wheels on the ground) and the route, and
