@@ -62,7 +62,7 @@ public:
         GameObject& bikeObject = ride->bike().gameObject();
         for (int i = 0; i < 2; ++i) {
             GameObject& view = e.createObject("View" + std::to_string(i), &bikeObject);
-            view.transform().setLocalPosition({static_cast<float>(i + 1), 1.0f, 0.0f});
+            view.transform().setLocalPosition({static_cast<float>(i + 2), 1.0f, 0.0f});
             ride->bike().settings.cameraViews.push_back(&view);
         }
         overlay = &e.createObject("NitroOverlay");

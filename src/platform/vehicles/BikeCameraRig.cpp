@@ -200,13 +200,13 @@ void BikeCameraRig::snap() {
 void BikeCameraRig::follow(MotorbikeController& bike, float dt, bool immediately) {
     Transform& cam = transform();
     if (currentView >= viewCount()) currentView = 0;
-    if (currentView > 0) {
-        if (GameObject* view = bike.settings.cameraViews[static_cast<std::size_t>(currentView - 1)].get()) {
-            cam.setPositionAndRotation(view->transform().position(), view->transform().rotation());
-            placed_ = false;  // back in the chase view, start from a fresh chase pose
-            return;
-        }
-    }
+    // A fixed view is its entry's place and turn from the bike, taken in the bike's heading alone
+    // like the chase view: a view that pitched and rolled with the bike would spin through loops and
+    // wheelies and swing into the road.
+    const GameObject* view =
+        currentView > 0 ? bike.settings.cameraViews[static_cast<std::size_t>(currentView - 1)].get() : nullptr;
+    if (view != shownView_) placed_ = false;  // a new view starts from a fresh pose
+    shownView_ = view;
     const Transform& b = bike.transform();
     const glm::vec3 bikePos = b.position();
     // A bike put back at a save point (or anywhere far) starts a fresh chase pose there, rather than
@@ -221,13 +221,28 @@ void BikeCameraRig::follow(MotorbikeController& bike, float dt, bool immediately
     if (glm::length(flat) > 0.2f) heading_ = glm::normalize(glm::mix(heading_, glm::normalize(flat), blend));
     if (glm::length(heading_) < 1e-3f) heading_ = glm::vec3(0.0f, 0.0f, -1.0f);
     heading_ = glm::normalize(heading_);
+    const glm::quat headingTurn = glm::quatLookAt(heading_, kUp);
 
-    const glm::vec3 wanted = bikePos - heading_ * distance + kUp * height;
+    const glm::vec3 wanted = view ? bikePos + headingTurn * view->transform().localPosition()
+                                  : bikePos - heading_ * distance + kUp * height;
     chasePoint_ = fresh ? wanted : glm::mix(chasePoint_, wanted, blend);
     placed_ = true;
 
     const glm::vec3 look = bikePos + kUp * kLookHeight;
-    glm::vec3 eye = chasePoint_;
+    glm::vec3 eye = keepClear(bike, look, chasePoint_);
+    if (view) {
+        cam.setPositionAndRotation(eye, headingTurn * view->transform().localRotation());
+        return;
+    }
+    glm::vec3 sight = look - eye;
+    if (glm::length(sight) < 1e-3f) sight = heading_;
+    const glm::quat facing = glm::quatLookAt(glm::normalize(sight), kUp);
+    cam.setPositionAndRotation(eye,
+                               facing * glm::angleAxis(glm::radians(-angle), glm::vec3(1.0f, 0.0f, 0.0f)));
+}
+
+glm::vec3 BikeCameraRig::keepClear(MotorbikeController& bike, const glm::vec3& look, glm::vec3 eye) const {
+    const glm::vec3 bikePos = bike.transform().position();
     // Keep the line of sight clear: pull the camera in front of whatever is between it and the bike.
     if (PhysicsWorld* world = engine().service<PhysicsWorld>()) {
         const glm::vec3 toEye = eye - look;
@@ -252,11 +267,7 @@ void BikeCameraRig::follow(MotorbikeController& bike, float dt, bool immediately
         const glm::vec3 away = glm::length(fromBike) > 1e-3f ? fromBike : kUp;
         eye = bikePos + glm::normalize(away) * kBikeRoom;
     }
-    glm::vec3 view = look - eye;
-    if (glm::length(view) < 1e-3f) view = heading_;
-    const glm::quat facing = glm::quatLookAt(glm::normalize(view), kUp);
-    cam.setPositionAndRotation(eye,
-                               facing * glm::angleAxis(glm::radians(-angle), glm::vec3(1.0f, 0.0f, 0.0f)));
+    return eye;
 }
 
 }  // namespace moto

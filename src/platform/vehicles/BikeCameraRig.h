@@ -78,6 +78,8 @@ private:
     void clearLatches();
     void wireButtons(MotorbikeController& bike);
     void follow(MotorbikeController& bike, float dt, bool immediately);
+    /// The eye moved in front of anything solid between it and `look`, and out of the bike's room.
+    glm::vec3 keepClear(MotorbikeController& bike, const glm::vec3& look, glm::vec3 eye) const;
     void showButton(Slot slot, bool shown);
 
     std::array<Handle<GameObject>, RideButtonPanel::kSlotCount> buttons_;
@@ -94,6 +96,7 @@ private:
     PressLatch controlLatch_;
     PressLatch resetLatch_;
     bool placed_ = false;
+    const GameObject* shownView_ = nullptr;
     glm::vec3 heading_{0.0f, 0.0f, -1.0f};
     glm::vec3 chasePoint_{0.0f};
     glm::vec3 lastBikePos_{0.0f};
