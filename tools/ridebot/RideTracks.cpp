@@ -1,8 +1,10 @@
 // Rides tracks on bikes with the rider bot and prints the time of each ride; exits 1 if one fails.
-//   ride_tracks [--track N] [--bike B] [--fps F] [--trace]   (all tracks and bikes at 60 frames a second
-//   by default)
+//   ride_tracks [--track N] [--bike B] [--fps F] [--view V] [--trace]   (all tracks and bikes at 60 frames
+//   a second in the chase view by default; --view rides in the camera rig's view V instead)
+#include "RideSession.h"
 #include "RiderBot.h"
 #include "TrackRoute.h"
+#include "platform/vehicles/BikeCameraRig.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,7 @@ int main(int argc, char** argv) {
     int onlyTrack = 0, onlyBike = -1;
     float dt = 1.0f / 60.0f;
     bool trace = false;
+    int view = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--track" && i + 1 < argc) {
@@ -30,10 +33,12 @@ int main(int argc, char** argv) {
             onlyBike = std::atoi(argv[++i]);
         } else if (a == "--fps" && i + 1 < argc) {
             dt = 1.0f / static_cast<float>(std::atof(argv[++i]));
+        } else if (a == "--view" && i + 1 < argc) {
+            view = std::atoi(argv[++i]);
         } else if (a == "--trace") {
             trace = true;
         } else {
-            std::fprintf(stderr, "usage: %s [--track N] [--bike B] [--fps F] [--trace]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--track N] [--bike B] [--fps F] [--view V] [--trace]\n", argv[0]);
             return 2;
         }
     }
@@ -49,7 +54,16 @@ int main(int argc, char** argv) {
         if (onlyTrack && route.track != onlyTrack) continue;
         for (int bike = 0; bike < 4; ++bike) {
             if (onlyBike >= 0 && bike != onlyBike) continue;
-            const BotRide r = RiderBot::ride(MOTO_ASSETS_DIR, route, bike, dt, trace ? &std::cout : nullptr);
+            RideSession session(MOTO_ASSETS_DIR);
+            const BotRide r = RiderBot::ride(
+                session, route, bike, dt,
+                [view] {
+                    BikeCameraRig* rig = BikeCameraRig::instance.get();
+                    if (!rig || rig->currentView == view || view >= rig->viewCount()) return;
+                    rig->currentView = view;
+                    rig->snap();
+                },
+                trace ? &std::cout : nullptr);
             // A ride that brushes an obstacle counts as failed: the route must keep clear of them.
             const bool clear = r.closestObstacle > kClearance;
             std::printf("%5d %4d %8.2f  %s", route.track, bike, r.seconds,

@@ -327,9 +327,9 @@ def controller():
 
 def body_controller():
     """The bike body's stunt while "IsStunt" is set, kept under a second of game time: the front lifts
-    and the bike sways left and right under the rider, never past 25 degrees, so it stays on its
+    a little and the bike sways left and right under the rider, never past 15 degrees, so it stays on its
     wheels in the picture and reads as a trick, not a fall."""
-    keys = [[0.0, [0, 0, 0]], [0.2, [14, 0, -12]], [0.45, [20, 0, 12]], [0.7, [10, 0, -8]], [0.9, [0, 0, 0]]]
+    keys = [[0.0, [0, 0, 0]], [0.2, [8, 0, -14]], [0.45, [10, 0, 14]], [0.7, [5, 0, -7]], [0.9, [0, 0, 0]]]
     return {
         "parameters": {"IsStunt": False},
         "clips": {"Roll": {"tracks": [{"path": ".", "property": "rotation", "keys": keys}]}},

@@ -92,7 +92,7 @@ def bike():
             # The further views ride as well as the chase: high and far behind, then low and close behind,
             # both looking down the road ahead (the rig takes them in the bike's heading alone).
             {"name": "HighView", "position": [0, 4.2, 9.0], "rotation": [-17, 0, 0]},
-            {"name": "NearView", "position": [0, 1.5, 3.4], "rotation": [-6, 0, 0]},
+            {"name": "NearView", "position": [0, 2.0, 4.0], "rotation": [-16, 0, 0]},
             rider.event_point(),
             rider.crash_sound(),
             *bike_sounds.children(),
