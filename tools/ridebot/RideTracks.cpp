@@ -1,13 +1,18 @@
 // Rides tracks on bikes with the rider bot and prints the time of each ride; exits 1 if one fails.
-//   ride_tracks [--track N] [--bike B] [--fps F] [--view V] [--trace]   (all tracks and bikes at 60 frames
-//   a second in the chase view by default; --view rides in the camera rig's view V instead)
+//   ride_tracks [--track N] [--bike B] [--fps F] [--view V] [--shots DIR] [--trace]   (all tracks and bikes
+//   at 60 frames a second in the chase view by default; --view rides in the camera rig's view V
+//   instead; --shots rides in a 1280x720 window and saves pictures of every slowed stunt into DIR:
+//   its first frame, half a real second in, and its last)
 #include "RideSession.h"
 #include "RiderBot.h"
 #include "TrackRoute.h"
+#include "platform/app/DesktopBackend.h"
+#include "platform/render/Renderer.h"
 #include "platform/vehicles/BikeCameraRig.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -25,6 +30,7 @@ int main(int argc, char** argv) {
     float dt = 1.0f / 60.0f;
     bool trace = false;
     int view = 0;
+    std::string shots;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--track" && i + 1 < argc) {
@@ -35,10 +41,12 @@ int main(int argc, char** argv) {
             dt = 1.0f / static_cast<float>(std::atof(argv[++i]));
         } else if (a == "--view" && i + 1 < argc) {
             view = std::atoi(argv[++i]);
+        } else if (a == "--shots" && i + 1 < argc) {
+            shots = argv[++i];
         } else if (a == "--trace") {
             trace = true;
         } else {
-            std::fprintf(stderr, "usage: %s [--track N] [--bike B] [--fps F] [--view V] [--trace]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--track N] [--bike B] [--fps F] [--view V] [--shots DIR] [--trace]\n", argv[0]);
             return 2;
         }
     }
@@ -55,15 +63,55 @@ int main(int argc, char** argv) {
         for (int bike = 0; bike < 4; ++bike) {
             if (onlyBike >= 0 && bike != onlyBike) continue;
             RideSession session(MOTO_ASSETS_DIR);
+            std::unique_ptr<DesktopBackend> backend;
+            if (!shots.empty()) {
+                WindowSpec window;
+                window.title = "ride_tracks";
+                window.width = 1280;
+                window.height = 720;
+                window.vsync = false;
+                backend = DesktopBackend::create(session.engine, window, error);
+                if (!backend) {
+                    std::fprintf(stderr, "%s\n", error.c_str());
+                    return 2;
+                }
+                backend->renderer().addOverlay(session.ui, 0);
+            }
+            int stuntFrame = -1, stunt = 0;
             const BotRide r = RiderBot::ride(
                 session, route, bike, dt,
-                [view] {
-                    BikeCameraRig* rig = BikeCameraRig::instance.get();
-                    if (!rig || rig->currentView == view || view >= rig->viewCount()) return;
-                    rig->currentView = view;
-                    rig->snap();
+                [&] {
+                    if (BikeCameraRig* rig = BikeCameraRig::instance.get();
+                        rig && rig->currentView != view && view < rig->viewCount()) {
+                        rig->currentView = view;
+                        rig->snap();
+                    }
+                    if (!backend) return;
+                    backend->pumpEvents(session.engine);
+                    backend->present(session.engine);
+                    const bool slowed = session.engine.time().timeScale() == 0.5f;
+                    const auto shoot = [&](const char* when) {
+                        const std::string file = shots + "/track" + std::to_string(route.track) + "_bike" +
+                                                 std::to_string(bike) + "_stunt" + std::to_string(stunt) + "_" +
+                                                 when + ".png";
+                        backend->renderer().screenshot(file);
+                    };
+                    if (slowed) {
+                        ++stuntFrame;
+                        // At 60 frames a second: the start, half a real second in, near the end.
+                        if (stuntFrame == 0) shoot("start");
+                        if (stuntFrame == 30) shoot("middle");
+                        if (stuntFrame == 100) shoot("late");
+                    } else if (stuntFrame >= 0) {
+                        stuntFrame = -1;
+                        ++stunt;
+                    }
                 },
                 trace ? &std::cout : nullptr);
+            if (backend) {
+                backend->renderer().removeOverlay(session.ui);
+                session.engine.shutdown();
+            }
             // A ride that brushes an obstacle counts as failed: the route must keep clear of them.
             const bool clear = r.closestObstacle > kClearance;
             std::printf("%5d %4d %8.2f  %s", route.track, bike, r.seconds,
