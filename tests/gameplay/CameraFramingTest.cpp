@@ -40,7 +40,7 @@ TEST(CameraFraming, TheBotsRidesThroughJumpAndLoopStuntsKeepTheUprightBikeFramed
             const GameObject* body = bike->settings.mainBody.get();
             // The road's own slopes tip the bike; the stunt adds no more than a sway.
             if (body && body->transform().up().y < 0.0f && !bike->grounded()) ++tipped;
-        });
+        }, nullptr, true);
         ASSERT_TRUE(r.finished) << r.why;
         EXPECT_GT(stuntFrames, 60) << "the bot rode through no stunt";
         EXPECT_EQ(r.outOfFrameFrames, 0) << "first: " << r.firstOutOfFrame;

@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
                         ++stunt;
                     }
                 },
-                trace ? &std::cout : nullptr);
+                trace ? &std::cout : nullptr, true);
             if (backend) {
                 backend->renderer().removeOverlay(session.ui);
                 session.engine.shutdown();

@@ -80,7 +80,7 @@ float clearance(const MotorbikeController& bike, const std::vector<const Collide
 
 /// Counts the frame against the view shown when the bike is not wholly in its safe area, or when its
 /// camera stands inside the bike or a piece.
-void watchCamera(RideSession& session, const MotorbikeController& bike, const std::vector<Handle<Collider>>& solids,
+void watch(RideSession& session, const MotorbikeController& bike, const std::vector<Handle<Collider>>& solids,
                  const RideButtonPanel* panel, BotRide& result, double at) {
     const Camera* shown = BikeFraming::shownCamera(session.engine, bike.gameObject());
     const auto note = [&](std::string& first) {
@@ -302,13 +302,13 @@ std::string RiderBot::describe() const {
 }
 
 BotRide RiderBot::ride(const std::string& assetsDir, const TrackRoute& route, int bike, float dt,
-                       std::ostream* trace) {
+                       std::ostream* trace, bool watchCamera) {
     RideSession session(assetsDir);
-    return ride(session, route, bike, dt, {}, trace);
+    return ride(session, route, bike, dt, {}, trace, watchCamera);
 }
 
 BotRide RiderBot::ride(RideSession& session, const TrackRoute& route, int bike, float dt,
-                       const std::function<void()>& afterFrame, std::ostream* trace) {
+                       const std::function<void()>& afterFrame, std::ostream* trace, bool watchCamera) {
     BotRide result;
     if (!session.start(route.track, bike, result.why)) return result;
     session.frame(dt);  // the created and started hooks of the whole scene
@@ -322,8 +322,9 @@ BotRide RiderBot::ride(RideSession& session, const TrackRoute& route, int bike, 
         if (isObstacle(*c)) obstacles.push_back(c);
     }
     const MotorbikeController* ridden = session.bike();
-    const std::vector<Handle<Collider>> solids =
-        ridden ? BikeFraming::solidsBesides(session.engine, *ridden) : std::vector<Handle<Collider>>{};
+    const std::vector<Handle<Collider>> solids = ridden && watchCamera
+                                                     ? BikeFraming::solidsBesides(session.engine, *ridden)
+                                                     : std::vector<Handle<Collider>>{};
     const RideButtonPanel* panel = session.engine.findObjectOfType<RideButtonPanel>();
     const double start = session.engine.time().time();
     double slowSince = start, lastTrace = -1.0;
@@ -376,7 +377,7 @@ BotRide RiderBot::ride(RideSession& session, const TrackRoute& route, int bike, 
         }
         session.frame(dt);
         if (afterFrame) afterFrame();
-        if (b) watchCamera(session, *b, solids, panel, result, session.engine.time().time() - start);
+        if (b && watchCamera) watch(session, *b, solids, panel, result, session.engine.time().time() - start);
     }
 }
 
