@@ -57,7 +57,7 @@ TEST_F(RideStuntsTest, OnThreeTracksAGateSlowsTheGameAndALogThrowsTheRiderOff) {
         int stuntFrames = 0, outOfFrame = 0, tipped = 0;
         float lowestUp = 1.0f;
         for (; stuntFrames < 400 && engine.time().timeScale() == 0.5f; ++stuntFrames) {
-            const Camera* shown = BikeFraming::shownCamera(engine, bikeNow.gameObject());
+            const Camera* shown = BikeFraming::shownCamera(bikeNow.gameObject());
             ASSERT_NE(shown, nullptr);
             EXPECT_EQ(&shown->gameObject(), &object("Track" + std::to_string(track) + "/StuntGate/StuntCam"));
             if (!BikeFraming::bikeInSafeArea(*shown, bikeNow, buttons)) ++outOfFrame;

@@ -80,9 +80,9 @@ float clearance(const MotorbikeController& bike, const std::vector<const Collide
 
 /// Counts the frame against the view shown when the bike is not wholly in its safe area, or when its
 /// camera stands inside the bike or a piece.
-void watch(RideSession& session, const MotorbikeController& bike, const std::vector<Handle<Collider>>& solids,
-                 const RideButtonPanel* panel, BotRide& result, double at) {
-    const Camera* shown = BikeFraming::shownCamera(session.engine, bike.gameObject());
+void watch(const MotorbikeController& bike, const std::vector<Handle<Collider>>& solids,
+           const RideButtonPanel* panel, BotRide& result, double at) {
+    const Camera* shown = BikeFraming::shownCamera(bike.gameObject());
     const auto note = [&](std::string& first) {
         if (!first.empty()) return;
         char stamp[32];
@@ -377,7 +377,7 @@ BotRide RiderBot::ride(RideSession& session, const TrackRoute& route, int bike, 
         }
         session.frame(dt);
         if (afterFrame) afterFrame();
-        if (b && watchCamera) watch(session, *b, solids, panel, result, session.engine.time().time() - start);
+        if (b && watchCamera) watch(*b, solids, panel, result, session.engine.time().time() - start);
     }
 }
 

@@ -46,8 +46,7 @@ bool insideCollider(const Collider& c, const glm::vec3& point) {
 
 }  // namespace
 
-Camera* BikeFraming::shownCamera(Engine& engine, const GameObject& bike) {
-    (void)engine;
+Camera* BikeFraming::shownCamera(const GameObject& bike) {
     Camera* shown = nullptr;
     for (Camera* cam : Camera::allCameras()) {
         if (cam->clearFlags == CameraClear::Depth || cam->clearFlags == CameraClear::Nothing) continue;

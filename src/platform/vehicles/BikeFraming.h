@@ -21,8 +21,9 @@ class MotorbikeController;
 class BikeFraming {
 public:
     /// The camera whose picture fills the screen now: the last one drawn that clears the screen and
-    /// draws the bike's object (the interface camera on top only clears depth); null when none.
-    static Camera* shownCamera(Engine& engine, const GameObject& bike);
+    /// draws the bike's object (the interface camera on top only clears depth), among the current
+    /// engine's cameras; null when none.
+    static Camera* shownCamera(const GameObject& bike);
     /// Screen pixel bounds (x, y, width, height) of the riding buttons shown now: the safe area is
     /// the screen less these.
     static std::vector<glm::vec4> buttonRects(const RideButtonPanel& panel);
