@@ -121,7 +121,9 @@ def scene():
         piece("Kicker", [0, 0, -35], "ramp:x=4,y=1.2,z=5", "Materials/Ramp"),
         piece("Pit", [0, -4, -50], "plane:x=240,z=400", "Materials/Grass"),
         # In squares of 10 m: a figure sliding on two huge triangles sinks into them.
-        piece("Landing", [0, 0, -150], "plane:x=240,z=200,segments=20", "Materials/Grass"),
+        {"name": "Landing", "position": [0, 0, -150], "components": [
+            {"MeshRenderer": {"mesh": "plane:x=240,z=200,segments=20", "material": "Materials/Grass"}},
+            {"BoxCollider": {"size": [240, 2, 200], "center": [0, -1, 0]}}]},
         piece("Loop", [0, 0, -90], "loop:radius=6,width=4,segments=64,shift=5", "Materials/Loop", [0, 7.6, 0]),
         piece("Bank", [5, 0.02, -125], "curve:radius=14,angle=90,width=5,segments=24", "Materials/Road",
               [0, 0, -12]),
