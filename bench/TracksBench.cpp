@@ -1,4 +1,5 @@
-// The rider bot on every track: simulated seconds per wall second of its rides, headless; the longest
+// The rider bot on every track: simulated seconds per wall second of its rides, headless; the frames of
+// those rides whose view lost the bike or stood inside geometry; the longest
 // frame of a 3-minute bot ride over the tracks in turn, named; and, in a window, the most draw calls
 // of any frame of a ride over every track.
 // The draw calls need a display: run it under Xvfb (xvfb-run -s "-screen 0 1280x720x24" ./bench_tracks).
@@ -75,6 +76,34 @@ BENCHMARK(BM_TrackRide)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
+
+/// The same rides of every track on every bike, watching the view shown each frame: the frames that
+/// lost the bike from the safe area, and those whose camera stood inside the bike or a piece.
+void BM_CameraFraming(benchmark::State& state) {
+    double outOfFrame = 0.0, insideGeometry = 0.0;
+    for (auto _ : state) {
+        for (int track = 1; track <= kTracks; ++track) {
+            const TrackRoute* route = routeOf(track);
+            if (!route) {
+                state.SkipWithError("no route for a track");
+                return;
+            }
+            for (int bike = 0; bike < kBikes; ++bike) {
+                const BotRide r = RiderBot::ride(MOTO_ASSETS_DIR, *route, bike, kFrame, nullptr, true);
+                outOfFrame += r.outOfFrameFrames;
+                insideGeometry += r.insideGeometryFrames;
+                if (!r.firstOutOfFrame.empty() || !r.firstInsideGeometry.empty())
+                    std::printf("track %d bike %d: %d frames out of frame (first %s), %d inside geometry (first %s)\n",
+                                track, bike, r.outOfFrameFrames, r.firstOutOfFrame.c_str(), r.insideGeometryFrames,
+                                r.firstInsideGeometry.c_str());
+            }
+        }
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["out_of_frame"] = outOfFrame / iterations;
+    state.counters["inside_geometry"] = insideGeometry / iterations;
+}
+BENCHMARK(BM_CameraFraming)->Unit(benchmark::kSecond)->Iterations(1);
 
 double threadMicros() {
     timespec t{};
@@ -204,6 +233,12 @@ const bool registered = [] {
                           return nanos > 0.0 ? r.counter(name, "simulated_seconds") / (nanos * 1e-9) : 0.0;
                       });
     }
+    bench::figure("camera_bike_out_of_frame_frames", "frames", [](const bench::Results& r) {
+        return r.counter("BM_CameraFraming/iterations:1", "out_of_frame");
+    });
+    bench::figure("camera_inside_geometry_frames", "frames", [](const bench::Results& r) {
+        return r.counter("BM_CameraFraming/iterations:1", "inside_geometry");
+    });
     if (!hasDisplay()) {
         std::printf(
             "bench_tracks: no display (DISPLAY is not set); run it under Xvfb for gameplay_draw_calls.\n");

@@ -13,6 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/vehicles/MotorbikeController.h"
 #include "riding/RiderRig.h"
+#include "riding/StuntCamera.h"
 
 namespace moto {
 
@@ -100,7 +101,11 @@ void BikeAnimation::stunt(GameObject& trigger) {
                    " has no camera beside it; the stunt plays on the bike's camera");
     }
     if (Camera* chase = bikeCam.get(); chase && cam) chase->setEnabled(false);
+    const bool starting = cam && !cam->enabled();
     if (cam) cam->setEnabled(true);
+    // Set down where this stunt can be seen whole, on the frame it starts.
+    if (StuntCamera* placer = cam ? cam->gameObject().getComponent<StuntCamera>() : nullptr; placer && starting)
+        placer->begin(*BikeScript.get());
     if (Animator* body = mainBodyAnimator.get()) {
         body->setEnabled(true);
         body->setBool("IsStunt", true);

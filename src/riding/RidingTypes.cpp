@@ -27,6 +27,7 @@
 #include "riding/RotateObject.h"
 #include "riding/SmoothCamera2D.h"
 #include "riding/SpeedCheckPoint.h"
+#include "riding/StuntCamera.h"
 #include "riding/TiltSteering.h"
 #include "riding/Tyre.h"
 
@@ -88,6 +89,7 @@ void registerRidingTypes(Registry& registry) {
     HideShowPlayer::registerType(registry);
     InVisibleGround::registerType(registry);
     BikeAnimation::registerType(registry);
+    StuntCamera::registerType(registry);
     MotorcycleRiderAnimation::registerType(registry);
     BoostCarSpeed::registerType(registry);
     SpeedCheckPoint::registerType(registry);

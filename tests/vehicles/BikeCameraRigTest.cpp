@@ -5,6 +5,7 @@
 #include "platform/vehicles/BikeCameraRig.h"
 #include "platform/vehicles/RideButton.h"
 #include "platform/vehicles/RideButtonPanel.h"
+#include "platform/vehicles/VehicleRays.h"
 #include "vehicles/RideFixture.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +63,7 @@ public:
         GameObject& bikeObject = ride->bike().gameObject();
         for (int i = 0; i < 2; ++i) {
             GameObject& view = e.createObject("View" + std::to_string(i), &bikeObject);
-            view.transform().setLocalPosition({static_cast<float>(i + 1), 1.0f, 0.0f});
+            view.transform().setLocalPosition({static_cast<float>(i + 2), 1.0f, 0.0f});
             ride->bike().settings.cameraViews.push_back(&view);
         }
         overlay = &e.createObject("NitroOverlay");
@@ -297,6 +298,32 @@ TEST(BikeCameraRig, NeverEndsInsideTheBikeWhatHemsItIn) {
             EXPECT_GT(r.camera().y, bike.y + 1.6f);
             EXPECT_LT(r.camera().z, 1.3f - 0.25f);
         }
+    }
+}
+
+TEST(BikeCameraRig, AtTheTopOfALoopItStaysBackFromTheUpsideDownBikeWithAClearSight) {
+    // The bike upside down against a roof as at the top of a loop, held there as the loop's pull
+    // would: the road is just above it, the open air below.
+    for (const int view : {0, 1, 2}) {
+        SCOPED_TRACE(testing::Message() << "view " << view);
+        RigRide r;
+        RigidBody& body = *r.bike().rigidBody();
+        body.setIsKinematic(true);
+        body.setPosition({0.0f, 10.0f, 0.0f});
+        body.setRotation(glm::angleAxis(glm::pi<float>(), glm::vec3(0.0f, 0.0f, 1.0f)));
+        GameObject& roof = r.ride->engine.createObject("Roof");
+        roof.transform().setPosition({0.0f, 10.8f, 0.0f});
+        roof.addComponent<MeshCollider>()->setMeshName("box:x=10,y=0.5,z=40");
+        r.rig->currentView = view;
+        r.frames(20);
+        const glm::vec3 bike = r.bike().transform().position();
+        const glm::vec3 eye = r.camera();
+        EXPECT_GT(glm::length(eye - bike), 3.0f) << "far enough to show the whole bike";
+        EXPECT_LT(eye.y, 10.55f) << "on the bike's side of the road";
+        const glm::vec3 sight = eye - bike;
+        EXPECT_FALSE(castPastSelf(r.ride->physics, r.bike().gameObject(), bike, glm::normalize(sight),
+                                  glm::length(sight)))
+            << "nothing solid between the camera and the bike";
     }
 }
 

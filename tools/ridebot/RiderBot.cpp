@@ -7,6 +7,8 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/vehicles/BikeFraming.h"
 #include "platform/vehicles/MotorbikeController.h"
 #include "riding/BarrelsExplosion.h"
 #include "riding/InputEvents.h"
@@ -74,6 +76,28 @@ float clearance(const MotorbikeController& bike, const std::vector<const Collide
         }
     }
     return nearest;
+}
+
+/// Counts the frame against the view shown when the bike is not wholly in its safe area, or when its
+/// camera stands inside the bike or a piece.
+void watch(const MotorbikeController& bike, const std::vector<Handle<Collider>>& solids,
+           const RideButtonPanel* panel, BotRide& result, double at) {
+    const Camera* shown = BikeFraming::shownCamera(bike.gameObject());
+    const auto note = [&](std::string& first) {
+        if (!first.empty()) return;
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, " at %.2f s", at);
+        first = (shown ? shown->gameObject().path() : std::string("no camera")) + stamp;
+    };
+    const std::vector<glm::vec4> blocked = panel ? BikeFraming::buttonRects(*panel) : std::vector<glm::vec4>{};
+    if (!shown || !BikeFraming::bikeInSafeArea(*shown, bike, blocked)) {
+        ++result.outOfFrameFrames;
+        note(result.firstOutOfFrame);
+    }
+    if (shown && BikeFraming::insideGeometry(bike, solids, shown->transform().position())) {
+        ++result.insideGeometryFrames;
+        note(result.firstInsideGeometry);
+    }
 }
 
 }  // namespace
@@ -278,13 +302,13 @@ std::string RiderBot::describe() const {
 }
 
 BotRide RiderBot::ride(const std::string& assetsDir, const TrackRoute& route, int bike, float dt,
-                       std::ostream* trace) {
+                       std::ostream* trace, bool watchCamera) {
     RideSession session(assetsDir);
-    return ride(session, route, bike, dt, {}, trace);
+    return ride(session, route, bike, dt, {}, trace, watchCamera);
 }
 
 BotRide RiderBot::ride(RideSession& session, const TrackRoute& route, int bike, float dt,
-                       const std::function<void()>& afterFrame, std::ostream* trace) {
+                       const std::function<void()>& afterFrame, std::ostream* trace, bool watchCamera) {
     BotRide result;
     if (!session.start(route.track, bike, result.why)) return result;
     session.frame(dt);  // the created and started hooks of the whole scene
@@ -297,6 +321,11 @@ BotRide RiderBot::ride(RideSession& session, const TrackRoute& route, int bike, 
     for (const Collider* c : session.engine.findObjectsOfType<Collider>()) {
         if (isObstacle(*c)) obstacles.push_back(c);
     }
+    const MotorbikeController* ridden = session.bike();
+    const std::vector<Handle<Collider>> solids = ridden && watchCamera
+                                                     ? BikeFraming::solidsBesides(session.engine, *ridden)
+                                                     : std::vector<Handle<Collider>>{};
+    const RideButtonPanel* panel = session.engine.findObjectOfType<RideButtonPanel>();
     const double start = session.engine.time().time();
     double slowSince = start, lastTrace = -1.0;
     for (;;) {
@@ -348,6 +377,7 @@ BotRide RiderBot::ride(RideSession& session, const TrackRoute& route, int bike, 
         }
         session.frame(dt);
         if (afterFrame) afterFrame();
+        if (b && watchCamera) watch(*b, solids, panel, result, session.engine.time().time() - start);
     }
 }
 

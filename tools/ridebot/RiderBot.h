@@ -28,6 +28,13 @@ struct BotRide {
     /// or a swinging gate (metres; large when there is none).
     float closestObstacle = 1e9f;
     std::string closestObstacleName;
+    /// When the camera was watched: frames in which the bike's bounds were not all inside the safe area (the screen less the
+    /// riding buttons) of the view shown, and frames in which that view's camera stood inside the
+    /// bike or a solid piece; the first of each, as "camera at seconds".
+    int outOfFrameFrames = 0;
+    int insideGeometryFrames = 0;
+    std::string firstOutOfFrame;
+    std::string firstInsideGeometry;
 };
 
 /// Each frame it reads the bike (place, heading, speed, wheels on the ground) and the route, and
@@ -47,13 +54,15 @@ public:
     std::string describe() const;
 
     /// A whole ride at a fixed frame time, headless: on `bike`, following `route`, until the finish,
-    /// a fall or the route's time limit; with `trace` a line every tenth of a second.
+    /// a fall or the route's time limit; with `trace` a line every tenth of a second; with
+    /// `watchCamera` the camera counts of BotRide (which cost a third of the ride's time).
     static BotRide ride(const std::string& assetsDir, const TrackRoute& route, int bike, float dt,
-                        std::ostream* trace = nullptr);
+                        std::ostream* trace = nullptr, bool watchCamera = false);
     /// The same in a session made by the caller (one with a window, say), calling `afterFrame` after
     /// each frame.
     static BotRide ride(RideSession& session, const TrackRoute& route, int bike, float dt,
-                        const std::function<void()>& afterFrame, std::ostream* trace = nullptr);
+                        const std::function<void()>& afterFrame, std::ostream* trace = nullptr,
+                        bool watchCamera = false);
 
 private:
     enum Button { Gas, Brake, Left, Right, Nitro, kButtons };

@@ -179,7 +179,7 @@ def bike(number):
         {"BoxCollider": {"size": [0.4, 0.5, 1.5], "center": [0, 0.05, 0]}},
         {"AudioSource": {"clip": "engine", "loop": True, "volume": 0.5}},
         {"MotorbikeController": {"handling": f"bike{number}", "mainBody": body, "engineSound": name,
-                                 "cameraViews": [f"{name}/SideView", f"{name}/FrontView"],
+                                 "cameraViews": [f"{name}/HighView", f"{name}/NearView"],
                                  **bike_sounds.controller_fields(name)}},
         # The wheels roll with the road, the bars turn and both springs work.
         {"BikeWheels": {"frontWheel": f"{model}/Steering/Fork/FrontWheel", "rearWheel": f"{model}/SwingArm/RearWheel",
@@ -194,8 +194,10 @@ def bike(number):
     ], "children": [
         {"name": "Body", "position": [0, 0.1, 0], "components": [rider.body_animator()],
          "children": [shape, rider.seated(RIDER_SUITS[number], seat=seat)]},
-        {"name": "SideView", "position": [4, 1.2, 0], "rotation": [0, 90, 0]},
-        {"name": "FrontView", "position": [0, 1.6, -6], "rotation": [0, 180, 0]},
+        # The further views ride as well as the chase: high and far behind, then low and close behind,
+        # both looking down the road ahead (the rig takes them in the bike's heading alone).
+        {"name": "HighView", "position": [0, 4.2, 9.0], "rotation": [-17, 0, 0]},
+        {"name": "NearView", "position": [0, 2.0, 4.0], "rotation": [-16, 0, 0]},
         *bike_effects(),
         rider.event_point(),
         rider.crash_sound(),

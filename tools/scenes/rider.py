@@ -326,8 +326,10 @@ def controller():
 
 
 def body_controller():
-    """The bike body's stunt: a barrel roll while "IsStunt" is set, kept under a second of game time."""
-    keys = [[round(0.225 * i, 3), [0, 0, -90 * i]] for i in range(5)]
+    """The bike body's stunt while "IsStunt" is set, kept under a second of game time: the front lifts
+    a little and the bike sways left and right under the rider, never past 15 degrees, so it stays on its
+    wheels in the picture and reads as a trick, not a fall."""
+    keys = [[0.0, [0, 0, 0]], [0.2, [8, 0, -14]], [0.45, [10, 0, 14]], [0.7, [5, 0, -7]], [0.9, [0, 0, 0]]]
     return {
         "parameters": {"IsStunt": False},
         "clips": {"Roll": {"tracks": [{"path": ".", "property": "rotation", "keys": keys}]}},
@@ -414,7 +416,9 @@ def stunt_gate(name, position, width, material, look_from=(1, 1)):
         {"name": "StuntCam", "position": [side * (half + 2), 1.2, -9 * ahead],
          "rotation": [0, 180 - side * 32 if ahead > 0 else side * 32, 0], "components": [
             {"Camera": {"enabled": False, "fieldOfView": 50, "nearClipPlane": 0.2, "farClipPlane": 800,
-                        "clearFlags": "Skybox", "cullingMask": -33}}]},
+                        "clearFlags": "Skybox", "cullingMask": -33}},
+            # Set down beside the bike's path when the stunt starts (on this side), then follows it.
+            {"StuntCamera": {}}]},
     ]}
 
 

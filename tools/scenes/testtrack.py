@@ -81,7 +81,7 @@ def bike():
             {"BoxCollider": {"size": [0.4, 0.4, 1.5], "center": [0, 0.15, 0]}},
             {"AudioSource": {"clip": "engine", "loop": True, "volume": 0.5}},
             {"MotorbikeController": {"handling": "bike0", "mainBody": "Bike/Body", "engineSound": "Bike",
-                                     "cameraViews": ["Bike/SideView", "Bike/FrontView"],
+                                     "cameraViews": ["Bike/HighView", "Bike/NearView"],
                                      **bike_sounds.controller_fields("Bike")}},
             rider.bike_animation("Bike", "Bike/Body", "Main Camera"),
         ],
@@ -89,8 +89,10 @@ def bike():
             body,
             {"name": "FrontWheel", "position": [0, -0.3, -0.75], "rotation": [0, 0, 90], "components": [wheel]},
             {"name": "RearWheel", "position": [0, -0.3, 0.75], "rotation": [0, 0, 90], "components": [wheel]},
-            {"name": "SideView", "position": [4, 1.2, 0], "rotation": [0, 90, 0]},
-            {"name": "FrontView", "position": [0, 1.6, -6], "rotation": [0, 180, 0]},
+            # The further views ride as well as the chase: high and far behind, then low and close behind,
+            # both looking down the road ahead (the rig takes them in the bike's heading alone).
+            {"name": "HighView", "position": [0, 4.2, 9.0], "rotation": [-17, 0, 0]},
+            {"name": "NearView", "position": [0, 2.0, 4.0], "rotation": [-16, 0, 0]},
             rider.event_point(),
             rider.crash_sound(),
             *bike_sounds.children(),
@@ -119,7 +121,9 @@ def scene():
         piece("Kicker", [0, 0, -35], "ramp:x=4,y=1.2,z=5", "Materials/Ramp"),
         piece("Pit", [0, -4, -50], "plane:x=240,z=400", "Materials/Grass"),
         # In squares of 10 m: a figure sliding on two huge triangles sinks into them.
-        piece("Landing", [0, 0, -150], "plane:x=240,z=200,segments=20", "Materials/Grass"),
+        {"name": "Landing", "position": [0, 0, -150], "components": [
+            {"MeshRenderer": {"mesh": "plane:x=240,z=200,segments=20", "material": "Materials/Grass"}},
+            {"BoxCollider": {"size": [240, 2, 200], "center": [0, -1, 0]}}]},
         piece("Loop", [0, 0, -90], "loop:radius=6,width=4,segments=64,shift=5", "Materials/Loop", [0, 7.6, 0]),
         piece("Bank", [5, 0.02, -125], "curve:radius=14,angle=90,width=5,segments=24", "Materials/Road",
               [0, 0, -12]),

@@ -200,13 +200,13 @@ void BikeCameraRig::snap() {
 void BikeCameraRig::follow(MotorbikeController& bike, float dt, bool immediately) {
     Transform& cam = transform();
     if (currentView >= viewCount()) currentView = 0;
-    if (currentView > 0) {
-        if (GameObject* view = bike.settings.cameraViews[static_cast<std::size_t>(currentView - 1)].get()) {
-            cam.setPositionAndRotation(view->transform().position(), view->transform().rotation());
-            placed_ = false;  // back in the chase view, start from a fresh chase pose
-            return;
-        }
-    }
+    // A fixed view stands at its entry's place from the bike, taken in the bike's heading alone like
+    // the chase view, and looks at the bike as the chase does: a view that pitched and rolled with
+    // the bike, or looked one fixed way, would spin through loops and lose a bike climbing one.
+    const GameObject* view =
+        currentView > 0 ? bike.settings.cameraViews[static_cast<std::size_t>(currentView - 1)].get() : nullptr;
+    if (currentView != shownView_) placed_ = false;  // a new view starts from a fresh pose
+    shownView_ = currentView;
     const Transform& b = bike.transform();
     const glm::vec3 bikePos = b.position();
     // A bike put back at a save point (or anywhere far) starts a fresh chase pose there, rather than
@@ -221,15 +221,52 @@ void BikeCameraRig::follow(MotorbikeController& bike, float dt, bool immediately
     if (glm::length(flat) > 0.2f) heading_ = glm::normalize(glm::mix(heading_, glm::normalize(flat), blend));
     if (glm::length(heading_) < 1e-3f) heading_ = glm::vec3(0.0f, 0.0f, -1.0f);
     heading_ = glm::normalize(heading_);
+    // Upside down under a roof, the top of a loop, the road is just above the bike: there the views
+    // take the bike's own turn, behind it along the road and up towards the loop's middle.
+    bool underRoof = false;
+    if (PhysicsWorld* world = engine().service<PhysicsWorld>())
+        underRoof = b.up().y < 0.0f && castPastSelf(*world, bike.gameObject(), bikePos, kUp, kLookHeight + clearance);
+    const glm::vec3 up = underRoof ? b.up() : kUp;
+    // No fixed view fits inside a loop: there every view is the chase, blended in and out.
+    if (underRoof) view = nullptr;
+    const glm::quat headingTurn = underRoof ? b.rotation() : glm::quatLookAt(heading_, kUp);
 
-    const glm::vec3 wanted = bikePos - heading_ * distance + kUp * height;
-    chasePoint_ = fresh ? wanted : glm::mix(chasePoint_, wanted, blend);
+    const glm::vec3 wanted = view ? bikePos + headingTurn * view->transform().localPosition()
+                                  : bikePos + headingTurn * glm::vec3(0.0f, height, distance);
+    // A fixed view stands at its place; only the chase lags behind the bike.
+    chasePoint_ = fresh || view ? wanted : glm::mix(chasePoint_, wanted, blend);
     placed_ = true;
 
-    const glm::vec3 look = bikePos + kUp * kLookHeight;
-    glm::vec3 eye = chasePoint_;
+    const glm::vec3 look = bikePos + up * kLookHeight;
+    glm::vec3 eye = keepClear(bike, look, chasePoint_, up);
+    glm::vec3 sight = look - eye;
+    if (glm::length(sight) < 1e-3f) sight = heading_;
+    const glm::quat facing = glm::quatLookAt(glm::normalize(sight), up);
+    cam.setPositionAndRotation(eye,
+                               facing * glm::angleAxis(glm::radians(-angle), glm::vec3(1.0f, 0.0f, 0.0f)));
+}
+
+glm::vec3 BikeCameraRig::keepClear(MotorbikeController& bike, const glm::vec3& look, glm::vec3 eye,
+                                   const glm::vec3& up) const {
+    const glm::vec3 bikePos = bike.transform().position();
     // Keep the line of sight clear: pull the camera in front of whatever is between it and the bike.
     if (PhysicsWorld* world = engine().service<PhysicsWorld>()) {
+        // Pulled in close, the camera cannot show the whole bike: first try lower places on the same
+        // line behind it (under a loop's far side, below a roof), the first whose sight is clear.
+        const glm::vec3 offset = eye - look;
+        const auto clearSight = [&](const glm::vec3& to) {
+            const float reach = glm::length(to);
+            return reach > 1e-3f && !castPastSelf(*world, bike.gameObject(), look, to, reach + clearance);
+        };
+        if (!clearSight(offset)) {
+            for (const float drop : {0.5f, 1.0f, 1.5f}) {
+                const glm::vec3 lower = offset - up * (drop * (height + kLookHeight));
+                if (clearSight(lower)) {
+                    eye = look + lower;
+                    break;
+                }
+            }
+        }
         const glm::vec3 toEye = eye - look;
         const float reach = glm::length(toEye);
         if (reach > 1e-3f) {
@@ -241,22 +278,18 @@ void BikeCameraRig::follow(MotorbikeController& bike, float dt, bool immediately
         // ground): look down on it from above instead, where that is clear.
         if (glm::length(eye - bikePos) < kBikeRoom) {
             const float rise = std::max(height, kBikeRoom);
-            const auto above = castPastSelf(*world, bike.gameObject(), look, kUp, rise + clearance);
+            const auto above = castPastSelf(*world, bike.gameObject(), look, up, rise + clearance);
             const float clear = above ? above->distance - clearance : rise;
-            if (clear + kLookHeight >= kBikeRoom) eye = look + kUp * clear;
+            if (clear + kLookHeight >= kBikeRoom) eye = look + up * clear;
         }
     }
     // Never inside the bike, even where nothing round it is clear.
     const glm::vec3 fromBike = eye - bikePos;
     if (glm::length(fromBike) < kBikeRoom) {
-        const glm::vec3 away = glm::length(fromBike) > 1e-3f ? fromBike : kUp;
+        const glm::vec3 away = glm::length(fromBike) > 1e-3f ? fromBike : up;
         eye = bikePos + glm::normalize(away) * kBikeRoom;
     }
-    glm::vec3 view = look - eye;
-    if (glm::length(view) < 1e-3f) view = heading_;
-    const glm::quat facing = glm::quatLookAt(glm::normalize(view), kUp);
-    cam.setPositionAndRotation(eye,
-                               facing * glm::angleAxis(glm::radians(-angle), glm::vec3(1.0f, 0.0f, 0.0f)));
+    return eye;
 }
 
 }  // namespace moto

@@ -32,7 +32,8 @@ public:
     float height = 2.0f;
     /// Extra downward pitch of the chase view, degrees.
     float angle = 2.32f;
-    /// 0 is the chase view; k >= 1 is the bike's fixed view k - 1.
+    /// 0 is the chase view; k >= 1 stands at the place of the bike's fixed view k - 1 (in the bike's
+    /// heading) and looks at the bike like the chase view.
     int currentView = 0;
     /// Seconds until the reset button acts again; it acts only at 0.
     float resetCooldown = 0.0f;
@@ -78,6 +79,9 @@ private:
     void clearLatches();
     void wireButtons(MotorbikeController& bike);
     void follow(MotorbikeController& bike, float dt, bool immediately);
+    /// The eye moved in front of anything solid between it and `look`, and out of the bike's room;
+    /// `up` is the way up of the view.
+    glm::vec3 keepClear(MotorbikeController& bike, const glm::vec3& look, glm::vec3 eye, const glm::vec3& up) const;
     void showButton(Slot slot, bool shown);
 
     std::array<Handle<GameObject>, RideButtonPanel::kSlotCount> buttons_;
@@ -94,6 +98,7 @@ private:
     PressLatch controlLatch_;
     PressLatch resetLatch_;
     bool placed_ = false;
+    int shownView_ = 0;
     glm::vec3 heading_{0.0f, 0.0f, -1.0f};
     glm::vec3 chasePoint_{0.0f};
     glm::vec3 lastBikePos_{0.0f};

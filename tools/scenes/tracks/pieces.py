@@ -177,7 +177,9 @@ def stunt_trigger(name, pos, size, yaw=0.0):
     camera = {"name": "StuntCam", "position": r3((width / 2 + 6.0, 1.0 - height / 2 + 2.0, length / 2 + 4.0)),
               "rotation": [5, 55, 0], "components": [
                   {"Camera": {"enabled": False, "fieldOfView": 50, "nearClipPlane": 0.2, "farClipPlane": 800,
-                              "clearFlags": "Skybox", "cullingMask": -33}}]}
+                              "clearFlags": "Skybox", "cullingMask": -33}},
+                  # Set down beside the bike's path when the stunt starts (on this side), then follows it.
+                  {"StuntCamera": {}}]}
     o = {"name": name, "position": r3(pos), "children": [
         {"name": "Trigger", "tag": "rotate", "components": [trigger(size)]}, camera]}
     if yaw:
