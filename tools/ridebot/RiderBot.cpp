@@ -113,6 +113,7 @@ void RiderBot::resume() {
     seen_.clear();
     nextTap_ = -1.0;
     brakeDrawn_ = false;
+    stoppedSince_ = backUntil_ = -1.0;
     blindRidden_ = -1.0f;
     // Put back at a save point behind where it fell: the nearest stretch of the route so far.
     const auto& p = route_.points;
@@ -281,6 +282,26 @@ void RiderBot::drive() {
         if (object && object->transform().localPosition().y >= p[j].waitHeight) waited_[j] = true;
     }
 
+    if (human_) {
+        // Stopped against a kerb or a wall with the gas on, a human lets go and backs off a little with
+        // the brake button (which reverses at a standstill), then rides on.
+        constexpr double kStoppedFor = 3.0, kBackFor = 1.2;
+        if (real.time < backUntil_) {
+            for (Button b : {Gas, Nitro, Left, Right}) set(b, false);
+            set(Brake, true);
+            return;
+        }
+        if (real.speed < 2.0f && !waiting(segment_ + 1)) {
+            if (stoppedSince_ < 0.0) stoppedSince_ = real.time;
+        } else {
+            stoppedSince_ = -1.0;
+        }
+        if (stoppedSince_ >= 0.0 && real.time - stoppedSince_ > kStoppedFor) {
+            stoppedSince_ = -1.0;
+            backUntil_ = real.time + kBackFor;
+            return;
+        }
+    }
     // Speed: gas below the target, coast around it, brake well above it (but never so slow that the
     // brake button would reverse).
     target_ = targetSpeed(position_);

@@ -142,6 +142,9 @@ private:
     // A braking that starts late: until when it waits, and whether this one was drawn already.
     double brakeFrom_ = -1.0;
     bool brakeDrawn_ = false;
+    // Stopped against something: since when, and until when it backs off.
+    double stoppedSince_ = -1.0;
+    double backUntil_ = -1.0;
 };
 
 }  // namespace moto

@@ -16,7 +16,7 @@ track file, the row and the field named.
 import math
 import pathlib
 
-from .pieces import (RIDE_HEIGHT, ROAD_THICKNESS, ROAD_WIDTH, catch_under, checkpoint, finish_line, fireworks,
+from .pieces import (RIDE_HEIGHT, ROAD_THICKNESS, ROAD_WIDTH, catch_under, checkpoint, chevron_sign, finish_line, fireworks,
                      football, mat, r3, run_off, slab, solid, stunt_trigger, track_root, trigger)
 from .pieces import hurdle as pieces_hurdle
 from .pieces import mat as pieces_mat
@@ -249,6 +249,10 @@ def slope(t, name, s):
         raise TrackDataError(f"{t.where()}: rise must be at least 0.01 either way, not {rise:g}")
     material = s.get("material", "Ramp")
     base = t.y if rise > 0 else t.y - height
+    if rise > 0:
+        # A crest ahead: a board at the foot of the climb says so.
+        x, y, z = t.at(0, t.width / 2 + 1.4)
+        t.add(chevron_sign(name + "Chevrons", (x, y, z), yaw_of(t.h), "up"))
     x, _, z = t.at(length / 2)
     turn = 0 if rise > 0 else 180
     t.add(solid(name, f"ramp:x={width:g},y={height:g},z={length:g}", material, (x, base, z),
@@ -361,10 +365,26 @@ def curve(t, name, s):
     t.add(solid(name, mesh, s.get("material", t.road_material), (t.x, t.y - ROAD_THICKNESS, t.z),
                 (0, yaw_of(t.h), 0)), reach=radius)
     turn = math.radians(angle)
+    curve_chevrons(t, name, radius, turn, width, bank)
     steps = max(2, int(length / 3.0))
     for i in range(steps):
         t.way_point()
         t.advance(length / steps, 0, turn / steps)
+
+
+def curve_chevrons(t, name, radius, turn, width, bank):
+    """Warning boards on the outside of a curve, a fifth and half way round, facing the rider coming
+    in: seen from the approach, they point the way the road turns."""
+    side = 1.0 if turn > 0 else -1.0
+    rx, rz = heading_right(t.h)
+    cx, cz = t.x + side * rx * radius, t.z + side * rz * radius
+    lift = (width / 2) * math.sin(math.radians(abs(bank)))
+    for k, share in enumerate((0.2, 0.5), 1):
+        ox, oz = heading_right(t.h + turn * share)
+        out = radius + width / 2 + 1.4
+        x, z = cx - side * ox * out, cz - side * oz * out
+        t.add(chevron_sign(f"{name}Chevrons{k}", (x, t.y, z), yaw_of(t.h), "right" if turn > 0 else "left",
+                           height=1.6 + lift))
 
 
 def loop(t, name, s):

@@ -31,7 +31,7 @@ PIECES = [
                                     "the long half-pipe"),
     (straight,    "PipeExit",       dict(length=20),
                                     "out of the half-pipe"),
-    (curve,       "IceBend",        dict(radius=45, angle=80, bank=10, ease=10, kerb=0.3),
+    (curve,       "IceBend",        dict(radius=45, angle=80, bank=10, ease=10, kerb=0.8),
                                     "a banked bend to the right"),
     (speed_zone,  "BoostStrip",     dict(ahead=5, length=50, increment=30),
                                     "a boost strip before the big jump"),
