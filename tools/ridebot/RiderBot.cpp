@@ -283,12 +283,15 @@ void RiderBot::drive() {
     }
 
     if (human_) {
-        // Stopped against a kerb or a wall with the gas on, a human lets go and backs off a little with
-        // the brake button (which reverses at a standstill), then rides on.
-        constexpr double kStoppedFor = 3.0, kBackFor = 1.2;
+        // Stopped against a kerb or a wall with the gas on, a human lets go and backs off with the brake
+        // button (which reverses at a standstill), steering so that the nose swings toward the road
+        // ahead, then rides on.
+        constexpr double kStoppedFor = 3.0, kBackFor = 2.0;
         if (real.time < backUntil_) {
-            for (Button b : {Gas, Nitro, Left, Right}) set(b, false);
+            for (Button b : {Gas, Nitro}) set(b, false);
             set(Brake, true);
+            set(Left, backLeft_);
+            set(Right, !backLeft_);
             return;
         }
         if (real.speed < 2.0f && !waiting(segment_ + 1)) {
@@ -296,9 +299,12 @@ void RiderBot::drive() {
         } else {
             stoppedSince_ = -1.0;
         }
-        if (stoppedSince_ >= 0.0 && real.time - stoppedSince_ > kStoppedFor) {
+        if (stoppedSince_ >= 0.0 && real.time - stoppedSince_ > kStoppedFor && segment_ + 1 < p.size()) {
             stoppedSince_ = -1.0;
             backUntil_ = real.time + kBackFor;
+            // Backing, the nose swings the other way from the steering.
+            const glm::vec2 along = p[segment_ + 1].at - p[segment_].at;
+            backLeft_ = glm::dot(along, glm::vec2(-real.heading.y, real.heading.x)) > 0.0f;
             return;
         }
     }
@@ -331,7 +337,8 @@ void RiderBot::drive() {
     if (handsOff) {
         wantedSteer_ = 0.0f;
     } else {
-        const float ahead = std::clamp(4.0f + 0.6f * metresPerSecond, 6.0f, 24.0f);
+        // A human, slower to answer, looks further ahead, which keeps a late hand from weaving.
+        const float ahead = std::clamp(4.0f + 0.6f * metresPerSecond, 6.0f, 24.0f) * (human_ ? 1.5f : 1.0f);
         const glm::vec2 to = aimPoint(position_, ahead) - position_;
         const float distance = std::max(glm::length(to), 1.0f);
         const glm::vec2 right(-forward.y, forward.x);
@@ -349,9 +356,9 @@ void RiderBot::drive() {
     if (!human_) {
         steer(wantedSteer_, bike->steer());
     } else if (real.time >= nextTap_) {
-        // A human steers in taps: a press or a let-go lasts a while, aimed at a rough amount.
+        // A human steers in taps: a press or a let-go lasts a while, however little was wanted.
         const bool left = down_[Left], right = down_[Right];
-        steer(std::round(wantedSteer_ * 4.0f) / 4.0f, bike->steer());
+        steer(wantedSteer_, bike->steer());
         if (down_[Left] != left || down_[Right] != right)
             nextTap_ = real.time + human_->tap * (0.8f + 0.6f * uniform());
     }

@@ -145,6 +145,7 @@ private:
     // Stopped against something: since when, and until when it backs off.
     double stoppedSince_ = -1.0;
     double backUntil_ = -1.0;
+    bool backLeft_ = false;
 };
 
 }  // namespace moto

@@ -138,6 +138,8 @@ def track():
         # On the plaza's left strip between its two hurdles: a log for whoever rides there at speed.
         rider.log("Log", (-4.6, 0.0, -220.0), 2.4, mat("Ramp")),
         road("CurveApproach", PLAZA_Z[1], CURVE_Z, width=WIDE),
+        # Kerbs along the approach: the rider who cuts in early toward the curve stays on the road.
+        rails("CurveApproachRails", PLAZA_Z[1], CURVE_Z, width=WIDE),
         # The second save point, where the plaza narrows to the curve approach.
         checkpoint("SecondSavePoint", (0, RIDE_HEIGHT, SECOND_SAVE_Z), save=True, width=WIDE),
         arch("SecondSavePointArch", (0, 0, SECOND_SAVE_Z), 0, "SavePaint", width=WIDE),

@@ -57,7 +57,7 @@ PIECES = [
                                     "a hurdle in the left lane"),
     (barrels,     "FinishBarrels",  dict(ahead=40, across=2.8, count=3),
                                     "barrels by the right edge"),
-    (slope,       "FinalDrop",      dict(length=30, rise=-3, speed=55),
+    (slope,       "FinalDrop",      dict(length=30, rise=-3, rails=0.6, speed=55),
                                     "the last drop"),
     (straight,    "FinishApproach", dict(length=40, rails=0.6, speed=60),
                                     "the finish approach"),

@@ -45,7 +45,7 @@ PIECES = [
                                     "the third pendulum, from the left"),
     (straight,    "AlleyThree",     dict(length=30),
                                     "keep right under the third pendulum"),
-    (straight,    "PlankApproach",  dict(length=25, lane=0, speed=28),
+    (straight,    "PlankApproach",  dict(length=25, rails=0.6, lane=0, speed=28),
                                     "slow down for the narrow plank"),
     (plank,       "NarrowPlank",    dict(length=40, width=2.6),
                                     "the narrow plank over the drop"),
