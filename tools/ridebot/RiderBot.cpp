@@ -314,8 +314,9 @@ void RiderBot::drive() {
     const float over = speed_ - target_;
     const bool gas = down_[Gas] ? over < 1.0f : over < -2.0f;
     // No braking on a kicker, in the air or on a landing: the bike would pitch or slide.
-    bool brake =
-        !gas && !p[segment_].keep && metresPerSecond > 1.3f && (down_[Brake] ? over > 2.0f : over > 5.0f);
+    // A standstill is felt at once, however late or wrong the speed is judged.
+    const bool rolling = metresPerSecond > 1.3f && real.speed / kReading > 1.3f;
+    bool brake = !gas && !p[segment_].keep && rolling && (down_[Brake] ? over > 2.0f : over > 5.0f);
     if (human_) {
         // Now and then a human sees the need to brake a moment late.
         if (!brake) {

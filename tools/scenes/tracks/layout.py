@@ -286,7 +286,8 @@ READING = 2.7  # the speed reading of one metre per second
 
 def jump(t, name, s):
     """A jump over a gap, shaped for a bike that takes the kicker at `takeoff` (the speed reading): the
-    kicker rises `rise` over `kick` metres and the gap is `gap` metres of air. The landing slope starts
+    kicker rises `rise` over `kick` metres and the gap is `gap` metres of air; the kicker is `width`
+    wide and the landing `landing_width` (as wide as the kicker unless set). The landing slope starts
     just under the path of a bike that leaves the lip flat and reaches past where one that is thrown
     up hardest comes down (the suspension throws a fast or heavy bike higher than the kicker's angle
     would), so every bike lands on it; the road goes on from its foot. The run-up before the kicker
@@ -297,6 +298,8 @@ def jump(t, name, s):
     rise = t.number_of(s, "rise", 1.5, minimum=0.1)
     run = t.number_of(s, "run", 80.0)
     width = t.number_of(s, "width", t.width, minimum=0.5)
+    # The landing may be wider than the kicker, to catch a bike that took off at an angle.
+    landing_width = t.number_of(s, "landing_width", width, minimum=width)
     # The run-up: the route's last stretch before the kicker at the jump's speed at least.
     covered = 0.0
     for p in reversed(t.route):
@@ -333,15 +336,15 @@ def jump(t, name, s):
     gap(t, name + "Gap", Settings({"length": gap_length, "drop": -top, "stunt": True}))
     t.route[-1]["keep"] = True
     rails = t.number_of(s, "rails", 0.9)
-    slope(t, name + "Landing", Settings({"length": length, "rise": -falling * length, "width": width,
+    slope(t, name + "Landing", Settings({"length": length, "rise": -falling * length, "width": landing_width,
                                          "rails": rails}))
     # The foot of the landing bends into the road through ever gentler slopes, so a bike that comes
     # down fast is neither thrown up nor put on its nose where it meets the road.
     steps = 6
     for i in range(1, steps + 1):
         share = 1.0 - i / (steps + 1)
-        slope(t, f"{name}RunOut{i}", Settings({"length": 5.0, "rise": -falling * share * 5.0, "width": width,
-                                               "rails": rails}))
+        slope(t, f"{name}RunOut{i}", Settings({"length": 5.0, "rise": -falling * share * 5.0,
+                                               "width": landing_width, "rails": rails}))
     # No braking until the bike has settled on the road again.
     for p in t.route[-steps - 1:]:
         p["keep"] = True

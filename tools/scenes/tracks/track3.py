@@ -69,7 +69,7 @@ PIECES = [
                                      "slow down for the plank"),
     (save_point,  "PlankSavePoint",  dict(ahead=5),
                                      "the save point before the plank"),
-    (plank,       "Plank",           dict(length=45, width=3.2),
+    (plank,       "Plank",           dict(length=45, width=3.6),
                                      "the plank over the drop: ride it straight"),
     (straight,    "PlankExit",       dict(length=20, rails=0.6, speed=45),
                                      "off the plank"),

@@ -47,7 +47,7 @@ PIECES = [
                                     "keep right under the third pendulum"),
     (straight,    "PlankApproach",  dict(length=25, rails=0.6, lane=0, speed=28),
                                     "slow down for the narrow plank"),
-    (plank,       "NarrowPlank",    dict(length=40, width=2.6),
+    (plank,       "NarrowPlank",    dict(length=40, width=3.0),
                                     "the narrow plank over the drop"),
     (straight,    "SeeSawApproach", dict(length=25, speed=35),
                                     "the way to the see-saw"),
