@@ -37,7 +37,7 @@ PIECES = [
                                     "cross to the left lane"),
     (pendulum,    "SecondPendulum", dict(ahead=20, side="right"),
                                     "the second pendulum, from the right"),
-    (straight,    "AlleyTwo",       dict(length=30, rails=0.6),
+    (straight,    "AlleyTwo",       dict(length=30),
                                     "keep left under the second pendulum"),
     (straight,    "AlleyCrossBack", dict(length=10, rails=0.6, lane=2.2),
                                     "cross back to the right lane"),
