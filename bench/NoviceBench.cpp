@@ -1,7 +1,8 @@
 // How a new player fares on each track: seeded rides of the rider bot with a human's limits (a
 // reaction delay, steering in taps, a misjudged speed, a late brake now and then) on bike 0, in
 // worker processes (the game keeps its ride state in globals, one ride to a process at a time).
-//   bench_novice [--rides N] [--jobs J] [--track T] [--seed S] [--list]   (--list: a line for each ride)
+//   bench_novice [--rides N] [--jobs J] [--track T] [--seed S] [--list]   (100 rides a track from seed 1
+//   over six processes by default; --list: a line for each ride)
 // prints `figure novice_finish_rate_track_N` (the share of rides that finish without a revival) and
 // `figure novice_falls_per_ride_track_N` for each track.
 #include "RiderBot.h"
@@ -62,7 +63,7 @@ void work(const std::vector<TrackRoute>& routes, const std::vector<Job>& jobs, s
 }  // namespace
 
 int main(int argc, char** argv) {
-    int rides = 50, onlyTrack = 0;
+    int rides = 100, onlyTrack = 0;
     bool list = false;
     unsigned jobsWanted = std::min(6u, std::max(1u, std::thread::hardware_concurrency()));
     std::uint32_t seed = 1;
