@@ -32,8 +32,10 @@ TRACK_MATERIALS = {
     "Pendulum": dict(texture="builtin/metal", color=[0.50, 0.52, 0.58, 1], worldUv=2, glossiness=0.6),
     "Hurdle": dict(texture="builtin/hazard", color=[1.0, 0.45, 0.40, 1], worldUv=1, glossiness=0.3),
     "Boost": dict(texture="builtin/arrows", color=[0.20, 0.85, 1.0, 1], textureScale=[2, 6]),
-    # Warning boards before a curve or a crest: bright chevrons pointing the way the road goes.
+    # Warning boards before a curve or a crest: bright chevrons pointing the way the road goes, three
+    # along a curve board's length (it stands turned on its side), across a crest board's width.
     "Chevrons": dict(texture="builtin/arrows", color=[1.0, 1.0, 1.0, 1], textureScale=[1, 3], glossiness=0.2),
+    "ChevronsUp": dict(texture="builtin/arrows", color=[1.0, 1.0, 1.0, 1], textureScale=[3, 1], glossiness=0.2),
 }
 
 
@@ -280,9 +282,10 @@ def chevron_sign(name, foot, yaw, point="right", height=1.6):
     """A warning board on a post standing at `foot` beside the road, facing a rider who comes along
     `yaw` (the scene's rotation about Y): chevrons pointing `point` ("right", "left" for a curve, "up"
     for a crest), `height` above the foot. For the eye only: nothing to hit."""
-    spin = {"right": -90, "left": 90, "up": 0}[point]
+    spin = {"right": -90, "left": 90, "up": 180}[point]
     size = (2.2, 0.9, 0.08) if point == "up" else (0.9, 2.2, 0.08)
-    board = slab("Board", size, "Chevrons", (0, height, 0), (0, 0, spin), collider=False)
+    board = slab("Board", size, "ChevronsUp" if point == "up" else "Chevrons", (0, height, 0), (0, 0, spin),
+                 collider=False)
     post = slab("Post", (0.15, height - 0.4, 0.15), "Post", (0, (height - 0.4) / 2, 0.1), collider=False)
     return {"name": name, "position": r3(foot), "rotation": [0, round(yaw, 4), 0], "children": [post, board]}
 
