@@ -376,18 +376,17 @@ def curve(t, name, s):
 
 
 def curve_chevrons(t, name, radius, turn, width, bank):
-    """Warning boards on the outside of a curve, a fifth and half way round, facing the rider coming
-    in: seen from the approach, they point the way the road turns."""
+    """A warning board on the outside of a curve, a third of the way round, facing the rider coming
+    in: seen from the approach, it points the way the road turns. One board: each is two draw calls."""
     side = 1.0 if turn > 0 else -1.0
     rx, rz = heading_right(t.h)
     cx, cz = t.x + side * rx * radius, t.z + side * rz * radius
     lift = (width / 2) * math.sin(math.radians(abs(bank)))
-    for k, share in enumerate((0.2, 0.5), 1):
-        ox, oz = heading_right(t.h + turn * share)
-        out = radius + width / 2 + 1.4
-        x, z = cx - side * ox * out, cz - side * oz * out
-        t.add(chevron_sign(f"{name}Chevrons{k}", (x, t.y, z), yaw_of(t.h), "right" if turn > 0 else "left",
-                           height=1.6 + lift))
+    ox, oz = heading_right(t.h + turn / 3)
+    out = radius + width / 2 + 1.4
+    x, z = cx - side * ox * out, cz - side * oz * out
+    t.add(chevron_sign(f"{name}Chevrons", (x, t.y, z), yaw_of(t.h), "right" if turn > 0 else "left",
+                       height=1.6 + lift))
 
 
 def loop(t, name, s):
