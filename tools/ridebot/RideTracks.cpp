@@ -1,8 +1,9 @@
 // Rides tracks on bikes with the rider bot and prints the time of each ride; exits 1 if one fails.
-//   ride_tracks [--track N] [--bike B] [--fps F] [--view V] [--shots DIR] [--trace]   (all tracks and bikes
-//   at 60 frames a second in the chase view by default; --view rides in the camera rig's view V
-//   instead; --shots rides in a 1280x720 window and saves pictures of every slowed stunt into DIR:
-//   its first frame, half a real second in, and its last)
+//   ride_tracks [--track N] [--bike B] [--fps F] [--view V] [--shots DIR] [--trace] [--human SEED]
+//   (all tracks and bikes at 60 frames a second in the chase view by default; --view rides in the
+//   camera rig's view V instead; --shots rides in a 1280x720 window and saves pictures of every
+//   slowed stunt into DIR: its first frame, half a real second in, and its last; --human rides with
+//   a human's limits drawn from SEED, revival and all)
 #include "RideSession.h"
 #include "RiderBot.h"
 #include "TrackRoute.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     bool trace = false;
     int view = 0;
     std::string shots;
+    long human = -1;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--track" && i + 1 < argc) {
@@ -43,10 +45,14 @@ int main(int argc, char** argv) {
             view = std::atoi(argv[++i]);
         } else if (a == "--shots" && i + 1 < argc) {
             shots = argv[++i];
+        } else if (a == "--human" && i + 1 < argc) {
+            human = std::atol(argv[++i]);
         } else if (a == "--trace") {
             trace = true;
         } else {
-            std::fprintf(stderr, "usage: %s [--track N] [--bike B] [--fps F] [--view V] [--shots DIR] [--trace]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--track N] [--bike B] [--fps F] [--view V] [--shots DIR] [--trace] [--human SEED]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -62,55 +68,63 @@ int main(int argc, char** argv) {
         if (onlyTrack && route.track != onlyTrack) continue;
         for (int bike = 0; bike < 4; ++bike) {
             if (onlyBike >= 0 && bike != onlyBike) continue;
-            RideSession session(MOTO_ASSETS_DIR);
-            std::unique_ptr<DesktopBackend> backend;
-            if (!shots.empty()) {
-                WindowSpec window;
-                window.title = "ride_tracks";
-                window.width = 1280;
-                window.height = 720;
-                window.vsync = false;
-                backend = DesktopBackend::create(session.engine, window, error);
-                if (!backend) {
-                    std::fprintf(stderr, "%s\n", error.c_str());
-                    return 2;
+            BotRide r;
+            if (human >= 0) {
+                HumanLimits limits;
+                limits.seed = static_cast<std::uint32_t>(human);
+                r = RiderBot::rideAsHuman(MOTO_ASSETS_DIR, route, bike, dt, limits, trace ? &std::cout : nullptr);
+                std::printf("falls %d: ", r.falls);
+            } else {
+                RideSession session(MOTO_ASSETS_DIR);
+                std::unique_ptr<DesktopBackend> backend;
+                if (!shots.empty()) {
+                    WindowSpec window;
+                    window.title = "ride_tracks";
+                    window.width = 1280;
+                    window.height = 720;
+                    window.vsync = false;
+                    backend = DesktopBackend::create(session.engine, window, error);
+                    if (!backend) {
+                        std::fprintf(stderr, "%s\n", error.c_str());
+                        return 2;
+                    }
+                    backend->renderer().addOverlay(session.ui, 0);
                 }
-                backend->renderer().addOverlay(session.ui, 0);
-            }
-            int stuntFrame = -1, stunt = 0;
-            const BotRide r = RiderBot::ride(
-                session, route, bike, dt,
-                [&] {
-                    if (BikeCameraRig* rig = BikeCameraRig::instance.get();
-                        rig && rig->currentView != view && view < rig->viewCount()) {
-                        rig->currentView = view;
-                        rig->snap();
-                    }
-                    if (!backend) return;
-                    backend->pumpEvents(session.engine);
-                    backend->present(session.engine);
-                    const bool slowed = session.engine.time().timeScale() == 0.5f;
-                    const auto shoot = [&](const char* when) {
-                        const std::string file = shots + "/track" + std::to_string(route.track) + "_bike" +
-                                                 std::to_string(bike) + "_stunt" + std::to_string(stunt) + "_" +
-                                                 when + ".png";
-                        backend->renderer().screenshot(file);
-                    };
-                    if (slowed) {
-                        ++stuntFrame;
-                        // At 60 frames a second: the start, half a real second in, near the end.
-                        if (stuntFrame == 0) shoot("start");
-                        if (stuntFrame == 30) shoot("middle");
-                        if (stuntFrame == 100) shoot("late");
-                    } else if (stuntFrame >= 0) {
-                        stuntFrame = -1;
-                        ++stunt;
-                    }
-                },
-                trace ? &std::cout : nullptr, true);
-            if (backend) {
-                backend->renderer().removeOverlay(session.ui);
-                session.engine.shutdown();
+                int stuntFrame = -1, stunt = 0;
+                r = RiderBot::ride(
+                    session, route, bike, dt,
+                    [&] {
+                        if (BikeCameraRig* rig = BikeCameraRig::instance.get();
+                            rig && rig->currentView != view && view < rig->viewCount()) {
+                            rig->currentView = view;
+                            rig->snap();
+                        }
+                        if (!backend) return;
+                        backend->pumpEvents(session.engine);
+                        backend->present(session.engine);
+                        const bool slowed = session.engine.time().timeScale() == 0.5f;
+                        const auto shoot = [&](const char* when) {
+                            const std::string file = shots + "/track" + std::to_string(route.track) + "_bike" +
+                                                     std::to_string(bike) + "_stunt" + std::to_string(stunt) + "_" +
+                                                     when + ".png";
+                            backend->renderer().screenshot(file);
+                        };
+                        if (slowed) {
+                            ++stuntFrame;
+                            // At 60 frames a second: the start, half a real second in, near the end.
+                            if (stuntFrame == 0) shoot("start");
+                            if (stuntFrame == 30) shoot("middle");
+                            if (stuntFrame == 100) shoot("late");
+                        } else if (stuntFrame >= 0) {
+                            stuntFrame = -1;
+                            ++stunt;
+                        }
+                    },
+                    trace ? &std::cout : nullptr, true);
+                if (backend) {
+                    backend->renderer().removeOverlay(session.ui);
+                    session.engine.shutdown();
+                }
             }
             // A ride that brushes an obstacle counts as failed: the route must keep clear of them.
             const bool clear = r.closestObstacle > kClearance;

@@ -8,6 +8,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Image.h"
 #include "platform/vehicles/BikeFraming.h"
 #include "platform/vehicles/MotorbikeController.h"
 #include "riding/BarrelsExplosion.h"
@@ -102,10 +103,62 @@ void watch(const MotorbikeController& bike, const std::vector<Handle<Collider>>&
 
 }  // namespace
 
-RiderBot::RiderBot(RideSession& session, const TrackRoute& route)
-    : session_(session), route_(route), waited_(route.points.size(), false) {
+RiderBot::RiderBot(RideSession& session, const TrackRoute& route, std::optional<HumanLimits> human)
+    : session_(session), route_(route), waited_(route.points.size(), false), human_(human),
+      random_(human ? human->seed : 1u) {
     for (int b = 0; b < kButtons; ++b)
         buttons_[b] = Handle<GameObject>(session_.engine.findByPath(kButtonPaths[b]));
+    if (human_) reaction_ = std::max(0.0f, human_->reaction + human_->reactionSpread * (2.0f * uniform() - 1.0f));
+}
+
+float RiderBot::uniform() {
+    // The top 24 bits: the same numbers from one seed with any standard library.
+    return static_cast<float>(random_() >> 8) * (1.0f / 16777216.0f);
+}
+
+RiderBot::Seen RiderBot::look(const Seen& now) {
+    if (!human_) return now;
+    seen_.push_back(now);
+    while (seen_.size() > 1 && seen_[1].time <= now.time - reaction_) seen_.pop_front();
+    Seen then = seen_.front();
+    if (now.time >= misjudgedUntil_) {
+        misjudged_ = human_->speedError * (2.0f * uniform() - 1.0f);
+        misjudgedUntil_ = now.time + 2.0 + 3.0 * uniform();
+    }
+    then.speed *= 1.0f + misjudged_;
+    return then;
+}
+
+void RiderBot::resume() {
+    for (int b = 0; b < kButtons; ++b) {
+        set(static_cast<Button>(b), false);
+        down_[b] = false;
+    }
+    seen_.clear();
+    nextTap_ = -1.0;
+    brakeDrawn_ = false;
+    stoppedSince_ = backUntil_ = -1.0;
+    blindRidden_ = -1.0f;
+    // Put back at a save point behind where it fell: the nearest stretch of the route so far.
+    const auto& p = route_.points;
+    const MotorbikeController* bike = session_.bike();
+    if (!bike || p.size() < 2) return;
+    const glm::vec3 at3 = bike->transform().position();
+    const glm::vec2 at(at3.x, at3.z);
+    std::size_t best = 0;
+    float nearest = 1e30f;
+    for (std::size_t i = 0; i + 1 < p.size() && i <= segment_; ++i) {
+        const glm::vec2 a = p[i].at, b = p[i + 1].at;
+        const float length2 = glm::dot(b - a, b - a);
+        const float t = length2 > 1e-6f ? std::clamp(glm::dot(at - a, b - a) / length2, 0.0f, 1.0f) : 0.0f;
+        const float d = glm::length(a + (b - a) * t - at);
+        if (d < nearest) {
+            nearest = d;
+            best = i;
+        }
+    }
+    segment_ = best;
+    for (std::size_t j = best + 1; j < waited_.size(); ++j) waited_[j] = false;
 }
 
 void RiderBot::set(Button button, bool down) {
@@ -221,13 +274,22 @@ void RiderBot::drive() {
     const Transform& t = bike->transform();
     const glm::vec3 at = t.position();
     const glm::vec3 forward3 = t.forward();
-    position_ = {at.x, at.z};
-    height_ = at.y;
-    glm::vec2 forward(forward3.x, forward3.z);
-    forward = glm::length(forward) > 1e-3f ? glm::normalize(forward) : glm::vec2(0.0f, -1.0f);
+    Seen real;
+    // A human's clock runs in real seconds: a slowed stunt gives it more time to react.
+    real.time = session_.engine.time().unscaledTime();
+    real.position = {at.x, at.z};
+    real.height = at.y;
+    glm::vec2 flat(forward3.x, forward3.z);
+    real.heading = glm::length(flat) > 1e-3f ? glm::normalize(flat) : glm::vec2(0.0f, -1.0f);
+    real.speed = bike->speed();
+    real.grounded = bike->grounded();
+    const Seen seen = look(real);
+    position_ = seen.position;
+    height_ = seen.height;
+    const glm::vec2 forward = seen.heading;
     heading_ = forward;
-    speed_ = bike->speed();
-    grounded_ = bike->grounded();
+    speed_ = seen.speed;
+    grounded_ = seen.grounded;
     const float metresPerSecond = speed_ / kReading;
 
     if (blindRidden_ >= 0.0f) {
@@ -244,14 +306,53 @@ void RiderBot::drive() {
         if (object && object->transform().localPosition().y >= p[j].waitHeight) waited_[j] = true;
     }
 
+    if (human_) {
+        // Stopped against a kerb or a wall with the gas on, a human lets go and backs off with the brake
+        // button (which reverses at a standstill), steering so that the nose swings toward the road
+        // ahead, then rides on.
+        constexpr double kStoppedFor = 3.0, kBackFor = 2.0;
+        if (real.time < backUntil_) {
+            for (Button b : {Gas, Nitro}) set(b, false);
+            set(Brake, true);
+            set(Left, backLeft_);
+            set(Right, !backLeft_);
+            return;
+        }
+        if (real.speed < 2.0f && !waiting(segment_ + 1)) {
+            if (stoppedSince_ < 0.0) stoppedSince_ = real.time;
+        } else {
+            stoppedSince_ = -1.0;
+        }
+        if (stoppedSince_ >= 0.0 && real.time - stoppedSince_ > kStoppedFor && segment_ + 1 < p.size()) {
+            stoppedSince_ = -1.0;
+            backUntil_ = real.time + kBackFor;
+            // Backing, the nose swings the other way from the steering.
+            const glm::vec2 along = p[segment_ + 1].at - p[segment_].at;
+            backLeft_ = glm::dot(along, glm::vec2(-real.heading.y, real.heading.x)) > 0.0f;
+            return;
+        }
+    }
     // Speed: gas below the target, coast around it, brake well above it (but never so slow that the
     // brake button would reverse).
     target_ = targetSpeed(position_);
     const float over = speed_ - target_;
     const bool gas = down_[Gas] ? over < 1.0f : over < -2.0f;
     // No braking on a kicker, in the air or on a landing: the bike would pitch or slide.
-    const bool brake =
-        !gas && !p[segment_].keep && metresPerSecond > 1.3f && (down_[Brake] ? over > 2.0f : over > 5.0f);
+    // A standstill is felt at once, however late or wrong the speed is judged.
+    const bool rolling = metresPerSecond > 1.3f && real.speed / kReading > 1.3f;
+    bool brake = !gas && !p[segment_].keep && rolling && (down_[Brake] ? over > 2.0f : over > 5.0f);
+    if (human_) {
+        // Now and then a human sees the need to brake a moment late.
+        if (!brake) {
+            brakeDrawn_ = false;
+        } else if (!down_[Brake]) {
+            if (!brakeDrawn_) {
+                brakeDrawn_ = true;
+                brakeFrom_ = real.time + (uniform() < human_->lateBrakeChance ? human_->lateBrake : 0.0);
+            }
+            if (real.time < brakeFrom_) brake = false;
+        }
+    }
     set(Gas, gas);
     set(Brake, brake);
     set(Nitro, gas && grounded_ && p[segment_].nitro);
@@ -261,7 +362,8 @@ void RiderBot::drive() {
     if (handsOff) {
         wantedSteer_ = 0.0f;
     } else {
-        const float ahead = std::clamp(4.0f + 0.6f * metresPerSecond, 6.0f, 24.0f);
+        // A human, slower to answer, looks further ahead, which keeps a late hand from weaving.
+        const float ahead = std::clamp(4.0f + 0.6f * metresPerSecond, 6.0f, 24.0f) * (human_ ? 1.5f : 1.0f);
         const glm::vec2 to = aimPoint(position_, ahead) - position_;
         const float distance = std::max(glm::length(to), 1.0f);
         const glm::vec2 right(-forward.y, forward.x);
@@ -276,7 +378,15 @@ void RiderBot::drive() {
             glm::mix(h.maxSteerAngle, h.highSpeedSteerAngle, std::clamp(speed_ / 100.0f, 0.0f, 1.0f));
         wantedSteer_ = std::clamp(wheel / std::max(most, 1.0f), -1.0f, 1.0f);
     }
-    steer(wantedSteer_, bike->steer());
+    if (!human_) {
+        steer(wantedSteer_, bike->steer());
+    } else if (real.time >= nextTap_) {
+        // A human steers in taps: a press or a let-go lasts a while, however little was wanted.
+        const bool left = down_[Left], right = down_[Right];
+        steer(wantedSteer_, bike->steer());
+        if (down_[Left] != left || down_[Right] != right)
+            nextTap_ = real.time + human_->tap * (0.8f + 0.6f * uniform());
+    }
 }
 
 std::string RiderBot::describe() const {
@@ -299,6 +409,97 @@ std::string RiderBot::describe() const {
         down_[Gas] ? "G" : "-", down_[Brake] ? "B" : "-", down_[Left] ? "L" : "-", down_[Right] ? "R" : "-",
         down_[Nitro] ? "N" : "-", grounded_ ? "" : " air");
     return line;
+}
+
+BotRide RiderBot::rideAsHuman(const std::string& assetsDir, const TrackRoute& route, int bike, float dt,
+                              const HumanLimits& human, std::ostream* trace) {
+    RideSession session(assetsDir);
+    BotRide result;
+    if (!session.start(route.track, bike, result.why)) return result;
+    session.frame(dt);
+    RiderBot bot(session, route, human);
+    const auto wallStart = std::chrono::steady_clock::now();
+    const auto shown = [&](const char* path) {
+        const GameObject* o = session.engine.findByPath(path);
+        return o && o->activeInHierarchy();
+    };
+    const auto fading = [&] {
+        const GameObject* o = session.engine.findByPath("Canvas/FadePanel");
+        const Image* image = o && o->activeInHierarchy() ? o->getComponent<Image>() : nullptr;
+        return image && image->color.a > 0.01f;
+    };
+    // Counted in frames: the revival offer stops the game's clock.
+    long frame = 0;
+    double slowSince = 0.0, lastTrace = -1.0, fellAt = 0.0;
+    bool down = false;
+    // Put back at a save point, a ride takes longer than a careful rider's.
+    const double limit = 2.0 * route.limit;
+    for (;; ++frame) {
+        const double now = static_cast<double>(frame) * dt;
+        result.seconds = now;
+        const GameManager* game = session.game();
+        if (game->IsLevelComplete) {
+            result.finished = true;
+            result.why.clear();
+            break;
+        }
+        const auto fell = [&] {
+            ++result.falls;
+            if (const MotorbikeController* b = session.bike()) {
+                const glm::vec3 at = b->transform().position();
+                result.fallPlaces.emplace_back(at.x, at.z);
+            }
+        };
+        if (game->IsLevelFail) {
+            // The second fall fails the ride at once, with no offer.
+            if (!down) fell();
+            result.why = "failed";
+            break;
+        }
+        if (now > limit) {
+            result.why = "out of time";
+            break;
+        }
+        const bool handling = GameManager::isTrigger || shown("Canvas/RevivalPanel") || fading();
+        if (handling && !down) {
+            down = true;
+            fell();
+            fellAt = now;
+            result.why = "fell";
+        }
+        if (down) {
+            slowSince = now;
+            // The offer is read for a moment, then taken.
+            if (shown("Canvas/RevivalPanel") && now - fellAt > 1.0) {
+                if (GameObject* revive = session.engine.findByPath("Canvas/RevivalPanel/onchanceReviveBtn"))
+                    (void)session.events.tap(*revive);
+            }
+            if (!handling && shown("Canvas/GamePlayPanel")) {
+                down = false;
+                bot.resume();
+            } else if (now - fellAt > 30.0) {
+                result.why = "no revival";
+                break;
+            }
+        } else {
+            const MotorbikeController* b = session.bike();
+            if (!b || b->speed() > 3.0f || bot.waiting(bot.progress() + 1)) slowSince = now;
+            if (now - slowSince > 10.0) {
+                result.why = "stuck";
+                break;
+            }
+            bot.drive();
+        }
+        if (trace && now - lastTrace >= 0.1) {
+            lastTrace = now;
+            char stamp[32];
+            std::snprintf(stamp, sizeof stamp, "%6.2f ", now);
+            *trace << stamp << (down ? "down " : "") << bot.describe() << '\n';
+        }
+        session.frame(dt);
+    }
+    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    return result;
 }
 
 BotRide RiderBot::ride(const std::string& assetsDir, const TrackRoute& route, int bike, float dt,

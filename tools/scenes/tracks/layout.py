@@ -16,7 +16,7 @@ track file, the row and the field named.
 import math
 import pathlib
 
-from .pieces import (RIDE_HEIGHT, ROAD_THICKNESS, ROAD_WIDTH, catch_under, checkpoint, finish_line, fireworks,
+from .pieces import (RIDE_HEIGHT, ROAD_THICKNESS, ROAD_WIDTH, catch_under, checkpoint, chevron_sign, finish_line, fireworks,
                      football, mat, r3, run_off, slab, solid, stunt_trigger, track_root, trigger)
 from .pieces import hurdle as pieces_hurdle
 from .pieces import mat as pieces_mat
@@ -249,6 +249,10 @@ def slope(t, name, s):
         raise TrackDataError(f"{t.where()}: rise must be at least 0.01 either way, not {rise:g}")
     material = s.get("material", "Ramp")
     base = t.y if rise > 0 else t.y - height
+    if rise > 0:
+        # A crest ahead: a board at the foot of the climb says so.
+        x, y, z = t.at(0, t.width / 2 + 1.4)
+        t.add(chevron_sign(name + "Chevrons", (x, y, z), yaw_of(t.h), "up"))
     x, _, z = t.at(length / 2)
     turn = 0 if rise > 0 else 180
     t.add(solid(name, f"ramp:x={width:g},y={height:g},z={length:g}", material, (x, base, z),
@@ -282,7 +286,8 @@ READING = 2.7  # the speed reading of one metre per second
 
 def jump(t, name, s):
     """A jump over a gap, shaped for a bike that takes the kicker at `takeoff` (the speed reading): the
-    kicker rises `rise` over `kick` metres and the gap is `gap` metres of air. The landing slope starts
+    kicker rises `rise` over `kick` metres and the gap is `gap` metres of air; the kicker is `width`
+    wide and the landing `landing_width` (as wide as the kicker unless set). The landing slope starts
     just under the path of a bike that leaves the lip flat and reaches past where one that is thrown
     up hardest comes down (the suspension throws a fast or heavy bike higher than the kicker's angle
     would), so every bike lands on it; the road goes on from its foot. The run-up before the kicker
@@ -293,6 +298,8 @@ def jump(t, name, s):
     rise = t.number_of(s, "rise", 1.5, minimum=0.1)
     run = t.number_of(s, "run", 80.0)
     width = t.number_of(s, "width", t.width, minimum=0.5)
+    # The landing may be wider than the kicker, to catch a bike that took off at an angle.
+    landing_width = t.number_of(s, "landing_width", width, minimum=width)
     # The run-up: the route's last stretch before the kicker at the jump's speed at least.
     covered = 0.0
     for p in reversed(t.route):
@@ -329,15 +336,15 @@ def jump(t, name, s):
     gap(t, name + "Gap", Settings({"length": gap_length, "drop": -top, "stunt": True}))
     t.route[-1]["keep"] = True
     rails = t.number_of(s, "rails", 0.9)
-    slope(t, name + "Landing", Settings({"length": length, "rise": -falling * length, "width": width,
+    slope(t, name + "Landing", Settings({"length": length, "rise": -falling * length, "width": landing_width,
                                          "rails": rails}))
     # The foot of the landing bends into the road through ever gentler slopes, so a bike that comes
     # down fast is neither thrown up nor put on its nose where it meets the road.
     steps = 6
     for i in range(1, steps + 1):
         share = 1.0 - i / (steps + 1)
-        slope(t, f"{name}RunOut{i}", Settings({"length": 5.0, "rise": -falling * share * 5.0, "width": width,
-                                               "rails": rails}))
+        slope(t, f"{name}RunOut{i}", Settings({"length": 5.0, "rise": -falling * share * 5.0,
+                                               "width": landing_width, "rails": rails}))
     # No braking until the bike has settled on the road again.
     for p in t.route[-steps - 1:]:
         p["keep"] = True
@@ -361,10 +368,25 @@ def curve(t, name, s):
     t.add(solid(name, mesh, s.get("material", t.road_material), (t.x, t.y - ROAD_THICKNESS, t.z),
                 (0, yaw_of(t.h), 0)), reach=radius)
     turn = math.radians(angle)
+    curve_chevrons(t, name, radius, turn, width, bank)
     steps = max(2, int(length / 3.0))
     for i in range(steps):
         t.way_point()
         t.advance(length / steps, 0, turn / steps)
+
+
+def curve_chevrons(t, name, radius, turn, width, bank):
+    """A warning board on the outside of a curve, a third of the way round, facing the rider coming
+    in: seen from the approach, it points the way the road turns. One board: each is two draw calls."""
+    side = 1.0 if turn > 0 else -1.0
+    rx, rz = heading_right(t.h)
+    cx, cz = t.x + side * rx * radius, t.z + side * rz * radius
+    lift = (width / 2) * math.sin(math.radians(abs(bank)))
+    ox, oz = heading_right(t.h + turn / 3)
+    out = radius + width / 2 + 1.4
+    x, z = cx - side * ox * out, cz - side * oz * out
+    t.add(chevron_sign(f"{name}Chevrons", (x, t.y, z), yaw_of(t.h), "right" if turn > 0 else "left",
+                       height=1.6 + lift))
 
 
 def loop(t, name, s):

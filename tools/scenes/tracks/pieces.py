@@ -32,6 +32,10 @@ TRACK_MATERIALS = {
     "Pendulum": dict(texture="builtin/metal", color=[0.50, 0.52, 0.58, 1], worldUv=2, glossiness=0.6),
     "Hurdle": dict(texture="builtin/hazard", color=[1.0, 0.45, 0.40, 1], worldUv=1, glossiness=0.3),
     "Boost": dict(texture="builtin/arrows", color=[0.20, 0.85, 1.0, 1], textureScale=[2, 6]),
+    # Warning boards before a curve or a crest: bright chevrons pointing the way the road goes, three
+    # along a curve board's length (it stands turned on its side), across a crest board's width.
+    "Chevrons": dict(texture="builtin/arrows", color=[1.0, 1.0, 1.0, 1], textureScale=[1, 3], glossiness=0.2),
+    "ChevronsUp": dict(texture="builtin/arrows", color=[1.0, 1.0, 1.0, 1], textureScale=[3, 1], glossiness=0.2),
 }
 
 
@@ -252,16 +256,17 @@ def valley(center, size):
 
 
 # ---- track 1 ----
-def banked_curve(name, start, spiral, angle, bank, ease_in, ease_out, width=ROAD_WIDTH, material_name="Road"):
+def banked_curve(name, start, spiral, angle, bank, ease_in, ease_out, width=ROAD_WIDTH, material_name="Road",
+                 kerb=0.0):
     """A right-hand curve from `start` (heading -Z) that tightens as it goes, one mesh leaning into it.
 
     Its heading grows with the square of the distance (s^2 / 2 spiral): a rider who keeps the steering
     button down follows it, since the button's input ramps up while held. The lean eases in over the
-    first `ease_in` metres and out over the last `ease_out`. Returns the piece, where its centre line
-    ends and points along that line, one every metre or so."""
+    first `ease_in` metres and out over the last `ease_out`; kerbs `kerb` high stand along both edges.
+    Returns the piece, where its centre line ends and points along that line, one every metre or so."""
     length = math.sqrt(2 * spiral * math.radians(angle))
     mesh = (f"curve:spiral={spiral:g},angle={angle:g},width={width:g},segments=64,bank={bank:g},"
-            f"ease={ease_in:g},easeout={ease_out:g}")
+            f"ease={ease_in:g},easeout={ease_out:g}" + (f",kerb={kerb:g}" if kerb else ""))
     piece = solid(name, mesh, material_name, (start[0], start[1] - ROAD_THICKNESS, start[2]))
     # The centre line as the mesh lays it: midpoint steps, many to the metre.
     steps = 64 * 16
@@ -289,6 +294,18 @@ def run_off(name, pos, yaw, length, width, height=1.6):
     if yaw:
         walls["rotation"] = [0, yaw, 0]
     return walls
+
+
+def chevron_sign(name, foot, yaw, point="right", height=1.6):
+    """A warning board on a post standing at `foot` beside the road, facing a rider who comes along
+    `yaw` (the scene's rotation about Y): chevrons pointing `point` ("right", "left" for a curve, "up"
+    for a crest), `height` above the foot. For the eye only: nothing to hit."""
+    spin = {"right": -90, "left": 90, "up": 180}[point]
+    size = (2.2, 0.9, 0.08) if point == "up" else (0.9, 2.2, 0.08)
+    board = slab("Board", size, "ChevronsUp" if point == "up" else "Chevrons", (0, height, 0), (0, 0, spin),
+                 collider=False)
+    post = slab("Post", (0.15, height - 0.4, 0.15), "Post", (0, (height - 0.4) / 2, 0.1), collider=False)
+    return {"name": name, "position": r3(foot), "rotation": [0, round(yaw, 4), 0], "children": [post, board]}
 
 
 def arrow_sign(name, pos):

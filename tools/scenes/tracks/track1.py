@@ -7,7 +7,7 @@ import rider  # noqa: E402  (tools/scenes is on the path)
 from .pieces import mat
 
 from .pieces import (RIDE_HEIGHT, ROAD_THICKNESS, ROAD_WIDTH, arch, arrow_sign, banked_curve, bounds_of,
-                     catch_under, checkpoint, finish_line, fireworks, football, hurdle, rails, ramp, road, road_x,
+                     catch_under, checkpoint, chevron_sign, finish_line, fireworks, football, hurdle, rails, ramp, road, road_x,
                      run_off, slab, solid, stunt_trigger, track_root)
 
 # Seconds a careful rider needs at most, on any bike.
@@ -43,6 +43,9 @@ CURVE_Z = -310.0
 # The banked curve tightens like the path of a bike at about 45 km/h whose rider holds the button down.
 CURVE_SPIRAL = 230.0
 CURVE_BANK = 12.0
+# Kerbs along both edges of the curve, high enough to turn a bike that runs wide back onto the road:
+# falling off the first track's only curve teaches nothing.
+CURVE_KERB = 0.8
 WIDE = 14.0
 
 
@@ -51,18 +54,35 @@ def curve_line():
     length = math.sqrt(2 * CURVE_SPIRAL * math.radians(90.0))
     # The lean comes in over the first third and goes out over the last fifth or so.
     return banked_curve("BankedCurve", (0.0, 0.0, CURVE_Z), CURVE_SPIRAL, 90.0, CURVE_BANK,
-                        round(length * 16.5 / 48, 2), round(length * 10.5 / 48, 2), width=WIDE)
+                        round(length * 16.5 / 48, 2), round(length * 10.5 / 48, 2), width=WIDE, kerb=CURVE_KERB)
 
 
 def route():
     """The main line at full gas (every bike clears the gap), slower from the second save point, round
     the curve and along the finish straight."""
     points = [{"at": (0.0, z), "speed": 100.0} for z in range(0, -250, -10)]
-    points += [{"at": (0.0, z), "speed": 45.0} for z in range(-250, int(CURVE_Z), -10)]
+    points += [{"at": (0.0, z), "speed": 40.0} for z in range(-250, int(CURVE_Z), -10)]
     _, (cx, _, fz), centres = curve_line()
-    points += [{"at": c, "speed": 45.0} for c in centres[1::2]]
+    points += [{"at": c, "speed": 40.0} for c in centres[1::2]]
     points += [{"at": (cx + d, fz), "speed": 70.0} for d in (0.0, 10.0, 30.0, 50.0, 70.0)]
     return points
+
+
+def curve_chevrons(centres):
+    """Warning boards on the outside (the left) of the banked curve, a fifth and half way round,
+    facing the rider coming down the approach."""
+    signs = []
+    for k, share in enumerate((0.2, 0.5), 1):
+        i = int(share * (len(centres) - 1))
+        (x0, z0), (x1, z1) = centres[i], centres[i + 1]
+        length = math.hypot(x1 - x0, z1 - z0)
+        # Left of the heading, beyond the edge and its kerb.
+        lx, lz = (z1 - z0) / length, -(x1 - x0) / length
+        out = WIDE / 2 + 1.4
+        lift = (WIDE / 2) * math.sin(math.radians(CURVE_BANK))
+        signs.append(chevron_sign(f"BankedCurveChevrons{k}", (x0 + lx * out, 0.0, z0 + lz * out), 0.0, "right",
+                                  height=1.6 + lift))
+    return signs
 
 
 def track():
@@ -70,7 +90,7 @@ def track():
     the loop, a banked curve and the finish. The main line runs straight along x = 0 up to the curve."""
     t = "Track1"
     loop_entry = (LOOP_X, 0.0, LOOP_Z)
-    curve, curve_end, _ = curve_line()
+    curve, curve_end, centres = curve_line()
     cx, fz = curve_end[0], curve_end[2]
     plaza_x = (PLAZA_X[0] + PLAZA_X[1]) / 2
     pieces = [
@@ -79,12 +99,16 @@ def track():
         slab("StartLine", (ROAD_WIDTH, 0.02, 0.6), "Chequer", (0, 0.01, 0), collider=False),
         arch("StartArch", (0, 0, 0), 0, "Chequer"),
         rails("StartRails", 12.0, -30.0),
-        # Rollers: a table-top to get a feel for the bike while it is still slow.
+        # Rollers: a table-top to get a feel for the bike while it is still slow; a board warns of them.
+        chevron_sign("RollerChevrons", (ROAD_WIDTH / 2 + 1.4, 0.0, -24.0), 0.0, "up"),
         ramp("RollerUp", -30.0, 5.0, 0.8),
         slab("RollerTop", (ROAD_WIDTH, 0.8, 8.0), "Road", (0, 0.4, -39.0)),
         ramp("RollerDown", -43.0, 5.0, 0.8, down=True),
         road("RollerRunOut", -30.0, KICKER_Z - 6.0),
-        # A kicker before the gap: full gas from the start clears the gap.
+        # A kicker before the gap: full gas from the start clears the gap. Boards on both sides say a
+        # jump is coming.
+        chevron_sign("KickerChevronsLeft", (-ROAD_WIDTH / 2 - 1.4, 0.0, KICKER_Z + 12.0), 0.0, "up"),
+        chevron_sign("KickerChevronsRight", (ROAD_WIDTH / 2 + 1.4, 0.0, KICKER_Z + 12.0), 0.0, "up"),
         ramp("KickerBeforeGap", KICKER_Z, 6.0, 1.5),
         # The gap itself is empty air; the landing ramp catches the bike on its way down.
         ramp("LandingRamp", GAP_END_Z, LANDING[0], LANDING[1], down=True),
@@ -114,11 +138,14 @@ def track():
         # On the plaza's left strip between its two hurdles: a log for whoever rides there at speed.
         rider.log("Log", (-4.6, 0.0, -220.0), 2.4, mat("Ramp")),
         road("CurveApproach", PLAZA_Z[1], CURVE_Z, width=WIDE),
+        # Kerbs along the approach: the rider who cuts in early toward the curve stays on the road.
+        rails("CurveApproachRails", PLAZA_Z[1], CURVE_Z, width=WIDE),
         # The second save point, where the plaza narrows to the curve approach.
         checkpoint("SecondSavePoint", (0, RIDE_HEIGHT, SECOND_SAVE_Z), save=True, width=WIDE),
         arch("SecondSavePointArch", (0, 0, SECOND_SAVE_Z), 0, "SavePaint", width=WIDE),
         # The banked curve to the right: brake before it, steer through it.
         curve,
+        *curve_chevrons(centres),
         # The finish straight along +X; walls and a tyre wall hold the bike that rolls on past the line.
         road_x("FinishStraight", cx - 0.5, cx + 100.0, fz, width=WIDE),
         finish_line("FinishLine", (cx + 10.0, RIDE_HEIGHT, fz), -90, f"{t}/FireWorksAndCamere", width=WIDE),
