@@ -27,10 +27,26 @@ SHRINK = 3
 WIDTH, HEIGHT = 342, 240
 
 
+# Degrees the bike is turned on the road for its card (+ to the left), so that the chase camera takes
+# in what the world shows off: the hills beside the loop, the pyramids, the volcano.
+TURN = {1: 30, 2: 0, 3: 0, 4: 0, 5: 10, 6: -45}
+# The chase camera stands further back and higher than in the ride: more of the world, the bike small;
+# on track 2 the road behind the bike climbs, and the camera stays close over it.
+CHASE = {2: (6.0, 2.6)}
+CHASE_DISTANCE, CHASE_HEIGHT = 11.0, 4.5
+
+
 def card_scenario(number, picture):
     """The track's picture scenario with the buttons hidden and only the show piece photographed."""
     lines = []
     for line in tracks.shot_scenario(number).splitlines():
+        if line.startswith("set Bike") and " rotation " in line:
+            yaw = float(line.split("[")[1].split(",")[1]) + TURN[number]
+            lines.append(line.split(" rotation ")[0] + f" rotation [0, {yaw:.2f}, 0]")
+            distance, height = CHASE.get(number, (CHASE_DISTANCE, CHASE_HEIGHT))
+            lines.append(f"set @BikeCameraRig distance {distance:g}")
+            lines.append(f"set @BikeCameraRig height {height:g}")
+            continue
         if line.startswith("screenshot"):
             if "stunt" in line:
                 lines.append("set Canvas/GamePlayPanel active false")

@@ -81,8 +81,8 @@ WORLDS = {
         materials={"Rock": ("Lit", "builtin/asphalt", (0.24, 0.19, 0.19)),
                    "Crags": ("Lit", "builtin/asphalt", (0.30, 0.24, 0.24)),
                    "Lava": ("Unlit", None, (1.0, 0.45, 0.08))},
-        rings=[ring(VOLCANO, "Rock", 1, 60, 480, 220, seed=61, start=90, arc=1),
-               ring(LAVA, "Lava", 1, 60, 480, 220, seed=61, start=90, arc=1),
+        rings=[ring(VOLCANO, "Rock", 1, 240, 440, 240, seed=61, start=90, arc=1),
+               ring(LAVA, "Lava", 1, 240, 440, 240, seed=61, start=90, arc=1),
                ring(HILLS, "Crags", 24, 40, 160, 70, depth=120, vary=0.45, seed=62)]),
 }
 
