@@ -198,11 +198,12 @@ void block(Faces& f, const Piece& p) {
 }
 
 void windows(Faces& f, const Piece& p) {
-    // Rows of lit windows a little out from each wall; about half of them lit.
+    // Rows of lit windows a little out from each wall, two in five of them lit; far off, a window
+    // is a whole floor high.
     Dice dice(p.seed ^ 0x5bd1e995u);
     const auto foot = blockCorners(p, 0.0f);
-    const float floorHeight = 4.0f;
-    const int floors = std::max(1, static_cast<int>((p.height - 4.0f) / floorHeight));
+    const float floorHeight = 6.0f;
+    const int floors = std::max(1, static_cast<int>((p.height - 6.0f) / floorHeight));
     for (int side = 0; side < 4; ++side) {
         const glm::vec3 a = foot[static_cast<std::size_t>(side)];
         const glm::vec3 b = foot[static_cast<std::size_t>((side + 1) % 4)];
@@ -213,7 +214,7 @@ void windows(Faces& f, const Piece& p) {
         const glm::vec3 step = (b - a) / static_cast<float>(columns);
         for (int row = 0; row < floors; ++row) {
             for (int col = 0; col < columns; ++col) {
-                if (dice.next() < 0.5f) continue;
+                if (dice.next() < 0.6f) continue;
                 const glm::vec3 left = a + step * (static_cast<float>(col) + 0.25f) + out * 0.3f;
                 const glm::vec3 right = a + step * (static_cast<float>(col) + 0.75f) + out * 0.3f;
                 const float y0 = 3.0f + floorHeight * static_cast<float>(row), y1 = y0 + floorHeight * 0.55f;
