@@ -103,8 +103,8 @@ glm::vec3 turned(glm::vec3 v, float yaw) {
 }
 
 /// A ring of `sides` points round `centre` of radius `r` at height y, each radius varied by `jag`.
-std::vector<glm::vec3> ring(glm::vec3 centre, float r, float y, int sides, float jag, Dice& dice, float stretch = 1.0f,
-                            float yaw = 0.0f) {
+std::vector<glm::vec3> ring(glm::vec3 centre, float r, float y, int sides, float jag, Dice& dice,
+                            float stretch = 1.0f, float yaw = 0.0f) {
     std::vector<glm::vec3> out;
     for (int k = 0; k < sides; ++k) {
         const float a = 2.0f * kPi * static_cast<float>(k) / static_cast<float>(sides);
@@ -115,8 +115,8 @@ std::vector<glm::vec3> ring(glm::vec3 centre, float r, float y, int sides, float
 }
 
 /// The sides between two rings of points, and a cap on the upper one unless it is open.
-void frustum(Faces& f, const std::vector<glm::vec3>& low, const std::vector<glm::vec3>& high, glm::vec3 centre,
-             bool cap) {
+void frustum(Faces& f, const std::vector<glm::vec3>& low, const std::vector<glm::vec3>& high,
+             glm::vec3 centre, bool cap) {
     const std::size_t n = low.size();
     for (std::size_t k = 0; k < n; ++k) {
         const std::size_t j = (k + 1) % n;
@@ -239,7 +239,8 @@ void volcano(Faces& f, const Piece& p) {
     frustum(f, knee, rim, c, false);
     // The crater's inside slopes down to the lava.
     std::vector<glm::vec3> floor;
-    for (const glm::vec3& q : rim) floor.push_back(c + (q - c) * glm::vec3(0.6f, 1.0f, 0.6f) - glm::vec3(0, p.height * 0.06f, 0));
+    for (const glm::vec3& q : rim)
+        floor.push_back(c + (q - c) * glm::vec3(0.6f, 1.0f, 0.6f) - glm::vec3(0, p.height * 0.06f, 0));
     for (std::size_t k = 0; k < rim.size(); ++k) {
         const std::size_t j = (k + 1) % rim.size();
         const glm::vec3 mid = (rim[k] + rim[j]) * 0.5f;
@@ -254,7 +255,8 @@ void lava(Faces& f, const Piece& p) {
     const float top = p.height * 0.95f;
     const int sides = 14;
     for (int k = 0; k < sides; ++k) {
-        const float a0 = 2.0f * kPi * static_cast<float>(k) / sides, a1 = 2.0f * kPi * static_cast<float>(k + 1) / sides;
+        const float a0 = 2.0f * kPi * static_cast<float>(k) / sides,
+                    a1 = 2.0f * kPi * static_cast<float>(k + 1) / sides;
         const float pool = r * kRim * 0.62f;
         f.triangle(c + glm::vec3(0, top, 0), c + glm::vec3(std::cos(a0) * pool, top, std::sin(a0) * pool),
                    c + glm::vec3(std::cos(a1) * pool, top, std::sin(a1) * pool), glm::vec3(0, 1, 0));
@@ -278,8 +280,8 @@ void lava(Faces& f, const Piece& p) {
         for (std::size_t s = 0; s + 1 < spine.size(); ++s) {
             const float w0 = r * 0.014f * (1.0f + static_cast<float>(s) * 0.6f);
             const float w1 = r * 0.014f * (1.0f + static_cast<float>(s + 1) * 0.6f);
-            f.quad(spine[s] - side * w0, spine[s] + side * w0, spine[s + 1] + side * w1, spine[s + 1] - side * w1,
-                   dir + glm::vec3(0, 1, 0));
+            f.quad(spine[s] - side * w0, spine[s] + side * w0, spine[s + 1] + side * w1,
+                   spine[s + 1] - side * w1, dir + glm::vec3(0, 1, 0));
         }
     }
 }
@@ -290,7 +292,8 @@ void mesa(Faces& f, const Piece& p) {
     const auto foot = ring(p.at, r, -kFoot, 8, 0.2f, dice, 1.4f, p.yaw);
     const auto ledge = ring(p.at, r * 0.8f, p.height * 0.35f, 8, 0.15f, dice, 1.4f, p.yaw);
     std::vector<glm::vec3> top;
-    for (const glm::vec3& q : ledge) top.push_back(p.at + (q - p.at) * glm::vec3(0.85f, 1.0f, 0.85f) + glm::vec3(0, p.height * 0.65f, 0));
+    for (const glm::vec3& q : ledge)
+        top.push_back(p.at + (q - p.at) * glm::vec3(0.85f, 1.0f, 0.85f) + glm::vec3(0, p.height * 0.65f, 0));
     frustum(f, foot, ledge, p.at, false);
     frustum(f, ledge, top, p.at, true);
 }
@@ -302,14 +305,30 @@ std::shared_ptr<const MeshData> buildScenery(const SceneryLayout& layout) {
     Faces f(*mesh);
     for (const Piece& p : lay(layout)) {
         switch (layout.shape) {
-            case SceneryShape::Hill: hill(f, p); break;
-            case SceneryShape::Mound: mound(f, p); break;
-            case SceneryShape::Pyramid: pyramid(f, p); break;
-            case SceneryShape::Block: block(f, p); break;
-            case SceneryShape::Mesa: mesa(f, p); break;
-            case SceneryShape::Volcano: volcano(f, p); break;
-            case SceneryShape::Windows: windows(f, p); break;
-            case SceneryShape::Lava: lava(f, p); break;
+            case SceneryShape::Hill:
+                hill(f, p);
+                break;
+            case SceneryShape::Mound:
+                mound(f, p);
+                break;
+            case SceneryShape::Pyramid:
+                pyramid(f, p);
+                break;
+            case SceneryShape::Block:
+                block(f, p);
+                break;
+            case SceneryShape::Mesa:
+                mesa(f, p);
+                break;
+            case SceneryShape::Volcano:
+                volcano(f, p);
+                break;
+            case SceneryShape::Windows:
+                windows(f, p);
+                break;
+            case SceneryShape::Lava:
+                lava(f, p);
+                break;
         }
     }
     return mesh;
