@@ -57,7 +57,11 @@ void ChangePlayerInGamePlayTest::onCreated() {
     hideLevels();
     showEntry(Players, PlayerNumber);
     showEntry(Levels, LevelNumber - 1);
-    if (Material* sky = SkyBoxe.get()) RenderSettings::setSkybox(sky);
+    // Each track has its own sky when the scene lists one per track; else the one sky serves all.
+    const auto level = static_cast<std::size_t>(LevelNumber - 1);
+    Material* sky = level < SkyBoxes.size() ? SkyBoxes[level].get() : nullptr;
+    if (!sky) sky = SkyBoxe.get();
+    if (sky) RenderSettings::setSkybox(sky);
     showEntry(RainSmoke, LevelNumber - 1);
 }
 

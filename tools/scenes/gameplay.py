@@ -17,7 +17,7 @@ import looks  # noqa: E402
 import rider  # noqa: E402
 from menu import (BUTTON_BLUE, GOLD, GREEN, GREY, MIDDLE_CENTER, PANEL, WHITE,  # noqa: E402
                   button, label, node, rect, stretch, tilt_calibration)
-from tracks import tracks  # noqa: E402
+from tracks import skies, tracks  # noqa: E402
 
 RED = [0.80, 0.20, 0.20, 1]
 HUD = [0.15, 0.18, 0.25, 0.65]
@@ -390,12 +390,12 @@ def main_scene():
         "Players": [f"Bike{i}" for i in range(4)],
         "Levels": [f"Track{i}" for i in range(1, 7)],
         "SkyBoxe": "Materials/Sky",
+        "SkyBoxes": skies(),
         "RainSmoke": [f"MainCam/Weather/{w['name']}" for w in weather()],
     }
     return {"objects": [
         materials(),
-        {"name": "Sun", "rotation": [-0.436, 0.258, 0.132, 0.852], "components": [
-            {"Light": {"color": [1, 0.96, 0.88, 1], "intensity": 1.0, "ambientColor": [0.38, 0.42, 0.5, 1]}}]},
+        # Each track's sun is in its world (tools/scenes/tracks/worlds.py).
         # The set-up comes first: its created hook shows the chosen bike and track before anything starts.
         {"name": "ChangePlayer", "components": [{"ChangePlayerInGamePlayTest": setup}]},
         {"name": bikes.MATERIAL_ROOT, "children": bikes.materials()},

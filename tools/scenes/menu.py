@@ -3,7 +3,8 @@
 
 The scene is data; this script is where its layout is kept readable. Run it after a change:
     python3 tools/scenes/menu.py
-The pictures it names (flags, track cards, the lock) are drawn by tools/textures/pictures.py.
+The pictures it names are drawn by tools/textures/pictures.py (flags, the lock) and photographed
+from the tracks by tools/textures/track_cards.py (the track cards).
 """
 import json
 import math

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the menu's pictures into assets/textures/: the thirteen country flags of the profile, a
-small picture of each track for the track list, the lock of a closed track, the completion
-panel's star and the default profile picture.
+"""Draws the menu's pictures into assets/textures/: the thirteen country flags of the profile, the
+lock of a closed track, the completion panel's star and the default profile picture. The track
+list's pictures are photographed from the tracks themselves (tools/textures/track_cards.py).
 
 Everything is drawn here from shapes (no fonts, no downloads), supersampled for smooth edges and
 written as PNG, so the output is the same on every machine. Run it after a change:
@@ -273,87 +273,6 @@ FLAGS = [("australia", australia), ("brazil", brazil), ("china", china), ("engla
          ("pakistan", pakistan), ("russia", russia), ("spain", spain), ("usa", usa)]
 
 
-# ---- track pictures: each track's look and its signature stunt ----
-
-TW, TH = 192, 128
-
-TRACKS = [
-    # (sky top, sky bottom, ground, road, feature)
-    ("3d7fd6", "bfe3ff", "4f9a3c", "5a5a60", "ramp"),      # 1: green hills, a first kicker
-    ("e9a94b", "fce3a6", "d9a35c", "6b5a48", "loop"),      # 2: desert, the loop
-    ("6aa6d8", "dcecf7", "9b6b43", "4e4e55", "gap"),       # 3: canyon, a jump over the gap
-    ("101a3c", "3a3f75", "2b2f3a", "3c3c44", "barrels"),   # 4: night in the city, barrels
-    ("8fb8e8", "f0f6ff", "eef3f8", "7a8796", "ramps"),     # 5: snow, two ramps in a row
-    ("3a1b24", "b3452c", "3d2a26", "2e2a2a", "spiral"),    # 6: volcano, the spiral
-]
-
-
-def road(c, ground_y):
-    """A road running from the bottom left into the distance."""
-    c.polygon([(TW * 0.02, TH), (TW * 0.48, TH), (TW * 0.62, ground_y), (TW * 0.54, ground_y)], hex_colour("dddddd"))
-    c.polygon([(TW * 0.06, TH), (TW * 0.44, TH), (TW * 0.6, ground_y), (TW * 0.56, ground_y)], c.road)
-    for i in range(5):
-        t0, t1 = i / 5, i / 5 + 0.08
-        x = lambda t: TW * (0.25 + 0.33 * t)
-        y = lambda t: TH - (TH - ground_y) * t
-        c.line(x(t0), y(t0), x(t1), y(t1), 2.0 * (1 - t0) + 0.5, hex_colour("ffd23c"))
-
-
-def track_picture(index, scenery):
-    top, bottom, ground, tarmac, feature = scenery
-    c = Canvas(TW, TH, ss=3)
-    horizon = TH * 0.5
-    c.gradient(0, horizon, hex_colour(top), hex_colour(bottom))
-    c.rect(0, horizon, TW, TH, hex_colour(ground))
-    c.road = hex_colour(tarmac)
-    stripe = hex_colour("e03a2a")
-    if feature in ("ramp", "ramps"):
-        # Distant hills or snow drifts.
-        for x, r in ((0.15, 0.25), (0.45, 0.3), (0.85, 0.22)):
-            c.circle(TW * x, horizon + TH * 0.08, TH * r, hex_colour(ground) if feature == "ramp" else hex_colour("ffffff"))
-        road(c, horizon)
-        for k, (x, y) in enumerate(((0.34, 0.82), (0.52, 0.62)) if feature == "ramps" else ((0.4, 0.76),)):
-            s = 1.0 - 0.35 * k
-            c.polygon([(TW * x - 22 * s, TH * y), (TW * x + 22 * s, TH * y), (TW * x + 22 * s, TH * y - 18 * s)], stripe)
-            c.rect(TW * x + 18 * s, TH * y - 18 * s, TW * x + 22 * s, TH * y, hex_colour("8c1d14"))
-    elif feature == "loop":
-        c.circle(TW * 0.15, horizon - 4, 10, hex_colour("fff4c2"))
-        for x in (0.08, 0.8, 0.92):
-            c.polygon([(TW * x - 14, horizon), (TW * x + 14, horizon), (TW * x, horizon - 16)], hex_colour("c48b47"))
-        road(c, horizon)
-        c.ring(TW * 0.66, TH * 0.5, TH * 0.2, TH * 0.27, c.road)
-        c.ring(TW * 0.66, TH * 0.5, TH * 0.255, TH * 0.27, stripe)
-    elif feature == "gap":
-        c.polygon([(0, horizon), (TW * 0.3, TH * 0.2), (TW * 0.42, horizon)], hex_colour("b5784a"))
-        c.polygon([(TW * 0.6, horizon), (TW * 0.85, TH * 0.15), (TW, horizon)], hex_colour("a86d40"))
-        road(c, horizon)
-        c.polygon([(TW * 0.2, TH * 0.72), (TW * 0.62, TH * 0.58), (TW * 0.7, TH * 0.66), (TW * 0.28, TH * 0.84)],
-                  hex_colour("3b2416"))
-        c.polygon([(TW * 0.1, TH * 0.86), (TW * 0.3, TH * 0.86), (TW * 0.3, TH * 0.76)], stripe)
-    elif feature == "barrels":
-        for i, (x, w, hgt) in enumerate(((0.02, 0.14, 0.35), (0.18, 0.1, 0.25), (0.7, 0.12, 0.4), (0.84, 0.14, 0.3))):
-            c.rect(TW * x, horizon - TH * hgt, TW * (x + w), horizon, hex_colour("1c2030"))
-            for wy in range(3):
-                c.rect(TW * (x + 0.02), horizon - TH * hgt + 6 + wy * 10, TW * (x + 0.05), horizon - TH * hgt + 10 + wy * 10,
-                       hex_colour("ffd66b"))
-        road(c, horizon)
-        for x, y in ((0.36, 0.8), (0.44, 0.8), (0.4, 0.72)):
-            c.rect(TW * x - 5, TH * y - 8, TW * x + 5, TH * y + 4, hex_colour("2f6fd0"))
-            c.rect(TW * x - 5, TH * y - 5, TW * x + 5, TH * y - 3, hex_colour("dddddd"))
-    elif feature == "spiral":
-        c.polygon([(TW * 0.3, horizon), (TW * 0.5, TH * 0.12), (TW * 0.6, TH * 0.12), (TW * 0.8, horizon)],
-                  hex_colour("4a2a22"))
-        c.polygon([(TW * 0.5, TH * 0.12), (TW * 0.6, TH * 0.12), (TW * 0.56, TH * 0.22), (TW * 0.53, TH * 0.2)],
-                  hex_colour("ff7a1a"))
-        c.circle(TW * 0.55, TH * 0.08, 6, hex_colour("ffb347", 0.7))
-        road(c, horizon)
-        c.ring(TW * 0.3, TH * 0.62, TH * 0.12, TH * 0.17, c.road)
-        c.ring(TW * 0.3, TH * 0.62, TH * 0.155, TH * 0.17, hex_colour("ff7a1a"))
-    # A frame, so the picture reads as a card.
-    c.fill(lambda x, y: x < 2 or y < 2 or x > TW - 2 or y > TH - 2, hex_colour("ffffff", 0.8))
-    c.save(OUT / "tracks" / f"track{index + 1}.png")
-
-
 # ---- small pictures ----
 
 def lock_picture():
@@ -406,8 +325,6 @@ def main():
         c = Canvas(FW, FH)
         draw(c)
         c.save(OUT / "flags" / f"{name}.png")
-    for i, scenery in enumerate(TRACKS):
-        track_picture(i, scenery)
     lock_picture()
     coin_picture()
     star_picture()

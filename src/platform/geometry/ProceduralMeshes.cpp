@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/geometry/MeshLibrary.h"
+#include "platform/geometry/SceneryMeshes.h"
 
 #include <glm/gtc/constants.hpp>
 
@@ -925,6 +926,34 @@ std::shared_ptr<const MeshData> digits(std::string_view name, std::string_view a
     return b.finish();
 }
 
+std::shared_ptr<const MeshData> scenery(std::string_view name, std::string_view args) {
+    const Params p(name, args,
+                   {{"shape", 0, 0, 7, true},
+                    {"count", 8, 1, 400, true},
+                    {"rx", 300, 0, kBig},
+                    {"rz", 0, 0, kBig},
+                    {"depth", 0, 0, kBig},
+                    {"from", 0, -360, 360},
+                    {"arc", 360, kTiny, 360},
+                    {"size", 60, kTiny, kBig},
+                    {"height", 30, kTiny, kBig},
+                    {"vary", 0.3f, 0, 0.9f},
+                    {"seed", 1, 0, 100000, true}});
+    SceneryLayout l;
+    l.shape = static_cast<SceneryShape>(p.integer("shape"));
+    l.count = p.integer("count");
+    l.rx = p["rx"];
+    l.rz = p["rz"] > 0.0f ? p["rz"] : p["rx"];
+    l.depth = p["depth"];
+    l.from = p["from"];
+    l.arc = p["arc"];
+    l.size = p["size"];
+    l.height = p["height"];
+    l.vary = p["vary"];
+    l.seed = p.integer("seed");
+    return buildScenery(l);
+}
+
 using Family = std::function<std::shared_ptr<const MeshData>(std::string_view name, std::string_view args)>;
 
 const std::map<std::string, Family, std::less<>>& families() {
@@ -933,7 +962,7 @@ const std::map<std::string, Family, std::less<>>& families() {
         {"cylinder", cylinder}, {"sphere", sphere},       {"curve", curve}, {"loop", loop},
         {"halfpipe", halfpipe}, {"rail", rail},           {"tyre", tyre},   {"capsule", capsule},
         {"helmet", helmet},     {"treadtyre", treadTyre}, {"rim", rim},     {"tubes", tubes},
-        {"digits", digits},
+        {"digits", digits},     {"scenery", scenery},
     };
     return table;
 }

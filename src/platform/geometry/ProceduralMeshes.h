@@ -76,6 +76,12 @@ class MeshLibrary;
 ///                                              a race number in seven-segment strokes, centred,
 ///                                              read from the front (-Z); closed pieces
 ///
+/// Far scenery round a track, one mesh for a whole ring of pieces (see SceneryMeshes.h):
+///   scenery    shape=0 count=8 rx=300 rz=rx depth=0 from=0 arc=360 size=60 height=30 vary=0.3 seed=1
+///                                              shape 0 hills, 1 dunes, 2 pyramids, 3 buildings,
+///                                              4 mesas, 5 a volcano, 6 the buildings' lit windows,
+///                                              7 the volcano's lava; flat faces, feet under y = 0
+///
 /// Examples: "box", "box:x=2,y=0.5,z=8", "ramp:y=2,z=6", "loop:radius=6,width=4,segments=64".
 void addProceduralMeshes(MeshLibrary& library);
 

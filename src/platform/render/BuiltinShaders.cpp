@@ -172,6 +172,10 @@ uniform vec3 uGround;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform int uOctaves;
+// 1 is a fair-weather sky's cloud, 0 none, 2 overcast; a shade of 1 darkens them to a storm's.
+uniform float uClouds;
+uniform float uCloudShade;
+uniform float uStars;
 out vec4 fragColor;
 
 float hash(vec2 p) {
@@ -212,9 +216,21 @@ void main() {
     if (h > 0.0) {
         // A layer of cloud overhead, seen flatter towards the horizon, where it thins out.
         vec2 q = r.xz / (h + 0.12) * 1.6;
-        float cover = smoothstep(0.42, 0.78, clouds(q));
+        float low = 0.42 + (1.0 - uClouds) * 0.3;
+        float cover = uClouds > 0.01 ? smoothstep(low, low + 0.36, clouds(q)) : 0.0;
         float thick = smoothstep(0.5, 0.95, clouds(q * 1.1 + vec2(3.3, 1.7)));
-        vec3 cloud = mix(vec3(1.0), vec3(0.72, 0.75, 0.82), thick * 0.7) + uSunColor * pow(towardsSun, 6.0) * 0.25;
+        vec3 cloud = mix(vec3(1.0), vec3(0.72, 0.75, 0.82), thick * 0.7);
+        cloud = mix(cloud, (uHorizon * 0.6 + uTop * 0.25) * (1.0 - thick * 0.35), uCloudShade);
+        cloud += uSunColor * pow(towardsSun, 6.0) * 0.25;
+        // Stars in the clear patches of a night sky: a point in one cell of a grid in a hundred.
+        if (uStars > 0.0) {
+            vec3 g = r * 160.0;
+            vec3 cell = floor(g);
+            float pick = hash(cell.xy + vec2(cell.z * 3.71, cell.z * 1.37));
+            vec3 spot = fract(g) - 0.5;
+            float star = step(0.985, pick) * smoothstep(0.16, 0.0, length(spot.xy)) * (0.5 + 0.5 * fract(pick * 97.0));
+            col += vec3(star) * uStars * smoothstep(0.02, 0.2, h);
+        }
         col = mix(col, cloud, cover * smoothstep(0.0, 0.18, h) * 0.9);
     }
     col += uSunColor * (pow(towardsSun, 900.0) * 2.0 + pow(towardsSun, 10.0) * 0.18);

@@ -19,7 +19,9 @@ enum class MaterialShader { Lit, Unlit, Transparent, Sky };
 ///
 /// The sky shader reads the colours "_TopColor", "_HorizonColor" and "_GroundColor", the float
 /// "_Rotation", degrees about the world's up axis, and "_HazeDistance", the metres over which the
-/// haze takes about two thirds of the view (0 for none). Lit surfaces read "_Glossiness" (0 matt
+/// haze takes about two thirds of the view (0 for none), "_Clouds" (1 when unset: fair weather, 0
+/// none, 2 overcast), "_CloudShade" (0 white to 1 a storm's dark cloud) and "_Stars" (0 none to 1
+/// a clear night's). Lit surfaces read "_Glossiness" (0 matt
 /// to 1 polished) and "_WorldUv": metres per repeat of the texture laid from the world instead
 /// of the mesh's own coordinates (0 keeps those).
 class Material final : public Component {

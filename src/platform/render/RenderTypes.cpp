@@ -48,6 +48,15 @@ void registerRenderTypes(Registry& registry) {
         .computed<float>(
             "hazeDistance", [](Material& m) { return m.getFloat("_HazeDistance"); },
             [](Material& m, const float& v) { m.setFloat("_HazeDistance", v); })
+        .computed<float>(
+            "clouds", [](Material& m) { return m.getFloat("_Clouds"); },
+            [](Material& m, const float& v) { m.setFloat("_Clouds", v); })
+        .computed<float>(
+            "cloudShade", [](Material& m) { return m.getFloat("_CloudShade"); },
+            [](Material& m, const float& v) { m.setFloat("_CloudShade", v); })
+        .computed<float>(
+            "stars", [](Material& m) { return m.getFloat("_Stars"); },
+            [](Material& m, const float& v) { m.setFloat("_Stars", v); })
         .computed<glm::vec4>(
             "topColor", [](Material& m) { return m.getColor("_TopColor"); },
             [](Material& m, const glm::vec4& v) { m.setColor("_TopColor", v); })

@@ -57,6 +57,9 @@ constexpr int kShadowUnit = 1;
 constexpr float kExposure = 1.1f;
 // Haze: metres over which it takes about two thirds of the view, unless the sky says otherwise.
 constexpr float kHazeDistance = 450.0f;
+// Pieces whose bounding radius is under this share of their distance are left out: at a 60 degree
+// lens on a 1080 line screen they would be under five pixels across, and mostly lost in the haze.
+constexpr float kSmallestSeen = 0.0025f;
 
 /// The surface program's uniforms, looked up once.
 struct SurfaceUniforms {
@@ -212,6 +215,9 @@ struct Renderer::Impl {
         glm::vec3 ground{0.36f, 0.34f, 0.31f};
         float rotation = 0.0f;
         float hazeDistance = kHazeDistance;
+        float clouds = 1.0f;
+        float cloudShade = 0.0f;
+        float stars = 0.0f;
     };
 
     static SkyLook skyLook() {
@@ -221,6 +227,9 @@ struct Renderer::Impl {
             s.ground = m->getColor("_GroundColor");
             s.rotation = m->getFloat("_Rotation");
             if (m->hasFloat("_HazeDistance")) s.hazeDistance = m->getFloat("_HazeDistance");
+            if (m->hasFloat("_Clouds")) s.clouds = m->getFloat("_Clouds");
+            s.cloudShade = m->getFloat("_CloudShade");
+            s.stars = m->getFloat("_Stars");
         }
         return s;
     }
@@ -254,6 +263,9 @@ struct Renderer::Impl {
         const glm::vec3 sun = sunColor();
         glUniform3fv(sky->uniform("uSunColor"), 1, glm::value_ptr(sun));
         glUniform1i(sky->uniform("uOctaves"), quality.cloudOctaves);
+        glUniform1f(sky->uniform("uClouds"), look.clouds);
+        glUniform1f(sky->uniform("uCloudShade"), look.cloudShade);
+        glUniform1f(sky->uniform("uStars"), look.stars);
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
@@ -318,6 +330,7 @@ struct Renderer::Impl {
 
     void drawMeshes(const Camera& cam, const glm::mat4& viewProj, bool transparentPass) {
         const Frustum frustum(viewProj);
+        const glm::vec3 eye = cam.transform().position();
         bool prepared = false;
         for (MeshRenderer* r : renderers) {
             if (!cam.draws(r->gameObject())) continue;
@@ -329,8 +342,10 @@ struct Renderer::Impl {
             const glm::mat4& model = r->transform().localToWorld();
             const glm::vec3 centre = glm::vec3(model * glm::vec4(g->centre, 1.0f));
             const glm::vec3 s = r->transform().lossyScale();
-            if (!frustum.touches(centre, g->radius * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)})))
-                continue;
+            const float radius = g->radius * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+            if (!frustum.touches(centre, radius)) continue;
+            // A piece a pixel or two across far off in the haze is not worth its draw.
+            if (!cam.orthographic && radius < glm::distance(centre, eye) * kSmallestSeen) continue;
             if (!prepared) {
                 prepared = true;
                 prepareSurfaces(cam, viewProj, transparentPass);

@@ -1,13 +1,14 @@
 """The six tracks of the ride scene, each in its own module as a table of pieces with its route.
 
-    tracks()        the scene objects: the track pieces' materials, then Track1 .. Track6
+    tracks()        the scene objects: the track pieces' and the worlds' materials, then Track1 .. Track6,
+                    each in its own world (worlds.py)
     routes_text()   the route of every track as the rider bot reads it (tools/scenes/routes.py)
     listing()       every track as a table of its pieces: where each starts and what it is
     shot_scenario() the scenario that photographs a track in a window (tools/scenes/routes.py)
 """
 import functools
 
-from . import track1, track2, track3, track4, track5, track6
+from . import track1, track2, track3, track4, track5, track6, worlds
 from .layout import TrackDataError  # noqa: F401  (raised for a bad number in a table)
 from .pieces import track_materials
 
@@ -21,15 +22,13 @@ def layout(number):
 
 
 def tracks():
-    return [
-        track_materials(),
-        track1.track(),
-        layout(2).root(),
-        layout(3).root(),
-        layout(4).root(),
-        layout(5).root(),
-        layout(6).root(),
-    ]
+    roots = [track1.track(), *(layout(n).root() for n in range(2, 7))]
+    return [track_materials(), worlds.materials(), *(worlds.dress(n, r) for n, r in enumerate(roots, 1))]
+
+
+def skies():
+    """Each track's sky material, in track order."""
+    return worlds.skies()
 
 
 def route(number):
