@@ -208,12 +208,18 @@ def bikes_in_scene():
 
 # ---- the interface ----
 
-def hud_button(name, text, pos, size, anchor, negative=False, active=True):
-    """A riding button: held, its input ramps up over three seconds."""
+# Seconds a held riding button takes to reach full: the gas opens almost at once, so the bike is away
+# from the line when the thumb goes down; the others keep the gentle ramp that steers and brakes finely.
+GAS_RAMP = 0.3
+RAMP = 3
+
+
+def hud_button(name, text, pos, size, anchor, negative=False, active=True, ramp=RAMP):
+    """A riding button: held, its input ramps up over `ramp` seconds."""
     caption = node("Label", [stretch(), {"Text": {"text": text, "fontSize": 30, "color": WHITE,
                                                   "alignment": MIDDLE_CENTER, "raycastTarget": False}}])
     return node(name, [rect(pos, size, anchor), {"Image": {"color": HUD}},
-                       {"InputEvents": {"Negative": negative, "sensitivity": 3}}], [caption], active)
+                       {"InputEvents": {"Negative": negative, "sensitivity": ramp}}], [caption], active)
 
 
 def panel(name, title, children, background=PANEL, active=False):
@@ -239,7 +245,7 @@ def gameplay_panel():
     buttons = [
         hud_button("LeftSteerInput", "◀", (110, 110), (150, 150), (0, 0), negative=True),
         hud_button("RightSteerInput", "▶", (290, 110), (150, 150), (0, 0)),
-        hud_button("GasInput", "GAS", (-110, 110), (150, 150), (1, 0)),
+        hud_button("GasInput", "GAS", (-110, 110), (150, 150), (1, 0), ramp=GAS_RAMP),
         hud_button("BackInput", "BRAKE", (-290, 110), (150, 150), (1, 0), negative=True),
         hud_button("TiltBack", "BRAKE", (-290, 110), (150, 150), (1, 0), negative=True, active=False),
         hud_button("HandBrake", "HAND", (-110, 290), (130, 110), (1, 0)),
