@@ -4,11 +4,14 @@
 #include "gameplay/RideHud.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/vehicles/MotorbikeController.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <optional>
 #include <string>
 
 namespace moto::test {
@@ -74,6 +77,44 @@ TEST_F(HudRide, TimerSpeedAndProgressFollowTheRide) {
     const int paused = hud->shownSeconds;
     seconds(3.0f);
     EXPECT_EQ(hud->shownSeconds, paused);
+}
+
+TEST(HudLayout, NoReadoutLiesUnderARidingButtonOnAnyScreenShape) {
+    // The buttons of the default layout and the HUD's readouts, as laid out on each screen shape.
+    const char* readouts[] = {"Timer", "Coins", "Speed", "ProgressLine"};
+    const char* buttons[] = {"GasInput", "BackInput", "LeftSteerInput", "RightSteerInput", "HandBrake",
+                             "Shift", "CamerSwitch", "ControlSwitch", "BikeReset", "PauseButton"};
+    for (const glm::ivec2 screen : {glm::ivec2(1024, 768), glm::ivec2(1280, 720), glm::ivec2(2400, 1080)}) {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        RideSession session(std::string(MOTO_SOURCE_DIR) + "/assets");
+        session.engine.screen().setSize(screen.x, screen.y);
+        std::string error;
+        ASSERT_TRUE(session.start(1, 0, error)) << error;
+        session.frame(kDt);
+        session.frame(kDt);
+        std::map<const GameObject*, glm::vec4> bounds;
+        for (const UiElement& e : session.ui.layout()) bounds[e.object] = e.placement.screenBounds();
+        const auto boundsOf = [&](const std::string& path) {
+            const GameObject* o = session.engine.findByPath("Canvas/GamePlayPanel/" + path);
+            auto it = o && o->activeInHierarchy() ? bounds.find(o) : bounds.end();
+            return it == bounds.end() ? std::optional<glm::vec4>() : std::optional<glm::vec4>(it->second);
+        };
+        for (const char* readout : readouts) {
+            const auto r = boundsOf(std::string("RideHud/") + readout);
+            ASSERT_TRUE(r) << readout << " is not laid out";
+            // Its marks stand out of the line a little: count them in.
+            const glm::vec4 drawn = std::string(readout) == "ProgressLine" ? *r + glm::vec4(-8, -10, 16, 20) : *r;
+            EXPECT_GE(drawn.x, 0.0f) << readout;
+            EXPECT_LE(drawn.x + drawn.z, static_cast<float>(screen.x)) << readout;
+            for (const char* button : buttons) {
+                const auto b = boundsOf(button);
+                if (!b) continue;
+                const bool apart = drawn.x + drawn.z <= b->x || b->x + b->z <= drawn.x ||
+                                   drawn.y + drawn.w <= b->y || b->y + b->w <= drawn.y;
+                EXPECT_TRUE(apart) << readout << " lies under " << button;
+            }
+        }
+    }
 }
 
 }  // namespace
