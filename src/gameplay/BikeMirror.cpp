@@ -7,6 +7,8 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 
+#include <algorithm>
+
 namespace moto {
 namespace {
 
@@ -30,7 +32,8 @@ GameObject* counterpart(GameObject& copyRoot, const GameObject& originalRoot, co
 
 }  // namespace
 
-bool BikeMirror::build(Engine& engine, GameObject& bike, const std::string& name, float alpha) {
+bool BikeMirror::build(Engine& engine, GameObject& bike, const std::string& name, float alpha, glm::vec4 tint) {
+    tint_ = tint;
     GameObject& looks = engine.createObject(name + "Looks");
     looks_ = &looks;
     GameObject& root = copy(engine, bike, nullptr, alpha);
@@ -78,7 +81,7 @@ Material* BikeMirror::lookFor(Engine& engine, Material* original, float alpha) {
     auto* look = holder.addComponent<Material>();
     if (original) look->copyFrom(*original);
     look->setShader(MaterialShader::Transparent);
-    look->color.a = alpha;
+    look->color = glm::vec4(glm::mix(glm::vec3(look->color), glm::vec3(tint_), std::clamp(tint_.a, 0.0f, 1.0f)), alpha);
     copies_.emplace_back(original, Handle<Material>(look));
     return look;
 }

@@ -20,8 +20,10 @@ class BikeMirror {
 public:
     /// Copies `bike`'s tree (names, local poses, meshes) under a new root named `name`, without
     /// bodies, colliders or behaviour. With `alpha` below 1 every surface is drawn see-through
-    /// in its own colour at that opacity; at 1 the bike's own materials are used.
-    bool build(Engine& engine, GameObject& bike, const std::string& name, float alpha);
+    /// at that opacity, in its own colour washed `tint.a` of the way to `tint`; at 1 the bike's own
+    /// materials are used.
+    bool build(Engine& engine, GameObject& bike, const std::string& name, float alpha,
+               glm::vec4 tint = glm::vec4(0.0f));
     bool built() const { return root_.get() != nullptr; }
     GameObject* root() const { return root_.get(); }
 
@@ -32,6 +34,8 @@ public:
 private:
     GameObject& copy(Engine& engine, const GameObject& from, GameObject* parent, float alpha);
     Material* lookFor(Engine& engine, Material* original, float alpha);
+
+    glm::vec4 tint_{0.0f};
 
     Handle<GameObject> root_;
     Handle<GameObject> looks_;

@@ -5,6 +5,7 @@
 #include "gameplay/CompFailSet.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GhostRider.h"
+#include "gameplay/RideHud.h"
 #include "gameplay/HandleCompleteAnim.h"
 #include "gameplay/InstantReplay.h"
 #include "gameplay/LevelComplete.h"
@@ -20,6 +21,7 @@ void registerGameplayTypes(Registry& registry) {
     CheckPoint::registerType(registry);
     RideRecorder::registerType(registry);
     GhostRider::registerType(registry);
+    RideHud::registerType(registry);
     InstantReplay::registerType(registry);
 }
 

@@ -37,7 +37,7 @@ void GhostRider::onStarted() {
 
 bool GhostRider::race(GameObject& bike, std::vector<RidePose> frames, float step) {
     if (frames.empty() || !(step > 0.0f)) return false;
-    if (!mirror_.built() && !mirror_.build(engine(), bike, "Ghost", alpha)) return false;
+    if (!mirror_.built() && !mirror_.build(engine(), bike, "Ghost", alpha, tint)) return false;
     frames_ = std::move(frames);
     step_ = step;
     frameCount = static_cast<int>(frames_.size());
@@ -83,6 +83,7 @@ void GhostRider::showAt(float seconds) {
 void GhostRider::registerType(Registry& registry) {
     registry.add<GhostRider>("GhostRider")
         .field("alpha", &GhostRider::alpha)
+        .field("tint", &GhostRider::tint)
         .field("hasGhost", &GhostRider::hasGhost)
         .field("frameCount", &GhostRider::frameCount)
         .field("ghostTime", &GhostRider::ghostTime)

@@ -18,6 +18,9 @@ class GhostRider final : public Component {
 public:
     /// How much of the ghost shows: 0 invisible, 1 solid.
     float alpha = 0.35f;
+    /// The ghost's own colour, so it is never taken for the player's bike: every surface is washed
+    /// `tint.a` of the way to it.
+    glm::vec4 tint{0.35f, 0.85f, 1.0f, 0.8f};
 
     // Read by scenarios.
     bool hasGhost = false;
@@ -32,6 +35,10 @@ public:
     void showAt(float seconds);
     /// Takes the decoded ride instead of the store's (for benchmarks and tests).
     bool race(GameObject& bike, std::vector<RidePose> frames, float step);
+
+    /// The ghost's bike while it rides (none before its recording is loaded).
+    GameObject* ghostObject() const { return hasGhost ? mirror_.root() : nullptr; }
+    bool ghostShown() const { return hasGhost && mirror_.visible(); }
 
     static void registerType(Registry& registry);
 

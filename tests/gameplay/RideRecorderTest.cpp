@@ -191,8 +191,10 @@ TEST_F(Recorder, TheReplayStopsTheRideShowsTheLastSecondsAndPutsEverythingBack) 
 
 TEST_F(Recorder, ACrashIsMarkedInTheRecordingAndOffersTheReplayForAFewSeconds) {
     start();
+    // Rolling slowly enough that the riderless bike does not reach the gap, whose fall would be a
+    // crash of its own and offer the replay again.
     gas(true);
-    seconds(2.0f);
+    seconds(0.6f);
     GameObject& button = object("Canvas/GamePlayPanel/ReplayButton");
     EXPECT_FALSE(button.activeSelf());
     // Thrown off as a hurdle throws him: off his seat, into the world.

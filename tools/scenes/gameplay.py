@@ -17,6 +17,7 @@ import looks  # noqa: E402
 import rider  # noqa: E402
 from menu import (BUTTON_BLUE, GOLD, GREEN, GREY, MIDDLE_CENTER, PANEL, WHITE,  # noqa: E402
                   button, label, node, rect, stretch, tilt_calibration)
+from tracks import route as track_route  # noqa: E402
 from tracks import skies, tracks  # noqa: E402
 
 RED = [0.80, 0.20, 0.20, 1]
@@ -211,10 +212,16 @@ def bikes_in_scene():
 
 # ---- the interface ----
 
-def hud_button(name, pos, size, anchor, negative=False, active=True):
-    """A riding button, its icon on a rounded frame: held, its input ramps up over three seconds."""
+# Seconds a held riding button takes to reach full: the gas opens almost at once, so the bike is away
+# from the line when the thumb goes down; the others keep the gentle ramp that steers and brakes finely.
+GAS_RAMP = 0.3
+RAMP = 3
+
+
+def hud_button(name, pos, size, anchor, negative=False, active=True, ramp=RAMP):
+    """A riding button, its icon on a rounded frame: held, its input ramps up over `ramp` seconds."""
     return node(name, [rect(pos, size, anchor), looks.frame(HUD),
-                       {"InputEvents": {"Negative": negative, "sensitivity": 3}}], [looks.icon(name)], active)
+                       {"InputEvents": {"Negative": negative, "sensitivity": ramp}}], [looks.icon(name)], active)
 
 
 def panel(name, title, children, background=PANEL, active=False):
@@ -235,12 +242,67 @@ def pad_shortcut(ui_button, pad_button):
     return ui_button
 
 
+GHOST_TINT = [0.35, 0.85, 1.0, 0.8]
+
+
+def ride_hud():
+    """What the rider reads while riding, none of it taking a touch: the timer and the coins beside the
+    pause button, the track line at the top centre (the finish at its right end; its checkpoints, the
+    ghost and the bike on it) clear of the utility buttons on a 4:3 screen, the speed at the bottom
+    between the steering and the throttle buttons, and the ghost's "BEST" tag that follows it on the
+    screen. It lies under the riding buttons: one the player drags over it stays in sight and pressable."""
+    here = "Canvas/GamePlayPanel/RideHud/"
+    shade = [0, 0, 0, 0.35]
+
+    def readout(name, pos, size, font, color, anchor, icon=None):
+        # Beside an icon the figures move over to its right.
+        inset = [rect((18, 0), (-36, 0), (0, 0), (1, 1))] if icon else [stretch()]
+        children = [node("Text", [*inset, {"Text": {"text": "", "fontSize": font, "color": color,
+                                                    "alignment": MIDDLE_CENTER, "raycastTarget": False}}])]
+        # Every character the readout will show, drawn all but invisibly from the first frame: the glyphs
+        # are made then, not in the middle of the ride when a digit first comes up.
+        children.append(node("Glyphs", [stretch(), {"Text": {"text": "0123456789:km/h", "fontSize": font,
+                                                             "color": [1, 1, 1, 0.004], "raycastTarget": False}}]))
+        if icon:
+            children.append(node("Icon", [rect((22, 0), (28, 28), (0, 0.5)),
+                                          {"Image": {"sprite": icon, "color": WHITE, "raycastTarget": False}}]))
+        return node(name, [rect(pos, size, anchor), {"Image": {"color": shade, "raycastTarget": False}}], children)
+
+    def mark(name, size, color, active=True):
+        return node(name, [rect((0, 0), size, (0, 0.5)), {"Image": {"color": color, "raycastTarget": False}}],
+                    active=active)
+
+    # Clear of the crash's replay button above it and the save point's notice below it.
+    line = node("ProgressLine", [rect((0, -104), (360, 6), (0.5, 1)),
+                                 {"Image": {"color": [1, 1, 1, 0.45], "raycastTarget": False}}], [
+        node("Checkpoints", [stretch()]),
+        node("Finish", [rect((0, 0), (4, 22), (1, 0.5)), {"Image": {"color": WHITE, "raycastTarget": False}}]),
+        mark("GhostMark", (10, 16), GHOST_TINT[:3] + [1], active=False),
+        mark("PlayerMark", (14, 22), [1, 0.35, 0.2, 1]),
+    ])
+    tag = node("GhostLabel", [rect((0, 0), (90, 30), (0, 0)), {"Image": {"color": shade, "raycastTarget": False}}], [
+        node("Text", [stretch(), {"Text": {"text": "BEST", "fontSize": 20, "color": GHOST_TINT[:3] + [1],
+                                           "alignment": MIDDLE_CENTER, "raycastTarget": False}}])], active=False)
+    points = [[x, n, z] for n in range(1, 7) for (x, z) in (p["at"] for p in track_route(n))]
+    return node("RideHud", [stretch(), {"RideHud": {
+        "timerText": here + "Timer/Text", "speedText": here + "Speed/Text", "coinsText": here + "Coins/Text",
+        "progressLine": here + "ProgressLine", "playerMark": here + "ProgressLine/PlayerMark",
+        "ghostMark": here + "ProgressLine/GhostMark", "ghostLabel": here + "GhostLabel", "camera": "MainCam",
+        "routePoints": [[round(v, 2) for v in p] for p in points]}}], [
+        tag,
+        readout("Timer", (210, -34), (140, 44), 28, WHITE, (0, 1)),
+        readout("Coins", (355, -34), (130, 44), 26, GOLD, (0, 1), icon="textures/coin.png"),
+        line,
+        readout("Speed", (0, 60), (200, 64), 36, WHITE, (0.5, 0)),
+    ])
+
+
 def gameplay_panel():
     b = "Canvas/GamePlayPanel/"
     buttons = [
         hud_button("LeftSteerInput", (110, 110), (150, 150), (0, 0), negative=True),
         hud_button("RightSteerInput", (290, 110), (150, 150), (0, 0)),
-        hud_button("GasInput", (-110, 110), (150, 150), (1, 0)),
+        hud_button("GasInput", (-110, 110), (150, 150), (1, 0), ramp=GAS_RAMP),
         hud_button("BackInput", (-290, 110), (150, 150), (1, 0), negative=True),
         hud_button("TiltBack", (-290, 110), (150, 150), (1, 0), negative=True, active=False),
         hud_button("HandBrake", (-110, 290), (130, 110), (1, 0)),
@@ -260,7 +322,7 @@ def gameplay_panel():
     # The replay button is offered once the rider has been thrown off.
     crash_replay = replay_button((0, -60), anchor=(0.5, 1), active=False)
     return node("GamePlayPanel", [stretch(), {"ButtonUI": {n: b + n for n in names}}, {"ButtonLayout": {}}],
-                [blur, *buttons, pause, crash_replay])
+                [blur, ride_hud(), *buttons, pause, crash_replay])
 
 
 def main_scene():
@@ -440,7 +502,7 @@ def main_scene():
         {"name": "RideRecorder", "components": [
             {"RideRecorder": {"bestTimeText": c + "CompletePanel/Dialog/BestTimeText",
                               "newRecord": c + "CompletePanel/Dialog/NewRecord"}},
-            {"GhostRider": {"alpha": 0.35}},
+            {"GhostRider": {"alpha": 0.35, "tint": GHOST_TINT}},
             {"InstantReplay": {
                 "ReplayPanel": c + "ReplayPanel", "replayCamera": "ReplayCam",
                 "cameraText": c + "ReplayPanel/CameraButton/cameraText",

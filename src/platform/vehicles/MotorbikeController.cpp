@@ -20,6 +20,8 @@ namespace {
 
 /// Below this forward speed (m/s) a held back button reverses instead of braking.
 constexpr float kReverseBelow = 1.0f;
+/// The engine's pull fades to nothing over this much of the speed reading below the bike's limit.
+constexpr float kLimitEase = 12.0f;
 
 float moveTowards(float from, float to, float maxStep) {
     if (std::abs(to - from) <= maxStep) return to;
@@ -165,6 +167,9 @@ void MotorbikeController::onPhysicsStep() {
     const float gearShare = static_cast<std::size_t>(forwardGear) <= h.gearForce.size()
                                 ? h.gearForce[static_cast<std::size_t>(forwardGear - 1)]
                                 : 1.0f;
+    // The engine eases off as the bike nears its limit rather than cutting out at it.
+    const float limit = settings.limitForwardSpeed;
+    const float pull = gearShare * std::clamp((limit - speed_) / kLimitEase, 0.0f, 1.0f);
 
     ChassisCommand cmd;
     cmd.balance = !crash;
@@ -173,8 +178,8 @@ void MotorbikeController::onPhysicsStep() {
         reversing_ = false;
         if (vLong < -kReverseBelow) {
             cmd.brake = thr;
-        } else if (speed_ < settings.limitForwardSpeed) {
-            cmd.drive = thr * h.engineForce * gearShare + (boost ? h.nitroForce : 0.0f);
+        } else if (speed_ < limit) {
+            cmd.drive = thr * h.engineForce * pull + (boost ? h.nitroForce : 0.0f);
         }
     } else if (thr < 0.0f) {
         if (!reversing_ && vLong > kReverseBelow) {

@@ -21,14 +21,14 @@ set-pref int LevelPlayed 0
 call @ChangePlayerInGamePlayTest restart
 wait 1
 hold Canvas/GamePlayPanel/GasInput
-wait 11.8
+wait 10.6
 release Canvas/GamePlayPanel/GasInput
 hold Canvas/GamePlayPanel/BackInput
 wait 2.3
 release Canvas/GamePlayPanel/BackInput
 wait 1.2
 hold Canvas/GamePlayPanel/RightSteerInput
-wait 1.6
+wait 1.8
 release Canvas/GamePlayPanel/RightSteerInput
 hold Canvas/GamePlayPanel/GasInput
 wait 3

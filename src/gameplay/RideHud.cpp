@@ -1,0 +1,215 @@
+// The HUD's texts from the ride timer, the bike and the store; the track line from the active track's route.
+#include "gameplay/RideHud.h"
+
+#include "gamedata/PrefKeys.h"
+#include "gameplay/CheckPoint.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/GhostRider.h"
+#include "gameplay/LevelComplete.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
+#include "platform/render/Camera.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/vehicles/MotorbikeController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace moto {
+namespace {
+
+constexpr int kTracks = 6;
+/// From the speed reading to km/h.
+constexpr float kKmh = 3.6f / MotorbikeController::kSpeedFactor;
+/// The ghost's tag floats this far above its bike.
+constexpr float kLabelHeight = 1.9f;
+
+void setText(const Handle<GameObject>& object, const std::string& value) {
+    if (GameObject* o = object.get()) {
+        if (auto* text = o->getComponent<Text>()) text->text = value;
+    }
+}
+
+int activeTrack(Engine& engine) {
+    for (int n = 1; n <= kTracks; ++n) {
+        const GameObject* root = engine.find("Track" + std::to_string(n));
+        if (root && root->activeSelf()) return n;
+    }
+    return 0;
+}
+
+bool under(const GameObject& object, const GameObject* root) {
+    for (const GameObject* o = &object; o; o = o->parent()) {
+        if (o == root) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void RideHud::onStarted() {
+    const int track = activeTrack(engine());
+    line_.clear();
+    metres_.clear();
+    for (const glm::vec3& p : routePoints) {
+        if (static_cast<int>(std::lround(p.y)) != track) continue;
+        const glm::vec2 at(p.x, p.z);
+        metres_.push_back(line_.empty() ? 0.0f : metres_.back() + glm::length(at - line_.back()));
+        line_.push_back(at);
+    }
+    finish_ = metres_.empty() ? 0.0f : metres_.back();
+    const GameObject* root = engine().find("Track" + std::to_string(track));
+    // The finish line ends the bar; the route may run on past it.
+    for (const LevelComplete* finish : engine().findObjectsOfType<LevelComplete>()) {
+        if (!under(finish->gameObject(), root)) continue;
+        const glm::vec3 at = finish->transform().position();
+        finish_ = std::max(along({at.x, at.z}), 1.0f);
+    }
+    GameObject* bar = progressLine.get();
+    // Under their own holder, which comes first on the bar: the bike's and the ghost's marks lie over them.
+    GameObject* holder = bar ? engine().findByPath(bar->path() + "/Checkpoints") : nullptr;
+    if (!holder) holder = bar;
+    for (const CheckPoint* point : engine().findObjectsOfType<CheckPoint>()) {
+        if (!bar || !under(point->gameObject(), root)) continue;
+        const glm::vec3 at = point->transform().position();
+        const float share = std::clamp(along({at.x, at.z}) / finish_, 0.0f, 1.0f);
+        GameObject& mark = engine().createObject("Checkpoint" + std::to_string(marks_.size() + 1), holder);
+        mark.setLayer(bar->layer());
+        auto* rect = mark.addComponent<RectTransform>();
+        rect->anchorMin = rect->anchorMax = {0.0f, 0.5f};
+        rect->sizeDelta = {6.0f, 20.0f};
+        auto* image = mark.addComponent<Image>();
+        image->color = checkpointColor;
+        image->raycastTarget = false;
+        marks_.emplace_back(&mark);
+        markAt_.push_back(share);
+        place(&mark, share);
+    }
+    checkpoints = static_cast<int>(marks_.size());
+}
+
+float RideHud::along(glm::vec2 at) const {
+    if (line_.size() < 2) return 0.0f;
+    float best = 0.0f, nearest = 1e30f;
+    for (std::size_t i = 0; i + 1 < line_.size(); ++i) {
+        const glm::vec2 a = line_[i], b = line_[i + 1];
+        const glm::vec2 ab = b - a;
+        const float length2 = glm::dot(ab, ab);
+        const float t = length2 > 1e-6f ? std::clamp(glm::dot(at - a, ab) / length2, 0.0f, 1.0f) : 0.0f;
+        const float d = glm::length(at - (a + ab * t));
+        if (d < nearest) {
+            nearest = d;
+            best = metres_[i] + std::sqrt(length2) * t;
+        }
+    }
+    return best;
+}
+
+void RideHud::place(GameObject* mark, float share) const {
+    const GameObject* bar = progressLine.get();
+    auto* rect = mark ? mark->getComponent<RectTransform>() : nullptr;
+    const auto* barRect = bar ? bar->getComponent<RectTransform>() : nullptr;
+    if (!rect || !barRect) return;
+    rect->anchorMin = rect->anchorMax = {0.0f, 0.5f};
+    rect->setAnchoredPosition({barRect->sizeDelta.x * std::clamp(share, 0.0f, 1.0f), 0.0f});
+}
+
+void RideHud::onFrameStep() {
+    const GameManager* game = GameManager::_instance.get();
+    const MotorbikeController* bike = game ? game->PlyScript.get() : nullptr;
+    shownSeconds = game ? static_cast<int>(game->HiddenTimer) : 0;
+    shownSpeed = bike ? static_cast<int>(std::lround(bike->speed() * kKmh)) : 0;
+    shownCoins = PreferenceStore::shared().getInt(keys::TotalCash, 0);
+    // The texts change only when what they show does.
+    if (shownSeconds != lastSeconds_) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%02d:%02d", std::min(shownSeconds / 60, 99), shownSeconds % 60);
+        setText(timerText, text);
+        lastSeconds_ = shownSeconds;
+    }
+    if (shownSpeed != lastSpeed_) {
+        setText(speedText, std::to_string(shownSpeed) + " km/h");
+        lastSpeed_ = shownSpeed;
+    }
+    if (shownCoins != lastCoins_) {
+        setText(coinsText, std::to_string(shownCoins));
+        lastCoins_ = shownCoins;
+    }
+    if (finish_ <= 0.0f) return;
+    if (bike) {
+        const glm::vec3 at = bike->transform().position();
+        progress = std::clamp(along({at.x, at.z}) / finish_, 0.0f, 1.0f);
+        place(playerMark.get(), progress);
+    }
+    for (std::size_t i = 0; i < marks_.size(); ++i) {
+        if (GameObject* m = marks_[i].get()) {
+            if (auto* image = m->getComponent<Image>()) image->color = progress >= markAt_[i] ? passedColor : checkpointColor;
+        }
+    }
+    const GhostRider* ghost = engine().findObjectOfType<GhostRider>();
+    const GameObject* ghostBike = ghost && ghost->ghostShown() ? ghost->ghostObject() : nullptr;
+    if (GameObject* m = ghostMark.get()) {
+        if (m->activeSelf() != (ghostBike != nullptr)) m->setActive(ghostBike != nullptr);
+    }
+    ghostProgress = -1.0f;
+    if (ghostBike) {
+        const glm::vec3 at = ghostBike->transform().position();
+        ghostProgress = std::clamp(along({at.x, at.z}) / finish_, 0.0f, 1.0f);
+        place(ghostMark.get(), ghostProgress);
+    }
+    showGhostLabel();
+}
+
+void RideHud::showGhostLabel() {
+    GameObject* label = ghostLabel.get();
+    if (!label) return;
+    const GhostRider* ghost = engine().findObjectOfType<GhostRider>();
+    const GameObject* ghostBike = ghost && ghost->ghostShown() ? ghost->ghostObject() : nullptr;
+    const GameObject* eye = camera.get();
+    const Camera* cam = eye && eye->activeInHierarchy() ? eye->getComponent<Camera>() : nullptr;
+    const Canvas* canvas = UiLayout::rootCanvasOf(gameObject());
+    bool shown = ghostBike && cam && cam->enabled() && canvas;
+    glm::vec3 screen(0.0f);
+    if (shown) {
+        screen = cam->worldToScreenPoint(ghostBike->transform().position() + glm::vec3(0.0f, kLabelHeight, 0.0f));
+        // Behind the camera, or too far to read.
+        shown = screen.z > 0.5f && screen.z < 150.0f;
+    }
+    if (label->activeSelf() != shown) label->setActive(shown);
+    if (!shown) return;
+    if (auto* rect = label->getComponent<RectTransform>()) {
+        rect->anchorMin = rect->anchorMax = {0.0f, 0.0f};
+        rect->setAnchoredPosition(glm::vec2(screen) / std::max(canvas->scaleFactor(), 1e-3f));
+    }
+}
+
+void RideHud::registerType(Registry& registry) {
+    registry.add<RideHud>("RideHud")
+        .field("timerText", &RideHud::timerText)
+        .field("speedText", &RideHud::speedText)
+        .field("coinsText", &RideHud::coinsText)
+        .field("progressLine", &RideHud::progressLine)
+        .field("playerMark", &RideHud::playerMark)
+        .field("ghostMark", &RideHud::ghostMark)
+        .field("ghostLabel", &RideHud::ghostLabel)
+        .field("camera", &RideHud::camera)
+        .field("routePoints", &RideHud::routePoints)
+        .field("checkpointColor", &RideHud::checkpointColor)
+        .field("passedColor", &RideHud::passedColor)
+        .field("progress", &RideHud::progress)
+        .field("ghostProgress", &RideHud::ghostProgress)
+        .field("checkpoints", &RideHud::checkpoints)
+        .field("shownSeconds", &RideHud::shownSeconds)
+        .field("shownSpeed", &RideHud::shownSpeed)
+        .field("shownCoins", &RideHud::shownCoins);
+}
+
+}  // namespace moto

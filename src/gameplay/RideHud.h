@@ -1,0 +1,67 @@
+// What the rider reads while riding: the ride timer, the speed, the coins and a line of the track with
+// its checkpoints, the bike and the best ride's ghost on it; and a "BEST" tag over the ghost.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+
+#include <glm/glm.hpp>
+
+#include <vector>
+
+namespace moto {
+
+class Registry;
+
+/// On the HUD's node of the riding panel. Every element is drawn and never takes a touch, so a
+/// riding button moved over it in the touch layout stays pressable; the buttons are drawn after it.
+class RideHud final : public Component {
+public:
+    Handle<GameObject> timerText;
+    Handle<GameObject> speedText;
+    Handle<GameObject> coinsText;
+    /// A horizontal bar: the start at its left end, the finish line at its right.
+    Handle<GameObject> progressLine;
+    Handle<GameObject> playerMark;
+    Handle<GameObject> ghostMark;
+    /// Follows the ghost on the screen.
+    Handle<GameObject> ghostLabel;
+    /// The camera the ride is seen through.
+    Handle<GameObject> camera;
+    /// The main line of every track on the ground: x and z of each point, y its track's number.
+    std::vector<glm::vec3> routePoints;
+    glm::vec4 checkpointColor{1.0f, 0.8f, 0.2f, 1.0f};
+    glm::vec4 passedColor{0.3f, 0.9f, 0.4f, 1.0f};
+
+    // Read by scenarios and tests.
+    /// 0 at the start, 1 at the finish line, along the main line.
+    float progress = 0.0f;
+    float ghostProgress = -1.0f;
+    int checkpoints = 0;
+    /// What the texts show: the timer in whole seconds, the speed in km/h, the coins.
+    int shownSeconds = 0;
+    int shownSpeed = 0;
+    int shownCoins = 0;
+
+    void onStarted() override;
+    void onFrameStep() override;
+
+    static void registerType(Registry& registry);
+
+private:
+    /// Metres along the line to the point of it nearest `at`.
+    float along(glm::vec2 at) const;
+    void place(GameObject* mark, float share) const;
+    void showGhostLabel();
+
+    std::vector<glm::vec2> line_;
+    std::vector<float> metres_;
+    float finish_ = 0.0f;
+    std::vector<Handle<GameObject>> marks_;
+    std::vector<float> markAt_;
+    int lastSeconds_ = -1;
+    int lastSpeed_ = -1;
+    int lastCoins_ = -1;
+};
+
+}  // namespace moto
