@@ -61,9 +61,9 @@ def route():
     """The main line at full gas (every bike clears the gap), slower from the second save point, round
     the curve and along the finish straight."""
     points = [{"at": (0.0, z), "speed": 100.0} for z in range(0, -250, -10)]
-    points += [{"at": (0.0, z), "speed": 40.0} for z in range(-250, int(CURVE_Z), -10)]
+    points += [{"at": (0.0, z), "speed": 34.0} for z in range(-250, int(CURVE_Z), -10)]
     _, (cx, _, fz), centres = curve_line()
-    points += [{"at": c, "speed": 40.0} for c in centres[1::2]]
+    points += [{"at": c, "speed": 34.0} for c in centres[1::2]]
     points += [{"at": (cx + d, fz), "speed": 70.0} for d in (0.0, 10.0, 30.0, 50.0, 70.0)]
     return points
 

@@ -39,7 +39,7 @@ PIECES = [
                                     "the boost straight: nitro on"),
     (jump,        "BigJump",        dict(takeoff=62, gap=12, rise=1.2, width=10, landing_width=16, nitro=False),
                                     "the big jump"),
-    (straight,    "LoopApproach",   dict(length=80, rails=0.6, speed=86),
+    (straight,    "LoopApproach",   dict(length=80, rails=0.6, speed=76),
                                     "the run-up to the loop"),
     (loop,        "Loop",           dict(radius=9, width=5, shift=5),
                                     "the loop the loop"),
