@@ -44,7 +44,7 @@ const TrackRoute* route() {
 std::unique_ptr<DesktopBackend> smallWindow(RideSession& session, std::string& error) {
     // The ride's own setting would pick the level found for this GL; the views are found at high.
     session.store.setString(keys::quality, "high");
-    WindowSpec window;
+    WindowSettings window;
     window.title = "frame bench";
     // Small while riding to the view: only the view itself is drawn at the measured size.
     window.width = 320;

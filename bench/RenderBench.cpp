@@ -30,7 +30,7 @@ void demoFrames(benchmark::State& state, bool graded) {
     registerAudioTypes(Registry::global());
     Engine engine(kAssets);
     Input input(engine);
-    WindowSpec window;
+    WindowSettings window;
     window.title = "render bench";
     window.vsync = false;
     std::string error;

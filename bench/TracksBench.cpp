@@ -181,7 +181,7 @@ void BM_GameplayDrawCalls(benchmark::State& state) {
             RideSession session(MOTO_ASSETS_DIR);
             // Counted at the highest quality, whatever level this GL would be given.
             session.store.setString(keys::quality, "high");
-            WindowSpec window;
+            WindowSettings window;
             window.title = "tracks bench";
             // The aspect of a normal window, fewer pixels: draw calls do not depend on the size.
             window.width = 320;

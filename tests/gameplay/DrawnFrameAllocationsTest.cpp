@@ -52,7 +52,7 @@ TEST(DrawnFrameAllocations, ASteadyDrawnFrameAllocatesNothing) {
         RideSession session(std::string(MOTO_SOURCE_DIR) + "/assets");
         // The highest level draws the most (shadow maps, the grade); small, so software GL stays quick.
         session.store.setString(keys::quality, "high");
-        WindowSpec window;
+        WindowSettings window;
         window.title = "drawn frame test";
         window.width = 320;
         window.height = 180;

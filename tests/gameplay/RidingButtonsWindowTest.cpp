@@ -67,7 +67,7 @@ double iconContrast(const Shot& shot, const PixelImage& sheet, const glm::vec4& 
 TEST(RidingButtonsWindow, EachRidingButtonShowsItsIconAndKeepsItsTouches) {
     MOTO_REQUIRE_XVFB();
     RideSession session(std::string(MOTO_SOURCE_DIR) + "/assets");
-    WindowSpec window;
+    WindowSettings window;
     window.title = "riding buttons test";
     window.width = 640;
     window.height = 360;

@@ -50,7 +50,7 @@ protected:
         registerUiTypes(Registry::global());
         engine = std::make_unique<Engine>(std::string(MOTO_SOURCE_DIR) + "/assets");
         ui = std::make_unique<UiSystem>(*engine);
-        WindowSpec window;
+        WindowSettings window;
         window.title = "text test";
         window.width = 640;
         window.height = 360;

@@ -84,7 +84,7 @@ protected:
         registerAudioTypes(Registry::global());
         engine = std::make_unique<Engine>(kAssets);
         input = std::make_unique<Input>(*engine);
-        WindowSpec window;
+        WindowSettings window;
         window.title = "render test";
         window.width = 640;
         window.height = 360;
@@ -354,7 +354,7 @@ TEST_F(WindowTest, ThePhoneEndingTheAppEndsTheRunAsClosingTheWindowDoes) {
 
 TEST_F(WindowTest, TheSameShadersRunOnOpenGlEs) {
     backend.reset();
-    WindowSpec window;
+    WindowSettings window;
     window.width = 320;
     window.height = 200;
     window.vsync = false;
@@ -441,7 +441,7 @@ TEST_F(WindowTest, TheSunThrowsTheBikesShadowOnTheGroundOnBothKindsOfGl) {
         engine.reset();
         engine = std::make_unique<Engine>(kAssets);
         input = std::make_unique<Input>(*engine);
-        WindowSpec window;
+        WindowSettings window;
         window.width = 640;
         window.height = 360;
         window.vsync = false;
@@ -664,7 +664,7 @@ TEST(DesktopBackend, AWindowThatCannotOpenSuggestsHeadless) {
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
     Engine engine;
     std::string error;
-    auto backend = DesktopBackend::create(engine, WindowSpec{}, error);
+    auto backend = DesktopBackend::create(engine, WindowSettings{}, error);
     if (before) {
         ::setenv("DISPLAY", saved.c_str(), 1);
     } else {

@@ -17,7 +17,7 @@ class RiderWindowTest : public RiderFixture {
 protected:
     void SetUp() override {
         MOTO_REQUIRE_XVFB();
-        WindowSpec window;
+        WindowSettings window;
         window.title = "rider test";
         window.width = 640;
         window.height = 360;

@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
                 RideSession session(MOTO_ASSETS_DIR);
                 std::unique_ptr<DesktopBackend> backend;
                 if (!shots.empty()) {
-                    WindowSpec window;
+                    WindowSettings window;
                     window.title = "ride_tracks";
                     window.width = 1280;
                     window.height = 720;

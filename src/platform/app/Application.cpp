@@ -229,10 +229,10 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
     // The window comes before the first scene, so its cameras and lights find the renderer.
     std::unique_ptr<DesktopBackend> window;
     if (!options.headless) {
-        WindowSpec spec;
-        spec.width = options.width;
-        spec.height = options.height;
-        window = DesktopBackend::create(engine, spec, error);
+        WindowSettings size;
+        size.width = options.width;
+        size.height = options.height;
+        window = DesktopBackend::create(engine, size, error);
         if (!window) {
             std::cerr << "motostunt: " << error << "\n";
             return kExitFailed;

@@ -224,7 +224,7 @@ DesktopBackend::DesktopBackend(std::unique_ptr<Impl> impl) : impl_(std::move(imp
 
 DesktopBackend::~DesktopBackend() = default;
 
-std::unique_ptr<DesktopBackend> DesktopBackend::create(Engine& engine, const WindowSpec& settings,
+std::unique_ptr<DesktopBackend> DesktopBackend::create(Engine& engine, const WindowSettings& settings,
                                                        std::string& error) {
     const std::string advice = "; run with --headless to play without a window";
     const std::string noDisplayAdvice =

@@ -12,7 +12,7 @@ class Engine;
 class Renderer;
 
 /// Settings of the desktop window, with the defaults of a normal run.
-struct WindowSpec {
+struct WindowSettings {
     std::string title = "motostunt";
     int width = 1280;
     int height = 720;
@@ -30,7 +30,7 @@ struct WindowSpec {
 class DesktopBackend final : public AppBackend {
 public:
     /// Opens the window; null and a message (suggesting --headless) when it cannot.
-    static std::unique_ptr<DesktopBackend> create(Engine& engine, const WindowSpec& settings,
+    static std::unique_ptr<DesktopBackend> create(Engine& engine, const WindowSettings& settings,
                                                   std::string& error);
     ~DesktopBackend() override;
     DesktopBackend(const DesktopBackend&) = delete;
