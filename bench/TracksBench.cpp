@@ -6,6 +6,7 @@
 #include "AllocationCounter.h"
 #include "Figures.h"
 #include "RideSession.h"
+#include "RideWindow.h"
 #include "RiderBot.h"
 #include "TrackRoute.h"
 #include "gameplay/GameManager.h"
@@ -188,16 +189,14 @@ void BM_GameplayDrawCalls(benchmark::State& state) {
             window.height = 180;
             window.vsync = false;
             std::string error;
-            auto backend = DesktopBackend::create(session.engine, window, error);
-            if (!backend) {
+            auto drawn = RideWindow::open(session, window, error);
+            if (!drawn) {
                 state.SkipWithError(error.c_str());
                 return;
             }
-            backend->renderer().addOverlay(session.ui, 0);
             const BotRide r = RiderBot::ride(session, *route, 0, kFrame, [&] {
-                backend->pumpEvents(session.engine);
-                backend->present(session.engine);
-                const int calls = backend->renderer().stats().drawCalls;
+                drawn->present();
+                const int calls = drawn->renderer().stats().drawCalls;
                 mostOn[static_cast<std::size_t>(track)] =
                     std::max(mostOn[static_cast<std::size_t>(track)], calls);
                 if (calls > most) {
@@ -206,8 +205,6 @@ void BM_GameplayDrawCalls(benchmark::State& state) {
                 }
             });
             if (!r.finished) std::fprintf(stderr, "track %d in a window: %s\n", track, r.why.c_str());
-            backend->renderer().removeOverlay(session.ui);
-            session.engine.shutdown();
         }
     }
     state.counters["drawCalls"] = most;

@@ -2,6 +2,7 @@
 // texts included) drawn in a window under Xvfb run on memory they already hold.
 #include "AllocationCounter.h"
 #include "RideSession.h"
+#include "RideWindow.h"
 #include "gamedata/PrefKeys.h"
 #include "gameplay/RideRecorder.h"
 #include "platform/app/DesktopBackend.h"
@@ -58,14 +59,9 @@ TEST(DrawnFrameAllocations, ASteadyDrawnFrameAllocatesNothing) {
         window.height = 180;
         window.vsync = false;
         std::string error;
-        auto backend = DesktopBackend::create(session.engine, window, error);
-        ASSERT_NE(backend, nullptr) << error;
-        backend->renderer().addOverlay(session.ui, 0);
-        auto frame = [&] {
-            backend->pumpEvents(session.engine);
-            session.frame(kDt);
-            backend->present(session.engine);
-        };
+        auto drawn = RideWindow::open(session, window, error);
+        ASSERT_NE(drawn, nullptr) << error;
+        auto frame = [&] { drawn->frame(kDt); };
         c.open(session);
         if (testing::Test::HasFatalFailure()) return;
         for (int i = 0; i < c.warmFrames; ++i) frame();
@@ -86,8 +82,6 @@ TEST(DrawnFrameAllocations, ASteadyDrawnFrameAllocatesNothing) {
         }
         EXPECT_EQ(allocations, 0) << "first in counted frame " << first
                                   << "; MOTO_ALLOCATION_STACKS=1 shows where";
-        backend->renderer().removeOverlay(session.ui);
-        session.engine.shutdown();
     }
 }
 

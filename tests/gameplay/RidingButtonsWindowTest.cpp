@@ -2,6 +2,7 @@
 // icon is drawn, the button's dark face around it), not a flat box or a word, the icon takes no
 // touches from the button under it, and all of them draw from one sheet, in one draw call.
 #include "RideSession.h"
+#include "RideWindow.h"
 #include "platform/app/DesktopBackend.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/ImageFile.h"
@@ -73,20 +74,15 @@ TEST(RidingButtonsWindow, EachRidingButtonShowsItsIconAndKeepsItsTouches) {
     window.height = 360;
     window.vsync = false;
     std::string error;
-    auto backend = DesktopBackend::create(session.engine, window, error);
-    ASSERT_NE(backend, nullptr) << error;
-    backend->renderer().addOverlay(session.ui, 0);
+    auto windowed = RideWindow::open(session, window, error);
+    ASSERT_NE(windowed, nullptr) << error;
     ASSERT_TRUE(session.start(1, 0, error)) << error;
     auto frames = [&](int count) {
-        for (int i = 0; i < count; ++i) {
-            backend->pumpEvents(session.engine);
-            session.frame(kDt);
-            backend->present(session.engine);
-        }
+        for (int i = 0; i < count; ++i) windowed->frame(kDt);
     };
     frames(30);
     Shot shot;
-    shot.rgba = backend->renderer().capture(shot.width, shot.height);
+    shot.rgba = windowed->renderer().capture(shot.width, shot.height);
     ASSERT_EQ(shot.rgba.size(), static_cast<std::size_t>(shot.width) * static_cast<std::size_t>(shot.height) * 4u);
 
     // The buttons the touch control shows (the tilt-back button stands in for the brake in tilt mode).
@@ -123,13 +119,11 @@ TEST(RidingButtonsWindow, EachRidingButtonShowsItsIconAndKeepsItsTouches) {
     }
 
     // Frames and icons share a texture: the buttons cost one draw call, not two or three each.
-    const int withButtons = backend->renderer().stats().drawCalls;
+    const int withButtons = windowed->renderer().stats().drawCalls;
     for (const char* name : buttons)
         session.engine.findByPath(std::string("Canvas/GamePlayPanel/") + name)->setActive(false);
     frames(2);
-    EXPECT_LE(withButtons - backend->renderer().stats().drawCalls, 1);
-    backend->renderer().removeOverlay(session.ui);
-    session.engine.shutdown();
+    EXPECT_LE(withButtons - windowed->renderer().stats().drawCalls, 1);
 }
 
 }  // namespace
