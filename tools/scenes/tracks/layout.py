@@ -215,10 +215,30 @@ def straight(t, name, s):
     o = slab(name, (width, ROAD_THICKNESS, total), material, (x, y, z), (0, yaw_of(t.h), 0),
              active=not s.get("hidden", False))
     t.add(o, reach=total / 2)
-    if s.get("rails"):
+    if "funnel" in s:
+        # Rails that close in from the road's edges to a narrower road ahead, so a bike that comes in
+        # wide is turned onto it instead of riding past the end of its rails.
+        funnel_rails(t, name, t.number_of(s, "rails", 0.9, minimum=0.1), length, width,
+                     t.number_of(s, "funnel", minimum=0.5))
+    elif s.get("rails"):
         side_rails(t, name, t.number_of(s, "rails", minimum=0.1), (length - back) / 2, total, 0.0, width)
     t.route_straight(length)
     t.advance(length)
+
+
+def funnel_rails(t, name, height, length, width, narrow):
+    """Guard rails from both edges of a road `width` wide to the edges of one `narrow` wide,
+    `length` metres ahead."""
+    if narrow > width:
+        raise TrackDataError(f"{t.where()}: funnel must be at most the width {width:g}, not {narrow:g}")
+    inward = (width - narrow) / 2
+    run = math.hypot(length, inward)
+    angle = math.degrees(math.atan2(inward, length))
+    for side, label in ((-1, "Left"), (1, "Right")):
+        across = side * ((width + narrow) / 4 + 0.15)
+        x, y, z = t.at(length / 2, across)
+        t.add(solid(f"{name}{label}Rail", f"rail:length={run:g},height={height:g},posts={max(2, int(run / 6))},"
+                    "thickness=0.15", "Rail", (x, y, z), (0, yaw_of(t.h) + side * angle, 0)))
 
 
 def side_rails(t, name, height, middle, length, rise, width):
