@@ -1,5 +1,5 @@
 // A standing start on each bike with the gas button held: the seconds to cover 10 m (the slowest bike's
-// is the figure), and bike 0's speed every half second for 8 s.
+// is the figure), and bike 0's speed every quarter second for 8 s.
 #include "Figures.h"
 #include "LaunchTrial.h"
 
@@ -15,6 +15,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kBikes = 4;
 constexpr float kCurveSeconds = 8.0f;
+constexpr float kCurveStep = 0.25f;
 /// Reported when a bike never covers the distance within the trial.
 constexpr double kNever = 99.0;
 
@@ -34,9 +35,13 @@ void BM_Launch(benchmark::State& state) {
             std::printf("bike %d: 10 m in %.2f s, %.2f m after 1 s, %.2f m after 2 s\n", bike, tenMetres,
                         trial->metresAfter(1.0f), trial->metresAfter(2.0f));
             if (bike == 0) {
-                std::printf("bike 0 speed (m/s) every 0.5 s:");
-                for (float t = 0.0f; t <= kCurveSeconds + 1e-3f; t += 0.5f)
-                    std::printf(" %.1f:%.2f", t, trial->speedAfter(t));
+                // Fine enough to show a surge at a gear change: speed and the acceleration over the step.
+                std::printf("bike 0 speed (m/s) and acceleration (m/s^2) every %.2f s:", kCurveStep);
+                for (int i = 0; static_cast<float>(i) * kCurveStep <= kCurveSeconds + 1e-3f; ++i) {
+                    const float t = static_cast<float>(i) * kCurveStep;
+                    std::printf(" %.2f:%.2f/%.1f", t, trial->speedAfter(t),
+                                t > 0.0f ? trial->accelerationAt(t, kCurveStep) : 0.0f);
+                }
                 std::printf("\n");
             }
         }
