@@ -63,5 +63,34 @@ class BadNumbers(unittest.TestCase):
         self.assertIn("FinishLine", names)
 
 
+class Funnels(unittest.TestCase):
+    def rail_ends(self, rail):
+        """Where a rail's two ends stand on the ground (x, z)."""
+        length = float(rail["components"][0]["MeshRenderer"]["mesh"].split("length=")[1].split(",")[0])
+        x, _, z = rail["position"]
+        yaw = math.radians(rail["rotation"][1])
+        # A rail runs along its own -Z; a yaw turns that toward -X.
+        dx, dz = -math.sin(yaw) * length / 2, -math.cos(yaw) * length / 2
+        return (x - dx, z - dz), (x + dx, z + dz)
+
+    def test_funnel_rails_run_from_the_wide_roads_edges_to_the_narrow_roads_edges(self):
+        # A bike that comes off a wide landing near its edge must meet a rail, not ride past its end.
+        t = lay((straight, "Funnel", dict(length=30, width=16, funnel=7), "off the landing"),
+                (straight, "Narrow", dict(length=20, rails=0.6), "the narrow road"))
+        rails = {o["name"]: o for o in t.objects if o["name"].startswith("Funnel") and o["name"].endswith("Rail")}
+        self.assertEqual(sorted(rails), ["FunnelLeftRail", "FunnelRightRail"])
+        for name, side in (("FunnelLeftRail", -1), ("FunnelRightRail", 1)):
+            with self.subTest(rail=name):
+                near, far = self.rail_ends(rails[name])
+                self.assertAlmostEqual(near[1], 0.0, places=2)
+                self.assertAlmostEqual(near[0], side * (16 / 2 + 0.15), places=2)
+                self.assertAlmostEqual(far[1], -30.0, places=2)
+                self.assertAlmostEqual(far[0], side * (7 / 2 + 0.15), places=2)
+
+    def test_a_funnel_wider_than_its_road_is_refused(self):
+        with self.assertRaisesRegex(TrackDataError, r"track9\.py: Funnel \(straight\): funnel must be at most"):
+            lay((straight, "Funnel", dict(length=30, width=7, funnel=10), "off the landing"))
+
+
 if __name__ == "__main__":
     unittest.main()
