@@ -1,4 +1,4 @@
-"""Track 1, the first stunt track: rollers, a jump over a gap, a bridge that appears, a gate, the stunt
+"""Track 1, the first stunt track: rollers, a step aside to steer, a jump over a gap, a bridge that appears, a gate, the stunt
 plaza with the loop, a banked curve and the finish."""
 import math
 
@@ -26,6 +26,11 @@ LOOP_YAW = 1.75 * math.degrees(math.atan2(LOOP_SHIFT, 2 * math.pi * LOOP_RADIUS)
 
 # Where track 1's pieces stand, metres along -Z from the start line; the ride scenario's timings follow them.
 KICKER_Z = -85.0
+# Between the rollers and the kicker the road steps right and back: the first steering, gentle enough
+# that a bike held straight still stays on it. Each leg is (from (x, z), to (x, z)).
+DOGLEG_SHIFT = 2.5
+DOGLEG = (((0.0, -50.0), (DOGLEG_SHIFT, -62.0)), ((DOGLEG_SHIFT, -62.0), (DOGLEG_SHIFT, -66.0)),
+          ((DOGLEG_SHIFT, -66.0), (0.0, -78.0)))
 GAP_END_Z = -106.0
 # The landing slope is long and shallow: every bike comes down on it at full gas, wherever it lands.
 LANDING = (30.0, 2.2)
@@ -49,6 +54,32 @@ CURVE_KERB = 0.8
 WIDE = 14.0
 
 
+def leg(name, start, end):
+    """A straight stretch of road from `start` to `end` (x, z) at any heading, with kerbs along both
+    edges; laid a little longer at both ends so that it closes the corner with its neighbours."""
+    (x0, z0), (x1, z1) = start, end
+    dx, dz = x1 - x0, z1 - z0
+    length = math.hypot(dx, dz)
+    yaw = math.degrees(math.atan2(-dx, -dz))
+    mx, mz = (x0 + x1) / 2, (z0 + z1) / 2
+    # To the right of the heading.
+    rx, rz = -dz / length, dx / length
+    side = ROAD_WIDTH / 2 + 0.15
+    return {"name": name, "children": [
+        slab("Road", (ROAD_WIDTH, ROAD_THICKNESS, length + 1.0), "Road", (mx, -ROAD_THICKNESS / 2, mz), (0, yaw, 0)),
+        slab("LeftRail", (0.3, 0.5, length), "Rail", (mx - rx * side, 0.1, mz - rz * side), (0, yaw, 0)),
+        slab("RightRail", (0.3, 0.5, length), "Rail", (mx + rx * side, 0.1, mz + rz * side), (0, yaw, 0)),
+    ]}
+
+
+def dogleg_x(z):
+    """The centre of the road at `z` where it steps aside between the rollers and the kicker."""
+    for (x0, z0), (x1, z1) in DOGLEG:
+        if z1 <= z <= z0:
+            return x0 + (x1 - x0) * (z - z0) / (z1 - z0)
+    return 0.0
+
+
 def curve_line():
     """The banked curve, where its centre line ends, and points along that line."""
     length = math.sqrt(2 * CURVE_SPIRAL * math.radians(90.0))
@@ -60,7 +91,9 @@ def curve_line():
 def route():
     """The main line at full gas (every bike clears the gap), slower from the second save point, round
     the curve and along the finish straight."""
-    points = [{"at": (0.0, z), "speed": 100.0} for z in range(0, -250, -10)]
+    corners = {b[1] for _, b in DOGLEG}
+    points = [{"at": (dogleg_x(z), z), "speed": 100.0}
+              for z in sorted(set(range(0, -250, -10)) | corners, reverse=True)]
     points += [{"at": (0.0, z), "speed": 34.0} for z in range(-250, int(CURVE_Z), -10)]
     _, (cx, _, fz), centres = curve_line()
     points += [{"at": c, "speed": 34.0} for c in centres[1::2]]
@@ -104,7 +137,14 @@ def track():
         ramp("RollerUp", -30.0, 5.0, 0.8),
         slab("RollerTop", (ROAD_WIDTH, 0.8, 8.0), "Road", (0, 0.4, -39.0)),
         ramp("RollerDown", -43.0, 5.0, 0.8, down=True),
-        road("RollerRunOut", -30.0, KICKER_Z - 6.0),
+        road("RollerRunOut", -30.0, DOGLEG[0][0][1]),
+        rails("RollerRunOutRails", -48.0, DOGLEG[0][0][1]),
+        # The first steering: boards on the outside of each bend say which way the road goes.
+        chevron_sign("DoglegChevronsRight", (-ROAD_WIDTH / 2 - 1.4, 0.0, -47.0), 0.0, "right"),
+        chevron_sign("DoglegChevronsLeft", (DOGLEG_SHIFT + ROAD_WIDTH / 2 + 1.4, 0.0, -63.0), 0.0, "left"),
+        *[leg(f"Dogleg{i + 1}", a, b) for i, (a, b) in enumerate(DOGLEG)],
+        road("KickerRunUp", DOGLEG[-1][1][1], KICKER_Z - 6.0),
+        rails("KickerRunUpRails", DOGLEG[-1][1][1], KICKER_Z + 2.0),
         # A kicker before the gap: full gas from the start clears the gap. Boards on both sides say a
         # jump is coming.
         chevron_sign("KickerChevronsLeft", (-ROAD_WIDTH / 2 - 1.4, 0.0, KICKER_Z + 12.0), 0.0, "up"),
