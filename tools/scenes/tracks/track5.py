@@ -43,7 +43,7 @@ PIECES = [
                                     "off the landing: rails close in to the loop's road"),
     (straight,    "LoopApproach",   dict(length=50, rails=0.9),
                                     "the run-up to the loop"),
-    (loop,        "Loop",           dict(radius=9, width=6, shift=5),
+    (loop,        "Loop",           dict(radius=9, width=5, shift=5),
                                     "the loop the loop"),
     (straight,    "LoopExit",       dict(length=40, rails=0.9, speed=40),
                                     "out of the loop"),
