@@ -128,6 +128,26 @@ TEST(ZipAssetFiles, DamagedAndEscapingEntriesAreRefusedOneByOne) {
     }
 }
 
+TEST(ZipAssetFiles, AFolderInsideAPackageCanBeTheAssets) {
+    TempDir dir;
+    writeBytes(dir / "game.apk", tinyZip({{"classes.dex", "code"},
+                                          {"assets/scenes/build.json", "{}"},
+                                          {"assets/fonts/Sans.ttf", "font"},
+                                          {"assetsmore/x.txt", "not under assets/"}}));
+    std::string error;
+    std::unique_ptr<ZipAssetFiles> zip = ZipAssetFiles::open(dir / "game.apk", error, "assets");
+    ASSERT_NE(zip, nullptr) << error;
+    EXPECT_EQ(zip->read("scenes/build.json", error), "{}") << error;
+    EXPECT_EQ(zip->list("fonts"), std::vector<std::string>{"fonts/Sans.ttf"});
+    for (const char* name : {"classes.dex", "assets/scenes/build.json", "../assetsmore/x.txt", "x.txt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(zip->contains(name));
+    }
+    EXPECT_THAT(zip->describe("scenes/build.json"), HasSubstr("game.apk/assets/scenes/build.json"));
+    EXPECT_EQ(ZipAssetFiles::open(dir / "game.apk", error, "res"), nullptr);
+    EXPECT_THAT(error, HasSubstr("no asset files under res/"));
+}
+
 TEST(ZipAssetFiles, ReadersOnSeveralThreadsShareTheArchive) {
     TwoForms forms;
     std::string error;

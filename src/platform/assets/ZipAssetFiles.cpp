@@ -25,7 +25,13 @@ struct ZipAssetFiles::Archive {
     }
 };
 
-std::unique_ptr<ZipAssetFiles> ZipAssetFiles::open(const std::filesystem::path& archive, std::string& error) {
+std::unique_ptr<ZipAssetFiles> ZipAssetFiles::open(const std::filesystem::path& archive, std::string& error,
+                                                   std::string_view inside) {
+    if (!inside.empty() && !isPlainName(inside)) {
+        error = archive.string() + ": \"" + std::string(inside) + "\" is not a folder name";
+        return nullptr;
+    }
+    const std::string prefix = inside.empty() ? std::string() : std::string(inside) + "/";
     std::error_code ec;
     if (!std::filesystem::is_regular_file(archive, ec)) {
         error = archive.string() + ": no such archive";
@@ -38,13 +44,16 @@ std::unique_ptr<ZipAssetFiles> ZipAssetFiles::open(const std::filesystem::path& 
         error = archive.string() + ": not a readable zip archive (" + zipErrorText(code) + ")";
         return nullptr;
     }
-    std::unique_ptr<ZipAssetFiles> files(new ZipAssetFiles(std::move(handle), archive.string()));
+    const std::string origin = inside.empty() ? archive.string() : archive.string() + "/" + std::string(inside);
+    std::unique_ptr<ZipAssetFiles> files(new ZipAssetFiles(std::move(handle), origin));
     const zip_int64_t count = zip_get_num_entries(files->archive_->zip, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* name = zip_get_name(files->archive_->zip, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
         if (!name) continue;
-        const std::string_view n(name);
-        if (n.ends_with('/')) continue;  // a folder entry
+        std::string_view n(name);
+        if (!n.starts_with(prefix)) continue;
+        n.remove_prefix(prefix.size());
+        if (n.empty() || n.ends_with('/')) continue;  // a folder entry
         if (!isPlainName(n)) {
             ++files->refused_;
             continue;
@@ -52,7 +61,7 @@ std::unique_ptr<ZipAssetFiles> ZipAssetFiles::open(const std::filesystem::path& 
         files->entries_.emplace(std::string(n), static_cast<std::uint64_t>(i));
     }
     if (files->entries_.empty()) {
-        error = archive.string() + ": the archive holds no asset files";
+        error = archive.string() + ": the archive holds no asset files" + (inside.empty() ? "" : " under " + prefix);
         return nullptr;
     }
     return files;

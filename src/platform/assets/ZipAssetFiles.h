@@ -10,8 +10,11 @@ namespace moto {
 
 class ZipAssetFiles final : public AssetFiles {
 public:
-    /// Null with `error` when the file is missing or not a zip archive this can read.
-    static std::unique_ptr<ZipAssetFiles> open(const std::filesystem::path& archive, std::string& error);
+    /// Null with `error` when the file is missing or not a zip archive this can read. With `inside`
+    /// ("assets"), only the files under that folder of the archive are the assets, named without
+    /// it: a phone's own package holds the game's assets that way, beside its code.
+    static std::unique_ptr<ZipAssetFiles> open(const std::filesystem::path& archive, std::string& error,
+                                               std::string_view inside = {});
     ~ZipAssetFiles() override;
     ZipAssetFiles(const ZipAssetFiles&) = delete;
     ZipAssetFiles& operator=(const ZipAssetFiles&) = delete;
