@@ -1,6 +1,6 @@
 // The host bridge: requests by method name, the reward table and the host's success messages.
-#include "ads/AdsTypes.h"
 #include "ads/AdManager.h"
+#include "ads/AdsTypes.h"
 #include "ads/AndroidTool.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

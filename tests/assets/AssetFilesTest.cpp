@@ -173,10 +173,10 @@ TEST(AssetFiles, OnlyPlainRelativeNamesReachAFile) {
         const char* name;
         bool plain;
     };
-    for (auto [name, plain] : {Case{"scenes/menu.json", true}, Case{"a", true}, Case{"Prefab/UIPrefab/Tip.json", true},
-                               Case{"", false}, Case{"/scenes", false}, Case{"scenes/", false},
-                               Case{"scenes//menu.json", false}, Case{"./menu.json", false},
-                               Case{"scenes/..", false}, Case{"..", false}, Case{"a\\b", false}}) {
+    for (auto [name, plain] :
+         {Case{"scenes/menu.json", true}, Case{"a", true}, Case{"Prefab/UIPrefab/Tip.json", true},
+          Case{"", false}, Case{"/scenes", false}, Case{"scenes/", false}, Case{"scenes//menu.json", false},
+          Case{"./menu.json", false}, Case{"scenes/..", false}, Case{"..", false}, Case{"a\\b", false}}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(AssetFiles::isPlainName(name), plain);
     }

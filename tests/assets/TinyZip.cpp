@@ -34,10 +34,10 @@ std::string tinyZip(const std::vector<TinyZipEntry>& entries) {
         const auto size = static_cast<std::uint32_t>(e.bytes.size());
         const auto nameLength = static_cast<std::uint32_t>(e.name.size());
         put32(out, 0x04034b50);
-        put16(out, 20);  // version needed
-        put16(out, 0);   // flags
-        put16(out, 0);   // stored
-        put16(out, 0);   // time
+        put16(out, 20);    // version needed
+        put16(out, 0);     // flags
+        put16(out, 0);     // stored
+        put16(out, 0);     // time
         put16(out, 0x21);  // 1980-01-01
         put32(out, crc);
         put32(out, size);

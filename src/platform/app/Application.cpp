@@ -12,12 +12,12 @@
 #include "platform/app/ScenarioRunner.h"
 #include "platform/app/StopSignals.h"
 #include "platform/app/StoreModule.h"
+#include "platform/assets/AssetFiles.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/audio/NullAudioDevice.h"
 #include "platform/audio/RecordingAudioDevice.h"
 #include "platform/audio/SdlAudioDevice.h"
-#include "platform/assets/AssetFiles.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
@@ -66,7 +66,8 @@ std::filesystem::path findAssets(const AppOptions& o) {
     const std::filesystem::path beside = executableDir() / "assets";
     std::error_code ec;
     if (std::filesystem::exists(beside / "scenes" / "build.json", ec)) return beside;
-    if (std::filesystem::is_regular_file(executableDir() / "assets.zip", ec)) return executableDir() / "assets.zip";
+    if (std::filesystem::is_regular_file(executableDir() / "assets.zip", ec))
+        return executableDir() / "assets.zip";
     return MOTO_DEFAULT_ASSETS;
 }
 
@@ -259,7 +260,6 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
     }
     HeadlessBackend headless(options.dt);
     AppBackend& backend = window ? static_cast<AppBackend&>(*window) : headless;
-
 
     int exitCode = kExitPassed;
     if (SceneLoadResult loaded = engine.scenes().loadNow(*scene); !loaded.ok) {

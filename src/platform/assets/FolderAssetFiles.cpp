@@ -51,7 +51,8 @@ std::vector<std::string> FolderAssetFiles::list(std::string_view folder) const {
     std::filesystem::directory_iterator it(root_ / std::filesystem::path(folder), ec);
     for (const std::filesystem::directory_iterator end; !ec && it != end; it.increment(ec)) {
         std::error_code typeError;
-        if (it->is_regular_file(typeError)) names.push_back(std::string(folder) + "/" + it->path().filename().string());
+        if (it->is_regular_file(typeError))
+            names.push_back(std::string(folder) + "/" + it->path().filename().string());
     }
     std::sort(names.begin(), names.end());
     return names;

@@ -44,7 +44,8 @@ std::unique_ptr<ZipAssetFiles> ZipAssetFiles::open(const std::filesystem::path& 
         error = archive.string() + ": not a readable zip archive (" + zipErrorText(code) + ")";
         return nullptr;
     }
-    const std::string origin = inside.empty() ? archive.string() : archive.string() + "/" + std::string(inside);
+    const std::string origin =
+        inside.empty() ? archive.string() : archive.string() + "/" + std::string(inside);
     std::unique_ptr<ZipAssetFiles> files(new ZipAssetFiles(std::move(handle), origin));
     const zip_int64_t count = zip_get_num_entries(files->archive_->zip, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -61,7 +62,8 @@ std::unique_ptr<ZipAssetFiles> ZipAssetFiles::open(const std::filesystem::path& 
         files->entries_.emplace(std::string(n), static_cast<std::uint64_t>(i));
     }
     if (files->entries_.empty()) {
-        error = archive.string() + ": the archive holds no asset files" + (inside.empty() ? "" : " under " + prefix);
+        error = archive.string() + ": the archive holds no asset files" +
+                (inside.empty() ? "" : " under " + prefix);
         return nullptr;
     }
     return files;
@@ -134,7 +136,8 @@ std::vector<std::string> ZipAssetFiles::list(std::string_view folder) const {
     std::vector<std::string> names;
     if (!isPlainName(folder)) return names;
     const std::string prefix = std::string(folder) + "/";
-    for (auto it = entries_.lower_bound(prefix); it != entries_.end() && it->first.starts_with(prefix); ++it) {
+    for (auto it = entries_.lower_bound(prefix); it != entries_.end() && it->first.starts_with(prefix);
+         ++it) {
         if (it->first.find('/', prefix.size()) == std::string::npos) names.push_back(it->first);
     }
     return names;

@@ -301,7 +301,8 @@ std::optional<std::vector<GameObject*>> buildDocument(Engine& engine, const Scen
     return std::nullopt;
 }
 
-std::shared_ptr<SceneDocument> parseAsset(const AssetFiles& assets, const std::string& name, std::string& error);
+std::shared_ptr<SceneDocument> parseAsset(const AssetFiles& assets, const std::string& name,
+                                          std::string& error);
 
 GameObject* buildTemplateAt(Engine& engine, const std::string& resourcePath, int depth, int objectDepth,
                             std::string& error) {
@@ -392,7 +393,8 @@ std::shared_ptr<SceneDocument> parseFile(const std::filesystem::path& file, std:
     return doc;
 }
 
-std::shared_ptr<SceneDocument> parseAsset(const AssetFiles& assets, const std::string& name, std::string& error) {
+std::shared_ptr<SceneDocument> parseAsset(const AssetFiles& assets, const std::string& name,
+                                          std::string& error) {
     const std::string label = assets.describe(name);
     std::string reason;
     const std::optional<std::string> text = assets.read(name, reason);
@@ -415,7 +417,8 @@ std::optional<std::vector<GameObject*>> SceneBuilder::buildFile(const std::files
     return buildDocument(engine_, *doc, 0, 0, error, &keep_);
 }
 
-std::optional<std::vector<GameObject*>> SceneBuilder::buildAsset(const std::string& name, std::string& error) {
+std::optional<std::vector<GameObject*>> SceneBuilder::buildAsset(const std::string& name,
+                                                                 std::string& error) {
     auto doc = parseAsset(engine_.assets(), name, error);
     if (!doc) return std::nullopt;
     keep_.clear();

@@ -32,9 +32,11 @@ struct ActivityCall {
 /// Every call the game makes on the activity; the Java side must declare each as a public void
 /// method with that many String parameters.
 inline constexpr ActivityCall activityCalls[] = {
-    {rewardedVideo, 1}, {interstitial, 0}, {buttonInterstitial, 0}, {banner, 0}, {customerService, 0},
-    {moreGames, 0},     {privacyPolicy, 0}, {quitGame, 0},          {exitAd, 0}, {timedAd, 0},
-    {deleteAllAds, 0},  {version, 0},       {quit, 0},
+    {rewardedVideo, 1}, {interstitial, 0},    {buttonInterstitial, 0},
+    {banner, 0},        {customerService, 0}, {moreGames, 0},
+    {privacyPolicy, 0}, {quitGame, 0},        {exitAd, 0},
+    {timedAd, 0},       {deleteAllAds, 0},    {version, 0},
+    {quit, 0},
 };
 
 // Messages to the message object.

@@ -2,8 +2,8 @@
 #include "platform/host/JniHost.h"
 
 #include "platform/core/Log.h"
-#include "platform/host/HostContract.h"
 #include "platform/core/Utf8.h"
+#include "platform/host/HostContract.h"
 
 #include <jni.h>
 
@@ -173,8 +173,7 @@ struct JniHost::Impl {
             return false;
         }
         const jclass classType = e->GetObjectClass(cls);
-        const jmethodID getField =
-            e->GetMethodID(classType, "getField", kGetField);
+        const jmethodID getField = e->GetMethodID(classType, "getField", kGetField);
         const jstring fieldName = getField ? toJava(e, settings.activityField) : nullptr;
         const jobject field = fieldName ? e->CallObjectMethod(cls, getField, fieldName) : nullptr;
         if (!field || e->ExceptionCheck()) {
@@ -292,7 +291,8 @@ std::vector<JniMember> JniHost::members(const JniHostSettings& settings) {
         out.push_back({Kind::Method, dotted(settings.playerClass), std::string(call.method),
                        methodSignature(static_cast<std::size_t>(call.textArguments))});
     }
-    out.push_back({Kind::NativeMethod, dotted(settings.bridgeClass), settings.bridgeMethod, kBridgeSignature});
+    out.push_back(
+        {Kind::NativeMethod, dotted(settings.bridgeClass), settings.bridgeMethod, kBridgeSignature});
     out.push_back({Kind::Method, "java.lang.Class", "getField", kGetField});
     out.push_back({Kind::Method, "java.lang.reflect.Field", "getModifiers", kGetModifiers});
     out.push_back({Kind::Method, "java.lang.reflect.Field", "get", kFieldGet});

@@ -91,13 +91,16 @@ struct FontLibrary::Impl {
                               bytes ? "the file is too large" : error);
                     continue;
                 }
-                chain.push_back({assets->describe(name), {}, std::make_shared<const std::string>(std::move(*bytes))});
+                chain.push_back(
+                    {assets->describe(name), {}, std::make_shared<const std::string>(std::move(*bytes))});
             }
         }
         for (const auto& file : files) {
             std::error_code ec;
-            if (std::filesystem::is_regular_file(file, ec)) chain.push_back({file.string(), file, nullptr});
-            else tried += (tried.empty() ? "" : ", ") + file.string();
+            if (std::filesystem::is_regular_file(file, ec))
+                chain.push_back({file.string(), file, nullptr});
+            else
+                tried += (tried.empty() ? "" : ", ") + file.string();
         }
         for (auto& source : chain) {
             tried += (tried.empty() ? "" : ", ") + source.label;
