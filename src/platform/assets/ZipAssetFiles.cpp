@@ -39,7 +39,7 @@ std::unique_ptr<ZipAssetFiles> ZipAssetFiles::open(const std::filesystem::path& 
     }
     int code = 0;
     auto handle = std::make_unique<Archive>();
-    handle->zip = zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    handle->zip = zip_open(archive.c_str(), ZIP_RDONLY, &code);
     if (!handle->zip) {
         error = archive.string() + ": not a readable zip archive (" + zipErrorText(code) + ")";
         return nullptr;
