@@ -178,6 +178,8 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
         std::cerr << "motostunt: " << assetsError << "\n";
         return kExitBadInput;
     }
+    // Said once, since an archive beside the binary wins over the source tree's folder.
+    Log::info("assets from ", assets->origin());
     FontLibrary::shared().setAssets(assets);
     Engine engine(assets);
     // The window reports its own size once it is open; a headless run keeps this one.
