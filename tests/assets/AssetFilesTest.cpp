@@ -149,16 +149,25 @@ TEST(ZipAssetFiles, AFolderInsideAPackageCanBeTheAssets) {
 }
 
 TEST(ZipAssetFiles, ReadersOnSeveralThreadsShareTheArchive) {
-    TwoForms forms;
+    // Files large enough that unsynchronised reads of the one archive handle would mix their bytes.
+    TempDir dir;
+    std::vector<TinyZipEntry> files;
+    for (int f = 0; f < 4; ++f) {
+        std::string bytes(256 * 1024, '\0');
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<char>((i * 7 + static_cast<std::size_t>(f) * 31) % 251);
+        files.push_back({"big" + std::to_string(f) + ".bin", std::move(bytes)});
+    }
+    writeBytes(dir / "big.zip", tinyZip(files));
     std::string error;
-    std::unique_ptr<AssetFiles> zip = AssetFiles::open(forms.archive, error);
+    std::unique_ptr<AssetFiles> zip = AssetFiles::open(dir / "big.zip", error);
     ASSERT_NE(zip, nullptr) << error;
     std::vector<int> wrong(4, 0);
     std::vector<std::thread> readers;
     for (std::size_t t = 0; t < wrong.size(); ++t) {
         readers.emplace_back([&, t] {
-            for (int i = 0; i < 200; ++i) {
-                const auto& f = forms.files[(t + static_cast<std::size_t>(i)) % forms.files.size()];
+            for (std::size_t i = 0; i < 40; ++i) {
+                const TinyZipEntry& f = files[(t + i) % files.size()];
                 std::string e;
                 if (zip->read(f.name, e) != f.bytes) ++wrong[t];
             }
