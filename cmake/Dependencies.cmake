@@ -20,6 +20,8 @@ pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+# The assets can come from one zip archive, as a phone's package carries them (platform/assets).
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 
 # The JDK whose javac is on the PATH, unless JAVA_HOME says otherwise, so that the JNI headers, the
 # JVM the host tests embed and the compiler of their Java classes come from one JDK.

@@ -1,14 +1,18 @@
 // The host bridge: requests by method name, the reward table and the host's success messages.
+#include "ads/AdManager.h"
 #include "ads/AdsTypes.h"
 #include "ads/AndroidTool.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/host/Host.h"
+#include "platform/host/HostContract.h"
 #include "platform/host/RecordingHost.h"
 #include "platform/store/PreferenceStore.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace moto {
 namespace {
@@ -50,6 +54,44 @@ TEST_F(AndroidToolTest, SingleMakesOneKeptBridgeNamedForTheHost) {
     EXPECT_EQ(tool.actions.size(), 7u);
     EXPECT_TRUE(tool.ShieldAddress);
     EXPECT_FALSE(tool.TestMode);
+}
+
+// The Java side is checked against the contract's table of calls; this keeps the table to what
+// the game really calls, with the same number of texts.
+TEST_F(AndroidToolTest, EveryHostCallOfTheGameIsInTheContractTableAndNoOtherIs) {
+    AndroidTool& tool = AndroidTool::single();
+    tool.ShieldAddress = false;
+    tool.Ad1Func(1);
+    tool.Native();
+    tool.ShowBanner();
+    tool.Ad3Func();
+    tool.KeFu();
+    tool.MoreGame();
+    tool.QuitGame();
+    tool.YinSiButton();
+    tool.ExitCallBack();
+    tool.TimerAD();
+    tool.DeleteAllAD();
+    tool.IniVersion();
+    AdManager::ShowAndroidBanner();
+    AdManager::ShowAndroidNative();
+    AdManager::ShowAndroidKeFu();
+    AdManager::ShowAndroidMoreGame();
+    AdManager::ShowAndroidPrivacy();
+    AdManager::AndroidQuitGame();
+    AdManager::ShowAndroidVideo("2");
+
+    std::map<std::string, std::size_t> table;
+    for (const auto& call : hostcontract::activityCalls)
+        table[std::string(call.method)] = static_cast<std::size_t>(call.textArguments);
+    std::map<std::string, std::size_t> made;
+    for (const auto& c : recorder->callLog().calls()) {
+        SCOPED_TRACE(c.method);
+        ASSERT_TRUE(table.count(c.method)) << "a call the Java side is not checked for";
+        EXPECT_EQ(c.args.size(), table[c.method]);
+        made[c.method] = c.args.size();
+    }
+    EXPECT_EQ(made, table) << "the table lists a call the game never makes";
 }
 
 TEST_F(AndroidToolTest, TheRewardRunsOnlyWhenTheHostReportsTheVideoWatched) {

@@ -1,4 +1,5 @@
 // The built-in sounds, reading sound files, finding sounds by name, and reading a voice at a pitch.
+#include "platform/assets/FolderAssetFiles.h"
 #include "platform/audio/GeneratedSounds.h"
 #include "platform/audio/SoundDecoder.h"
 #include "platform/audio/SoundLibrary.h"
@@ -211,9 +212,9 @@ TEST(SoundDecoder, RefusesWhatIsNotASound) {
 
 TEST(SoundLibrary, FindsBuiltInSoundsAndFilesByName) {
     TempSounds dir;
-    dir.write("hit.wav", wavFile(16, 1, 44100, 4410));
-    dir.write("menu/theme.ogg", oggFile(44100, 4410));
-    SoundLibrary library(dir.path());
+    dir.write("sounds/hit.wav", wavFile(16, 1, 44100, 4410));
+    dir.write("sounds/menu/theme.ogg", oggFile(44100, 4410));
+    SoundLibrary library(std::make_shared<FolderAssetFiles>(dir.path()));
     LogCapture log;
     for (const char* name : {"click", "hit", "hit.wav", "sounds/hit.wav", "menu/theme", "menu/theme.ogg"}) {
         SCOPED_TRACE(name);
@@ -225,7 +226,7 @@ TEST(SoundLibrary, FindsBuiltInSoundsAndFilesByName) {
 
 TEST(SoundLibrary, EachMissingOrBadSoundIsOneErrorLine) {
     TempSounds dir;
-    SoundLibrary library(dir.path() / "sounds");
+    SoundLibrary library(std::make_shared<FolderAssetFiles>(dir.path()));
     dir.write("sounds/broken.wav", "RIFF not really");
     dir.write("sounds/empty.ogg", "");
     dir.write("secret.wav", wavFile(16, 1, 44100, 100));

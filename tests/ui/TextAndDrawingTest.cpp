@@ -1,4 +1,5 @@
 // Text measuring (Latin and Chinese), the missing-font fallback, and what the interface draws.
+#include "platform/assets/FolderAssetFiles.h"
 #include "platform/core/Log.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/FontLibrary.h"
@@ -70,6 +71,26 @@ TEST_F(TextAndDrawing, WithoutAFontTextsMeasureWithAFixedAdvanceAndDrawNothing) 
     EXPECT_TRUE(drawn.quads.empty());
     FontLibrary::shared().setFontFiles(FontLibrary::defaultFontFiles());
     EXPECT_TRUE(FontLibrary::shared().available());
+}
+
+TEST_F(TextAndDrawing, TheAssetsOwnFontsAreReadThroughTheAssetsAheadOfTheSystems) {
+    // A font only the assets hold: the system's chain is emptied, so nothing else can draw.
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "moto-asset-fonts";
+    std::filesystem::create_directories(folder / "fonts");
+    std::filesystem::copy_file(FontLibrary::defaultFontFiles().front(), folder / "fonts" / "Own.ttf",
+                               std::filesystem::copy_options::overwrite_existing);
+    FontLibrary::shared().setFontFiles({});
+    FontLibrary::shared().setAssets(std::make_shared<FolderAssetFiles>(folder));
+    LogCapture errors;
+    Text& t = label("abc", 10);
+    EXPECT_TRUE(FontLibrary::shared().available());
+    EXPECT_NE(t.preferredWidth(), 3 * 6.0f) << "measured by the font, not the fixed advance";
+    std::filesystem::remove_all(folder);  // read once and kept in memory, as from an archive
+    GlyphBitmap glyph;
+    EXPECT_TRUE(FontLibrary::shared().rasterize(U'a', 24, glyph)) << "a second size opens it again";
+    EXPECT_EQ(errors.count(LogLevel::Error), 0) << errors.all();
+    FontLibrary::shared().setAssets(nullptr);
+    FontLibrary::shared().setFontFiles(FontLibrary::defaultFontFiles());
 }
 
 TEST_F(TextAndDrawing, ImagesDrawWhereTheyAreLaidOutWithColourTintAndGroupAlpha) {

@@ -82,7 +82,7 @@ std::string Animator::where() const {
 
 void Animator::setController(const std::string& name) {
     controllerName_ = name;
-    controller_ = name.empty() ? nullptr : ControllerLibrary::find(engine().assetsDir(), name);
+    controller_ = name.empty() ? nullptr : ControllerLibrary::find(engine().assets(), name);
     setupForController();
 }
 

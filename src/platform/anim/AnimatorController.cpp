@@ -8,9 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 namespace moto {
 namespace {
@@ -478,18 +476,6 @@ std::shared_ptr<const AnimatorController> AnimatorController::parse(const std::s
         return nullptr;
     }
     return controller;
-}
-
-std::shared_ptr<const AnimatorController> AnimatorController::load(const std::filesystem::path& file,
-                                                                   std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read (missing?)";
-        return nullptr;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), file.string(), error);
 }
 
 }  // namespace moto

@@ -3,7 +3,6 @@
 
 #include "platform/anim/AnimationClip.h"
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -102,8 +101,6 @@ public:
     /// and the place in the file when something is wrong.
     static std::shared_ptr<const AnimatorController> parse(const std::string& text, const std::string& label,
                                                            std::string& error);
-    static std::shared_ptr<const AnimatorController> load(const std::filesystem::path& file,
-                                                          std::string& error);
 };
 
 }  // namespace moto

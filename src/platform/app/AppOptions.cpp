@@ -30,7 +30,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& o) {
     app.add_option("--dt", o.dt, "Seconds per frame when headless")->check(CLI::Range(0.0001f, 1.0f));
     app.add_option("--data-dir", o.dataDir,
                    "Folder of the preference store (default: the per-user data folder)");
-    app.add_option("--assets", o.assetsDir, "Folder of the game's assets (default: found automatically)");
+    app.add_option("--assets", o.assetsDir,
+                   "Folder or zip archive of the game's assets (default: found automatically)");
     app.add_option("--scene", o.scene, "Start in this scene: a build name, a build index or a .json file");
     app.add_option("--pictures-dir", o.picturesDir,
                    "Folder whose pictures the profile offers (default: the user's pictures folder)");

@@ -12,7 +12,7 @@ struct AppOptions {
     bool headless = false;
     float dt = 1.0f / 60.0f;
     std::string dataDir;      ///< empty: the per-user data folder
-    std::string assetsDir;    ///< empty: found beside the binary or in the source tree
+    std::string assetsDir;    ///< a folder or a zip; empty: found beside the binary or in the source tree
     std::string scene;        ///< build name, build index or a .json path; empty: build index 0
     std::string picturesDir;  ///< the gallery's folder; empty: the user's pictures folder
     std::string script;

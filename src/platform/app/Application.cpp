@@ -12,6 +12,7 @@
 #include "platform/app/ScenarioRunner.h"
 #include "platform/app/StopSignals.h"
 #include "platform/app/StoreModule.h"
+#include "platform/assets/AssetFiles.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/audio/NullAudioDevice.h"
@@ -34,6 +35,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/FontLibrary.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
@@ -56,11 +58,16 @@ std::filesystem::path executableDir() {
     return ec ? std::filesystem::path() : exe.parent_path();
 }
 
+/// --assets, then $MOTO_ASSETS, then an assets folder or assets.zip beside the binary, then the
+/// source tree's folder. A folder or a zip archive either way.
 std::filesystem::path findAssets(const AppOptions& o) {
     if (!o.assetsDir.empty()) return o.assetsDir;
     if (const char* env = std::getenv("MOTO_ASSETS"); env && *env) return env;
     const std::filesystem::path beside = executableDir() / "assets";
-    if (std::filesystem::exists(beside / "scenes" / "build.json")) return beside;
+    std::error_code ec;
+    if (std::filesystem::exists(beside / "scenes" / "build.json", ec)) return beside;
+    if (std::filesystem::is_regular_file(executableDir() / "assets.zip", ec))
+        return executableDir() / "assets.zip";
     return MOTO_DEFAULT_ASSETS;
 }
 
@@ -165,7 +172,16 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
 
     registerPlatformTypes(Registry::global());
     if (setup.registerTypes) setup.registerTypes(Registry::global());
-    Engine engine(findAssets(options));
+    std::string assetsError;
+    std::shared_ptr<const AssetFiles> assets = AssetFiles::open(findAssets(options), assetsError);
+    if (!assets) {
+        std::cerr << "motostunt: " << assetsError << "\n";
+        return kExitBadInput;
+    }
+    // Said once, since an archive beside the binary wins over the source tree's folder.
+    Log::info("assets from ", assets->origin());
+    FontLibrary::shared().setAssets(assets);
+    Engine engine(assets);
     // The window reports its own size once it is open; a headless run keeps this one.
     engine.screen().setSize(options.width, options.height);
     Input input(engine);
@@ -246,7 +262,6 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
     }
     HeadlessBackend headless(options.dt);
     AppBackend& backend = window ? static_cast<AppBackend&>(*window) : headless;
-
 
     int exitCode = kExitPassed;
     if (SceneLoadResult loaded = engine.scenes().loadNow(*scene); !loaded.ok) {

@@ -12,7 +12,7 @@ namespace moto {
 AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<AudioDevice> device)
     : engine_(engine),
       device_(device ? std::move(device) : std::make_unique<NullAudioDevice>()),
-      sounds_(engine.assetsDir() / "sounds") {
+      sounds_(engine.sharedAssets()) {
     engine_.setService<AudioSystem>(this);
     engine_.addModule(*this);
 }

@@ -5,27 +5,21 @@
 #include "platform/audio/SoundDecoder.h"
 #include "platform/core/Log.h"
 
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 #include <vector>
 
 namespace moto {
 namespace {
 
-/// A path inside the sounds folder, or empty when the name would leave it.
-std::filesystem::path relativeSoundPath(std::string_view name) {
+/// The name inside sounds/, or empty when it would leave that folder.
+std::string relativeSoundName(std::string_view name) {
     if (name.starts_with("sounds/")) name.remove_prefix(7);
-    std::filesystem::path p(name);
-    if (p.empty() || p.is_absolute() || p.has_root_name()) return {};
-    for (const auto& part : p) {
-        if (part == "..") return {};
-    }
-    return p;
+    return AssetFiles::isPlainName(name) ? std::string(name) : std::string();
 }
 
 }  // namespace
 
-SoundLibrary::SoundLibrary(std::filesystem::path soundsDir) : soundsDir_(std::move(soundsDir)) {}
+SoundLibrary::SoundLibrary(std::shared_ptr<const AssetFiles> assets) : assets_(std::move(assets)) {}
 
 std::shared_ptr<const SoundData> SoundLibrary::find(std::string_view name) {
     if (name.empty()) return nullptr;
@@ -39,45 +33,37 @@ std::shared_ptr<const SoundData> SoundLibrary::find(std::string_view name) {
 std::shared_ptr<const SoundData> SoundLibrary::load(const std::string& name) {
     if (auto made = GeneratedSounds::make(name)) return std::make_shared<const SoundData>(std::move(*made));
 
-    const std::filesystem::path relative = relativeSoundPath(name);
+    const std::string relative = relativeSoundName(name);
     if (relative.empty()) {
-        Log::error("audio: the sound \"", name, "\" is not a built-in sound and not a path inside ",
-                   soundsDir_.string());
+        Log::error("audio: the sound \"", name, "\" is not a built-in sound and not a name inside ",
+                   assets_->describe("sounds"));
         return nullptr;
     }
-    std::vector<std::filesystem::path> candidates;
-    if (relative.has_extension()) {
-        candidates.push_back(soundsDir_ / relative);
+    std::vector<std::string> candidates;
+    if (std::filesystem::path(relative).has_extension()) {
+        candidates.push_back("sounds/" + relative);
     } else {
-        for (const char* ext : {".wav", ".ogg"}) candidates.push_back(soundsDir_ / (relative.string() + ext));
+        for (const char* ext : {".wav", ".ogg"}) candidates.push_back("sounds/" + relative + ext);
     }
-    std::error_code ec;
     for (const auto& file : candidates) {
-        if (!std::filesystem::is_regular_file(file, ec)) continue;
-        const std::uintmax_t size = std::filesystem::file_size(file, ec);
-        if (ec || size > kMaxFileBytes) {
-            Log::error("audio: cannot use the sound file ", file.string(),
-                       ec ? ": " + ec.message() : ": it is too large");
-            return nullptr;
-        }
-        std::ifstream in(file, std::ios::binary);
-        if (!in.is_open()) {
-            Log::error("audio: cannot read the sound file ", file.string());
-            return nullptr;
-        }
-        std::ostringstream bytes;
-        if (size > 0) bytes << in.rdbuf();
+        if (!assets_->contains(file)) continue;
         std::string error;
-        auto sound = SoundDecoder::decode(bytes.str(), name, error);
+        const std::optional<std::string> bytes = assets_->read(file, error);
+        if (bytes && bytes->size() > kMaxFileBytes) error = "it is too large";
+        if (!bytes || !error.empty()) {
+            Log::error("audio: cannot use the sound file ", assets_->describe(file), ": ", error);
+            return nullptr;
+        }
+        auto sound = SoundDecoder::decode(*bytes, name, error);
         if (!sound) {
-            Log::error("audio: cannot play the sound file ", file.string(), ": ", error);
+            Log::error("audio: cannot play the sound file ", assets_->describe(file), ": ", error);
             return nullptr;
         }
         return std::make_shared<const SoundData>(std::move(*sound));
     }
-    Log::error(
-        "audio: no sound \"", name, "\": not a built-in sound and no file ",
-        candidates.size() == 1 ? candidates[0].string() : (soundsDir_ / relative).string() + ".wav or .ogg");
+    Log::error("audio: no sound \"", name, "\": not a built-in sound and no file ",
+               candidates.size() == 1 ? assets_->describe(candidates[0])
+                                      : assets_->describe("sounds/" + relative) + ".wav or .ogg");
     return nullptr;
 }
 

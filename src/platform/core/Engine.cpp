@@ -1,6 +1,7 @@
 // The frame order, object lifecycles, look-ups and operations by name.
 #include "platform/core/Engine.h"
 
+#include "platform/assets/FolderAssetFiles.h"
 #include "platform/core/EngineModule.h"
 #include "platform/core/HookGuard.h"
 #include "platform/core/Log.h"
@@ -27,7 +28,12 @@ void collectTree(GameObject& root, std::vector<GameObject*>& out) {
 }  // namespace
 
 Engine::Engine(std::filesystem::path assetsDir)
-    : assetsDir_(std::move(assetsDir)), scheduler_(time_), scenes_(*this) {
+    : Engine(std::make_shared<const FolderAssetFiles>(std::move(assetsDir))) {}
+
+Engine::Engine(std::shared_ptr<const AssetFiles> assets)
+    : assets_(assets ? std::move(assets) : std::make_shared<const FolderAssetFiles>(std::filesystem::path())),
+      scheduler_(time_),
+      scenes_(*this) {
     if (currentEngine) {
         Log::error("a second engine was created while one exists; the new one becomes current");
     }

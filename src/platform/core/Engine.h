@@ -1,6 +1,7 @@
 // The engine: scene objects, the frame order, clocks, routines, scenes, look-ups and messages.
 #pragma once
 
+#include "platform/assets/AssetFiles.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -25,7 +26,10 @@ class EngineModule;
 class Engine {
 public:
     /// One engine at a time; it becomes current() until it is destroyed.
+    /// Assets from a folder (empty: names relative to the working folder).
     explicit Engine(std::filesystem::path assetsDir = {});
+    /// Assets from a folder or an archive; null reads as an empty folder name.
+    explicit Engine(std::shared_ptr<const AssetFiles> assets);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -39,7 +43,9 @@ public:
     SceneManager& scenes() { return scenes_; }
     Screen& screen() { return screen_; }
     const Screen& screen() const { return screen_; }
-    const std::filesystem::path& assetsDir() const { return assetsDir_; }
+    /// Every asset file of the game is read through this.
+    const AssetFiles& assets() const { return *assets_; }
+    const std::shared_ptr<const AssetFiles>& sharedAssets() const { return assets_; }
 
     // ---- objects ----
     /// A new, active object in the active scene (or under `parent`); its components' hooks run
@@ -144,7 +150,7 @@ private:
     void frameSteps();
     void drainPosted();
 
-    std::filesystem::path assetsDir_;
+    std::shared_ptr<const AssetFiles> assets_;
     Time time_;
     Scheduler scheduler_;
     SceneManager scenes_;

@@ -301,15 +301,14 @@ std::optional<std::vector<GameObject*>> buildDocument(Engine& engine, const Scen
     return std::nullopt;
 }
 
-std::filesystem::path templateFile(Engine& engine, const std::string& resourcePath) {
-    return engine.assetsDir() / "resources" / (resourcePath + ".json");
-}
+std::shared_ptr<SceneDocument> parseAsset(const AssetFiles& assets, const std::string& name,
+                                          std::string& error);
 
 GameObject* buildTemplateAt(Engine& engine, const std::string& resourcePath, int depth, int objectDepth,
                             std::string& error) {
     auto& cache = templateCache();
     // Keyed by the assets folder too: engines of other assets (tests) have other templates.
-    const std::string key = engine.assetsDir().string() + "\n" + resourcePath;
+    const std::string key = engine.assets().origin() + "\n" + resourcePath;
     std::shared_ptr<SceneDocument> doc;
     if (auto it = cache.find(key); it != cache.end()) {
         doc = it->second;
@@ -318,7 +317,7 @@ GameObject* buildTemplateAt(Engine& engine, const std::string& resourcePath, int
             error = "template \"" + resourcePath + "\": not a resources path";
             return nullptr;
         }
-        doc = parseFile(templateFile(engine, resourcePath), error);
+        doc = parseAsset(engine.assets(), "resources/" + resourcePath + ".json", error);
         if (!doc) return nullptr;
         cache[key] = doc;
     }
@@ -394,11 +393,33 @@ std::shared_ptr<SceneDocument> parseFile(const std::filesystem::path& file, std:
     return doc;
 }
 
+std::shared_ptr<SceneDocument> parseAsset(const AssetFiles& assets, const std::string& name,
+                                          std::string& error) {
+    const std::string label = assets.describe(name);
+    std::string reason;
+    const std::optional<std::string> text = assets.read(name, reason);
+    if (!text) {
+        error = label + ": cannot be read (" + reason + ")";
+        return nullptr;
+    }
+    auto doc = std::make_shared<SceneDocument>();
+    if (!parseText(*text, label, *doc, error)) return nullptr;
+    return doc;
+}
+
 }  // namespace
 
 std::optional<std::vector<GameObject*>> SceneBuilder::buildFile(const std::filesystem::path& file,
                                                                 std::string& error) {
     auto doc = parseFile(file, error);
+    if (!doc) return std::nullopt;
+    keep_.clear();
+    return buildDocument(engine_, *doc, 0, 0, error, &keep_);
+}
+
+std::optional<std::vector<GameObject*>> SceneBuilder::buildAsset(const std::string& name,
+                                                                 std::string& error) {
+    auto doc = parseAsset(engine_.assets(), name, error);
     if (!doc) return std::nullopt;
     keep_.clear();
     return buildDocument(engine_, *doc, 0, 0, error, &keep_);

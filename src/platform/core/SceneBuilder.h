@@ -24,6 +24,8 @@ public:
     /// Builds the roots of a file as staged objects (no hooks have run, nothing is in the scene
     /// yet). On failure nothing is left behind and `error` says file, object path and field.
     std::optional<std::vector<GameObject*>> buildFile(const std::filesystem::path& file, std::string& error);
+    /// The same for an asset of the engine's assets ("scenes/menu.json").
+    std::optional<std::vector<GameObject*>> buildAsset(const std::string& name, std::string& error);
     /// The same for a template by resources path ("Prefab/UIPrefab/ChestTouch").
     GameObject* buildTemplate(const std::string& resourcePath, std::string& error);
     /// Builds from JSON text, for tests; `label` names it in errors.

@@ -7,27 +7,24 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
-
 namespace moto {
 
 SceneLoadResult SceneManager::readBuildList() {
-    const std::filesystem::path file = engine_.assetsDir() / "scenes" / "build.json";
-    std::ifstream in(file);
-    if (!in) return {false, file.string() + ": cannot be read (missing?)"};
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false, true);
-    if (doc.is_discarded()) return {false, file.string() + ": not valid JSON"};
+    const std::string name = "scenes/build.json";
+    const std::string file = engine_.assets().describe(name);
+    std::string reason;
+    const std::optional<std::string> text = engine_.assets().read(name, reason);
+    if (!text) return {false, file + ": cannot be read (" + reason + ")"};
+    const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false, true);
+    if (doc.is_discarded()) return {false, file + ": not valid JSON"};
     auto scenes = doc.find("scenes");
     if (!doc.is_object() || scenes == doc.end() || !scenes->is_array()) {
-        return {false, file.string() + ": expected {\"scenes\": [names]}"};
+        return {false, file + ": expected {\"scenes\": [names]}"};
     }
     std::vector<std::string> list;
     for (const auto& s : *scenes) {
         if (!s.is_string() || s.get<std::string>().empty())
-            return {false, file.string() + ": scene names must be texts"};
+            return {false, file + ": scene names must be texts"};
         list.push_back(s.get<std::string>());
     }
     buildList_ = std::move(list);
@@ -41,9 +38,8 @@ int SceneManager::buildIndexOf(const std::string& name) const {
     return -1;
 }
 
-std::filesystem::path SceneManager::fileOf(const std::string& nameOrPath) const {
-    if (nameOrPath.ends_with(".json")) return nameOrPath;
-    return engine_.assetsDir() / "scenes" / (nameOrPath + ".json");
+std::string SceneManager::assetOf(const std::string& name) {
+    return "scenes/" + name + ".json";
 }
 
 void SceneManager::loadScene(const std::string& nameOrPath) {
@@ -80,7 +76,9 @@ std::optional<std::vector<GameObject*>> SceneManager::build(SceneBuilder& builde
         error = "scene \"" + nameOrPath + "\" is not in the build list";
         return std::nullopt;
     }
-    return builder.buildFile(fileOf(nameOrPath), error);
+    // A path is a scene file of the caller's (a test's, a developer's), not one of the game's assets.
+    if (nameOrPath.ends_with(".json")) return builder.buildFile(nameOrPath, error);
+    return builder.buildAsset(assetOf(nameOrPath), error);
 }
 
 SceneLoadResult SceneManager::validate(const std::string& nameOrPath) {

@@ -22,8 +22,8 @@ class SceneManager {
 public:
     explicit SceneManager(Engine& engine) : engine_(engine) {}
 
-    /// Reads assetsDir/scenes/build.json: {"scenes": ["consent", "start", ...]}; a scene's file
-    /// is scenes/<name>.json.
+    /// Reads the asset scenes/build.json: {"scenes": ["consent", "start", ...]}; a scene's file
+    /// is the asset scenes/<name>.json.
     SceneLoadResult readBuildList();
     const std::vector<std::string>& buildList() const { return buildList_; }
     int buildIndexOf(const std::string& name) const;
@@ -50,7 +50,8 @@ public:
     void processRequest();
     bool hasRequest() const { return request_.has_value(); }
 
-    std::filesystem::path fileOf(const std::string& nameOrPath) const;
+    /// The asset that holds the scene of a build-list name.
+    static std::string assetOf(const std::string& name);
 
 private:
     std::optional<std::vector<GameObject*>> build(SceneBuilder& builder, const std::string& nameOrPath,

@@ -3,6 +3,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Utf8.h"
+#include "platform/host/HostContract.h"
 
 #include <jni.h>
 
@@ -13,6 +14,13 @@
 
 namespace moto {
 namespace {
+
+// The Java members looked up here; members() lists the same ones for the Java side's check.
+constexpr const char* kBridgeSignature = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
+constexpr const char* kGetField = "(Ljava/lang/String;)Ljava/lang/reflect/Field;";
+constexpr const char* kFieldGet = "(Ljava/lang/Object;)Ljava/lang/Object;";
+constexpr const char* kGetModifiers = "()I";
+constexpr const char* kToString = "()Ljava/lang/String;";
 
 // Text crosses as UTF-16: JNI's own "modified UTF-8" differs from UTF-8 outside the basic plane.
 
@@ -38,7 +46,7 @@ std::string takeException(JNIEnv* env) {
     env->ExceptionClear();
     std::string text = "a Java exception that cannot describe itself";
     const jclass type = env->GetObjectClass(thrown);
-    const jmethodID toString = type ? env->GetMethodID(type, "toString", "()Ljava/lang/String;") : nullptr;
+    const jmethodID toString = type ? env->GetMethodID(type, "toString", kToString) : nullptr;
     if (toString) {
         const auto s = static_cast<jstring>(env->CallObjectMethod(thrown, toString));
         if (!env->ExceptionCheck() && s) text = fromJava(env, s);
@@ -165,8 +173,7 @@ struct JniHost::Impl {
             return false;
         }
         const jclass classType = e->GetObjectClass(cls);
-        const jmethodID getField =
-            e->GetMethodID(classType, "getField", "(Ljava/lang/String;)Ljava/lang/reflect/Field;");
+        const jmethodID getField = e->GetMethodID(classType, "getField", kGetField);
         const jstring fieldName = getField ? toJava(e, settings.activityField) : nullptr;
         const jobject field = fieldName ? e->CallObjectMethod(cls, getField, fieldName) : nullptr;
         if (!field || e->ExceptionCheck()) {
@@ -175,8 +182,8 @@ struct JniHost::Impl {
             return false;
         }
         const jclass fieldType = e->GetObjectClass(field);
-        const jmethodID getModifiers = e->GetMethodID(fieldType, "getModifiers", "()I");
-        const jmethodID get = e->GetMethodID(fieldType, "get", "(Ljava/lang/Object;)Ljava/lang/Object;");
+        const jmethodID getModifiers = e->GetMethodID(fieldType, "getModifiers", kGetModifiers);
+        const jmethodID get = e->GetMethodID(fieldType, "get", kFieldGet);
         const jint modifiers = getModifiers && get ? e->CallIntMethod(field, getModifiers) : 0;
         if (!getModifiers || !get || e->ExceptionCheck()) {
             error = "cannot read fields by reflection (" + takeException(e) + ")";
@@ -212,7 +219,7 @@ struct JniHost::Impl {
             return;
         }
         std::string name = settings.bridgeMethod;
-        std::string signature = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
+        std::string signature = kBridgeSignature;
         const JNINativeMethod method{name.data(), signature.data(),
                                      reinterpret_cast<void*>(&nativeSendMessage)};
         if (e->RegisterNatives(cls, &method, 1) != JNI_OK) {
@@ -266,6 +273,33 @@ JniHost::~JniHost() {
     }
 }
 
+std::string JniHost::methodSignature(std::size_t textArguments) {
+    std::string signature = "(";
+    for (std::size_t i = 0; i < textArguments; ++i) signature += "Ljava/lang/String;";
+    return signature + ")V";
+}
+
+std::vector<JniMember> JniHost::members(const JniHostSettings& settings) {
+    using Kind = JniMember::Kind;
+    const auto dotted = [](std::string name) {
+        std::replace(name.begin(), name.end(), '/', '.');
+        return name;
+    };
+    std::vector<JniMember> out;
+    out.push_back({Kind::StaticField, dotted(settings.playerClass), settings.activityField, {}});
+    for (const hostcontract::ActivityCall& call : hostcontract::activityCalls) {
+        out.push_back({Kind::Method, dotted(settings.playerClass), std::string(call.method),
+                       methodSignature(static_cast<std::size_t>(call.textArguments))});
+    }
+    out.push_back(
+        {Kind::NativeMethod, dotted(settings.bridgeClass), settings.bridgeMethod, kBridgeSignature});
+    out.push_back({Kind::Method, "java.lang.Class", "getField", kGetField});
+    out.push_back({Kind::Method, "java.lang.reflect.Field", "getModifiers", kGetModifiers});
+    out.push_back({Kind::Method, "java.lang.reflect.Field", "get", kFieldGet});
+    out.push_back({Kind::Method, "java.lang.Throwable", "toString", kToString});
+    return out;
+}
+
 bool JniHost::connect() {
     std::string error;
     if (impl_->connect(error)) return true;
@@ -296,9 +330,7 @@ bool JniHost::invoke(std::string_view method, const std::vector<std::string>& ar
     const jobject activity = impl_->activity(e, error);
     if (!activity) return fail(error);
 
-    std::string signature = "(";
-    for (std::size_t i = 0; i < args.size(); ++i) signature += "Ljava/lang/String;";
-    signature += ")V";
+    const std::string signature = methodSignature(args.size());
     const std::string name(method);
     const jmethodID id = e->GetMethodID(e->GetObjectClass(activity), name.c_str(), signature.c_str());
     if (!id) {

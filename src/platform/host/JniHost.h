@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace moto {
 
@@ -17,6 +18,15 @@ struct JniHostSettings {
     /// String text)`, through which the host sends its messages from any Java thread.
     std::string bridgeClass = "com.motostunt.player.HostBridge";
     std::string bridgeMethod = "sendMessage";
+};
+
+/// One Java class member the host reaches through JNI, so the Java side can be checked against it.
+struct JniMember {
+    enum class Kind { StaticField, Method, NativeMethod };
+    Kind kind = Kind::Method;
+    std::string className;  ///< dotted
+    std::string name;
+    std::string signature;  ///< a JNI type descriptor; empty for a field, whose type does not matter
 };
 
 /// Each thing that is missing (class, field, method, bridge) or a Java exception thrown by a call
@@ -35,6 +45,13 @@ public:
     /// Connected, and the activity field holds an object now.
     bool available() const override;
     std::string_view name() const override { return "jni"; }
+
+    /// What a host with these settings looks up in Java: the player class's static activity
+    /// field, a void method on the activity (of the player class) for each call of the host
+    /// contract, the bridge's native method, and the JDK's own members it reads through.
+    static std::vector<JniMember> members(const JniHostSettings& settings = {});
+    /// "(Ljava/lang/String;...)V": a void method of that many text parameters.
+    static std::string methodSignature(std::size_t textArguments);
 
 protected:
     bool invoke(std::string_view method, const std::vector<std::string>& args) override;

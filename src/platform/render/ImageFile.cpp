@@ -16,19 +16,23 @@ std::optional<PixelImage> loadImage(const std::filesystem::path& file, std::stri
         error = "no such file";
         return std::nullopt;
     }
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                           std::istreambuf_iterator<char>());
-    if (bytes.empty()) {
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return decodeImage(bytes, error, maxSide);
+}
+
+std::optional<PixelImage> decodeImage(std::string_view file, std::string& error, int maxSide) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
+    if (file.empty()) {
         error = "the file is empty";
         return std::nullopt;
     }
-    if (bytes.size() > static_cast<std::size_t>(1) << 30) {
+    if (file.size() > static_cast<std::size_t>(1) << 30) {
         error = "the file is too large";
         return std::nullopt;
     }
-    const int length = static_cast<int>(bytes.size());
+    const int length = static_cast<int>(file.size());
     int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels)) {
+    if (!stbi_info_from_memory(bytes, length, &w, &h, &channels)) {
         error = std::string("not a picture this game can read (") + stbi_failure_reason() + ")";
         return std::nullopt;
     }
@@ -37,7 +41,7 @@ std::optional<PixelImage> loadImage(const std::filesystem::path& file, std::stri
                 std::to_string(maxSide) + " on a side";
         return std::nullopt;
     }
-    unsigned char* pixels = stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4);
+    unsigned char* pixels = stbi_load_from_memory(bytes, length, &w, &h, &channels, 4);
     if (!pixels) {
         error = std::string("the picture is damaged (") + stbi_failure_reason() + ")";
         return std::nullopt;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace moto {
@@ -19,6 +20,8 @@ struct PixelImage {
 /// Decodes a picture; a missing, broken or too large file gives nothing and the reason in `error`.
 std::optional<PixelImage> loadImage(const std::filesystem::path& file, std::string& error,
                                     int maxSide = 8192);
+/// The same for the bytes of a picture file already read (an asset).
+std::optional<PixelImage> decodeImage(std::string_view file, std::string& error, int maxSide = 8192);
 bool savePng(const std::filesystem::path& file, const PixelImage& image, std::string& error);
 
 }  // namespace moto

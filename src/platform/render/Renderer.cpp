@@ -169,7 +169,7 @@ struct Renderer::Impl {
         if (!post) return false;
         shadows = ShadowPass::create(es, error);
         if (!shadows) return false;
-        textures = std::make_unique<TextureStore>(engine.assetsDir());
+        textures = std::make_unique<TextureStore>(engine.sharedAssets());
         meshes = std::make_unique<MeshCache>();
         canvas = std::make_unique<OverlayBatcher>(*textures, *overlay);
         glGenVertexArrays(1, &emptyVao);

@@ -30,7 +30,7 @@ std::vector<std::uint8_t> pattern(int size, const std::function<glm::u8vec4(int 
 
 }  // namespace
 
-TextureStore::TextureStore(std::filesystem::path assetsDir) : assetsDir_(std::move(assetsDir)) {
+TextureStore::TextureStore(std::shared_ptr<const AssetFiles> assets) : assets_(std::move(assets)) {
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
@@ -105,14 +105,22 @@ TextureId TextureStore::load(const std::string& path, bool mipmaps) {
     if (path.starts_with("builtin/")) {
         id = generated(path);
     } else {
-        std::filesystem::path file =
+        const std::filesystem::path file =
             path.starts_with("file://") ? std::filesystem::path(path.substr(7)) : std::filesystem::path(path);
-        if (file.is_relative()) file = assetsDir_ / file;
         std::string error;
-        if (std::optional<PixelImage> image = loadImage(file, error, kMaxSide)) {
+        std::optional<PixelImage> image;
+        std::string where = file.string();
+        if (file.is_relative()) {
+            where = assets_->describe(path);
+            if (const std::optional<std::string> bytes = assets_->read(path, error))
+                image = decodeImage(*bytes, error, kMaxSide);
+        } else {
+            image = loadImage(file, error, kMaxSide);
+        }
+        if (image) {
             id = create(image->width, image->height, image->rgba.data(), mipmaps);
         } else {
-            Log::error("texture \"", path, "\": ", error, " (", file.string(), "); drawing a placeholder");
+            Log::error("texture \"", path, "\": ", error, " (", where, "); drawing a placeholder");
         }
     }
     if (!id) id = placeholder(path);

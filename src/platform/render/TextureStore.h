@@ -1,12 +1,14 @@
 // The renderer's textures by id: made from pixels, loaded from files, generated, or placeholders (internal).
 #pragma once
 
+#include "platform/assets/AssetFiles.h"
 #include "platform/render/Overlay.h"
 
 #include <glm/glm.hpp>
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -14,7 +16,8 @@ namespace moto {
 
 class TextureStore {
 public:
-    explicit TextureStore(std::filesystem::path assetsDir);
+    /// Relative paths are assets; absolute and "file://" ones are the player's own pictures.
+    explicit TextureStore(std::shared_ptr<const AssetFiles> assets);
     ~TextureStore();
     TextureStore(const TextureStore&) = delete;
     TextureStore& operator=(const TextureStore&) = delete;
@@ -48,7 +51,7 @@ private:
     TextureId placeholder(const std::string& path);
     TextureId generated(const std::string& name);
 
-    std::filesystem::path assetsDir_;
+    std::shared_ptr<const AssetFiles> assets_;
     std::unordered_map<TextureId, Entry> textures_;
     std::unordered_map<std::string, TextureId> byPath_;
     TextureId next_ = 1;

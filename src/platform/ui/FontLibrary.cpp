@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -20,15 +22,31 @@ constexpr int kMeasureSize = 64;
 constexpr std::size_t kMaxOpenSizes = 8;
 constexpr float kFallbackAdvance = 0.6f;
 constexpr float kFallbackLine = 1.2f;
+// SDL_ttf reads a font held in memory through an int length.
+constexpr std::size_t kMaxFontBytes = 64u << 20;
+
+/// A font file of the chain: on disk, or an asset's bytes, which SDL_ttf reads in place.
+struct FontSource {
+    std::string label;
+    std::filesystem::path file;
+    std::shared_ptr<const std::string> bytes;
+
+    TTF_Font* open(int pixelSize) const {
+        if (!bytes) return TTF_OpenFont(file.string().c_str(), pixelSize);
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+        return rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+    }
+};
 
 }  // namespace
 
 struct FontLibrary::Impl {
     std::vector<std::filesystem::path> files = defaultFontFiles();
+    std::shared_ptr<const AssetFiles> assets;
     bool loaded = false;
     bool ttfStarted = false;
     std::vector<TTF_Font*> measure;  // one per file that opened, at kMeasureSize
-    std::vector<std::filesystem::path> opened;
+    std::vector<FontSource> opened;
     std::map<int, std::vector<TTF_Font*>> bySize;                  // raster fonts by pixel size
     std::vector<int> sizeOrder;                                    // least recently opened first
     std::unordered_map<char32_t, std::pair<float, int>> advances;  // advance at kMeasureSize, font index
@@ -61,17 +79,38 @@ struct FontLibrary::Impl {
         }
         ttfStarted = true;
         std::string tried;
+        std::vector<FontSource> chain;
+        if (assets) {
+            for (const std::string& name : assets->list("fonts")) {
+                const std::string ext = std::filesystem::path(name).extension().string();
+                if (ext != ".ttf" && ext != ".otf" && ext != ".ttc") continue;
+                std::string error;
+                std::optional<std::string> bytes = assets->read(name, error);
+                if (!bytes || bytes->size() > kMaxFontBytes) {
+                    Log::warn("fonts: cannot read ", assets->describe(name), ": ",
+                              bytes ? "the file is too large" : error);
+                    continue;
+                }
+                chain.push_back(
+                    {assets->describe(name), {}, std::make_shared<const std::string>(std::move(*bytes))});
+            }
+        }
         for (const auto& file : files) {
-            tried += (tried.empty() ? "" : ", ") + file.string();
             std::error_code ec;
-            if (!std::filesystem::is_regular_file(file, ec)) continue;
-            TTF_Font* f = TTF_OpenFont(file.string().c_str(), kMeasureSize);
+            if (std::filesystem::is_regular_file(file, ec))
+                chain.push_back({file.string(), file, nullptr});
+            else
+                tried += (tried.empty() ? "" : ", ") + file.string();
+        }
+        for (auto& source : chain) {
+            tried += (tried.empty() ? "" : ", ") + source.label;
+            TTF_Font* f = source.open(kMeasureSize);
             if (!f) {
-                Log::warn("fonts: cannot open ", file.string(), ": ", TTF_GetError());
+                Log::warn("fonts: cannot open ", source.label, ": ", TTF_GetError());
                 continue;
             }
             measure.push_back(f);
-            opened.push_back(file);
+            opened.push_back(std::move(source));
         }
         if (measure.empty()) {
             Log::error(
@@ -115,7 +154,7 @@ struct FontLibrary::Impl {
                 bySize.erase(oldest);
             }
             std::vector<TTF_Font*> fonts;
-            for (const auto& file : opened) fonts.push_back(TTF_OpenFont(file.string().c_str(), pixelSize));
+            for (const auto& source : opened) fonts.push_back(source.open(pixelSize));
             it = bySize.emplace(pixelSize, std::move(fonts)).first;
             sizeOrder.push_back(pixelSize);
         }
@@ -132,19 +171,15 @@ FontLibrary::FontLibrary() : impl_(std::make_unique<Impl>()) {}
 
 FontLibrary::~FontLibrary() = default;
 
-std::vector<std::filesystem::path> FontLibrary::defaultFontFiles(const std::filesystem::path& assetsDir) {
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    if (!assetsDir.empty() && std::filesystem::is_directory(assetsDir / "fonts", ec)) {
-        for (const auto& e : std::filesystem::directory_iterator(assetsDir / "fonts", ec)) {
-            const std::string ext = e.path().extension().string();
-            if (ext == ".ttf" || ext == ".otf" || ext == ".ttc") files.push_back(e.path());
-        }
-        std::sort(files.begin(), files.end());
-    }
-    files.emplace_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-    files.emplace_back("/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf");
-    return files;
+std::vector<std::filesystem::path> FontLibrary::defaultFontFiles() {
+    return {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+            "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"};
+}
+
+void FontLibrary::setAssets(std::shared_ptr<const AssetFiles> assets) {
+    impl_->close();
+    impl_->assets = std::move(assets);
+    ++generation_;
 }
 
 void FontLibrary::setFontFiles(std::vector<std::filesystem::path> files) {

@@ -1,6 +1,8 @@
 // The interface's fonts: glyph measuring and rasterising through SDL_ttf, with a fallback chain.
 #pragma once
 
+#include "platform/assets/AssetFiles.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -16,7 +18,7 @@ struct GlyphBitmap {
     std::vector<std::uint8_t> rgba;
 };
 
-/// One process-wide library (fonts are files, not per-engine state). Each glyph comes from the
+/// One process-wide library (fonts are not per-engine state). Each glyph comes from the
 /// first font of the chain that has it, so Latin text uses DejaVu Sans and Chinese text Droid Sans
 /// Fallback. With no font at all there is one error line; texts then measure with a fixed advance
 /// of 0.6 em and a line of 1.2 em, and draw nothing.
@@ -27,8 +29,11 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    /// assets/fonts/*.ttf|otf (sorted), then DejaVu Sans, then Droid Sans Fallback.
-    static std::vector<std::filesystem::path> defaultFontFiles(const std::filesystem::path& assetsDir = {});
+    /// DejaVu Sans, then Droid Sans Fallback: the system's fonts, after the assets' own.
+    static std::vector<std::filesystem::path> defaultFontFiles();
+    /// The fonts of fonts/ in these assets (.ttf, .otf, .ttc, sorted) come first in the chain;
+    /// null leaves the files alone. Opened on next use.
+    void setAssets(std::shared_ptr<const AssetFiles> assets);
     /// Replaces the chain; the fonts are opened on next use.
     void setFontFiles(std::vector<std::filesystem::path> files);
     /// Changes whenever the chain is replaced: what was measured before may measure differently now.

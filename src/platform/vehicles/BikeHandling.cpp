@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 
 namespace moto {
 namespace {
@@ -59,24 +60,37 @@ private:
 
 }  // namespace
 
-std::filesystem::path bikeHandlingPath(const std::filesystem::path& assetsDir, const std::string& name) {
-    return assetsDir / "vehicles" / (name + ".json");
-}
-
 BikeHandling loadBikeHandling(const std::filesystem::path& file) {
-    BikeHandling h;
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         Log::error("vehicles: cannot read the handling file ", file.string(),
                    "; the default handling is used");
-        return h;
+        return {};
     }
-    const Json json = Json::parse(in, nullptr, false, true);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return parseBikeHandling(text, file.string());
+}
+
+BikeHandling loadBikeHandling(const AssetFiles& assets, const std::string& name) {
+    const std::string file = "vehicles/" + name + ".json";
+    std::string error;
+    const std::optional<std::string> text = assets.read(file, error);
+    if (!text) {
+        Log::error("vehicles: cannot read the handling file ", assets.describe(file), " (", error,
+                   "); the default handling is used");
+        return {};
+    }
+    return parseBikeHandling(*text, assets.describe(file));
+}
+
+BikeHandling parseBikeHandling(const std::string& text, const std::string& label) {
+    BikeHandling h;
+    const Json json = Json::parse(text, nullptr, false, true);
     if (json.is_discarded() || !json.is_object()) {
-        Log::error("vehicles: ", file.string(), " is not a JSON object; the default handling is used");
+        Log::error("vehicles: ", label, " is not a JSON object; the default handling is used");
         return h;
     }
-    const Reader r(json, file.string());
+    const Reader r(json, label);
     r.number("mass", h.mass);
     r.vector("frontWheel", h.frontWheel);
     r.vector("rearWheel", h.rearWheel);
@@ -114,11 +128,11 @@ BikeHandling loadBikeHandling(const std::filesystem::path& file) {
     r.number("wheelieMaxSpeed", h.wheelieMaxSpeed);
     r.number("wheelieThrottle", h.wheelieThrottle);
     if (h.mass <= 0.0f) {
-        Log::error("vehicles: ", file.string(), ": \"mass\" must be above 0; the default is kept");
+        Log::error("vehicles: ", label, ": \"mass\" must be above 0; the default is kept");
         h.mass = BikeHandling{}.mass;
     }
     if (h.wheelRadius <= 0.0f || h.suspensionTravel <= 0.0f) {
-        Log::error("vehicles: ", file.string(),
+        Log::error("vehicles: ", label,
                    ": the wheel radius and suspension travel must be above 0; the defaults are kept");
         h.wheelRadius = BikeHandling{}.wheelRadius;
         h.suspensionTravel = BikeHandling{}.suspensionTravel;

@@ -1,6 +1,8 @@
 // The handling values of one bike, read from assets/vehicles/<name>.json so the bikes can differ.
 #pragma once
 
+#include "platform/assets/AssetFiles.h"
+
 #include <glm/glm.hpp>
 
 #include <filesystem>
@@ -66,8 +68,9 @@ struct BikeHandling {
 /// Reads a handling file; a missing or broken file, or a value of the wrong kind, is one error
 /// line and the default for what could not be read.
 BikeHandling loadBikeHandling(const std::filesystem::path& file);
-
-/// assets/vehicles/<name>.json of the current engine's assets folder.
-std::filesystem::path bikeHandlingPath(const std::filesystem::path& assetsDir, const std::string& name);
+/// The same for the asset vehicles/<name>.json.
+BikeHandling loadBikeHandling(const AssetFiles& assets, const std::string& name);
+/// The same for a handling file's text; `label` names it in the error lines.
+BikeHandling parseBikeHandling(const std::string& text, const std::string& label);
 
 }  // namespace moto

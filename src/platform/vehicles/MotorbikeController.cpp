@@ -36,7 +36,7 @@ RigidBody* MotorbikeController::rigidBody() const {
 
 void MotorbikeController::reloadHandling() {
     if (settings.handling.empty()) return;
-    handling_ = loadBikeHandling(bikeHandlingPath(engine().assetsDir(), settings.handling));
+    handling_ = loadBikeHandling(engine().assets(), settings.handling);
     gearbox_ = Gearbox(handling_);
     settings.limitForwardSpeed = handling_.limitForwardSpeed;
     if (RigidBody* body = rigidBody()) body->setMass(handling_.mass);

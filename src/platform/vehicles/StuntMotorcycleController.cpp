@@ -26,7 +26,7 @@ RigidBody* StuntMotorcycleController::rigidBody() const {
 }
 
 void StuntMotorcycleController::onCreated() {
-    if (!handling.empty()) handling_ = loadBikeHandling(bikeHandlingPath(engine().assetsDir(), handling));
+    if (!handling.empty()) handling_ = loadBikeHandling(engine().assets(), handling);
 }
 
 void StuntMotorcycleController::onStarted() {
