@@ -1,36 +1,67 @@
-// The replaced global operator new and delete of a benchmark program that counts its allocations.
+// Counts a program's allocations where they are made: in a plain build this program's own malloc,
+// calloc, realloc and aligned allocations, which hand the work to the C library's allocator; under a
+// sanitizer, whose allocator replaces the C library's, its allocation hook. The replaced operator
+// new counts its own calls apart as well.
 #include "AllocationCounter.h"
 
 #include <execinfo.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define MOTO_SANITIZER_ALLOCATOR 1
+// The sanitizers' runtime has it; GCC ships no header that declares it.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, std::size_t),
+                                                         void (*onFree)(const volatile void*));
+#endif
+
 namespace {
 
 std::atomic<long long> gAllocations{0};
+std::atomic<long long> gNewAllocations{0};
 std::atomic<bool> gPrintStacks{false};
 // backtrace() may allocate the first time it runs; that allocation must not print again.
 thread_local bool tPrinting = false;
 
 void printStack(std::size_t size) {
     if (tPrinting) return;
+    tPrinting = true;
     char line[64];
     const int n = std::snprintf(line, sizeof line, "allocation of %zu bytes:\n", size);
-    if (n > 0 && write(STDERR_FILENO, line, static_cast<std::size_t>(n)) < 0) return;
-    tPrinting = true;
-    void* frames[24];
-    backtrace_symbols_fd(frames, backtrace(frames, 24), STDERR_FILENO);
+    if (n > 0 && write(STDERR_FILENO, line, static_cast<std::size_t>(n)) >= 0) {
+        void* frames[24];
+        backtrace_symbols_fd(frames, backtrace(frames, 24), STDERR_FILENO);
+    }
     tPrinting = false;
 }
+
+void counted(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (gPrintStacks.load(std::memory_order_relaxed)) printStack(size);
+}
+
+#ifdef MOTO_SANITIZER_ALLOCATOR
+void onAllocation(const volatile void*, std::size_t size) {
+    counted(size);
+}
+void onFree(const volatile void*) {}
+const int gHooked = __sanitizer_install_malloc_and_free_hooks(onAllocation, onFree);
+#endif
 
 }  // namespace
 
 long long moto::bench::heapAllocations() {
     return gAllocations.load(std::memory_order_relaxed);
+}
+
+long long moto::bench::newAllocations() {
+    return gNewAllocations.load(std::memory_order_relaxed);
 }
 
 void moto::bench::printAllocationStacks(bool on) {
@@ -42,15 +73,90 @@ void moto::bench::printAllocationStacks(bool on) {
     gPrintStacks.store(on, std::memory_order_relaxed);
 }
 
+#ifndef MOTO_SANITIZER_ALLOCATOR
+// The C library's allocator under the names it exports for programs that wrap it.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void __libc_free(void* p);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+void* __libc_valloc(std::size_t size);
+void* __libc_pvalloc(std::size_t size);
+
+void* malloc(std::size_t size) {
+    counted(size);
+    return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) {
+    counted(count * size);
+    return __libc_calloc(count, size);
+}
+void* realloc(void* p, std::size_t size) {
+    // realloc(p, 0) frees.
+    if (!p || size) counted(size);
+    return __libc_realloc(p, size);
+}
+void free(void* p) {
+    __libc_free(p);
+}
+void* memalign(std::size_t alignment, std::size_t size) {
+    counted(size);
+    return __libc_memalign(alignment, size);
+}
+void* aligned_alloc(std::size_t alignment, std::size_t size) {
+    counted(size);
+    return __libc_memalign(alignment, size);
+}
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
+    if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0) return EINVAL;
+    counted(size);
+    void* p = __libc_memalign(alignment, size);
+    if (!p) return ENOMEM;
+    *out = p;
+    return 0;
+}
+void* valloc(std::size_t size) {
+    counted(size);
+    return __libc_valloc(size);
+}
+void* pvalloc(std::size_t size) {
+    counted(size);
+    return __libc_pvalloc(size);
+}
+}
+#endif
+
+namespace {
+
+void* allocate(std::size_t size) {
+    gNewAllocations.fetch_add(1, std::memory_order_relaxed);
+#ifdef MOTO_SANITIZER_ALLOCATOR
+    // Counted by the sanitizer's hook.
+    return std::malloc(size);
+#else
+    counted(size);
+    return __libc_malloc(size);
+#endif
+}
+
+void release(void* p) {
+#ifdef MOTO_SANITIZER_ALLOCATOR
+    std::free(p);
+#else
+    __libc_free(p);
+#endif
+}
+
+}  // namespace
+
 // The replacements pair malloc with free themselves; GCC sees only the inlined free and warns.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #endif
 
 void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (gPrintStacks.load(std::memory_order_relaxed)) printStack(size);
-    if (void* p = std::malloc(size ? size : 1)) return p;
+    if (void* p = allocate(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) {
@@ -59,30 +165,26 @@ void* operator new[](std::size_t size) {
 // The non-throwing forms too (std::stable_sort's buffer uses them): each new is paired with the
 // delete of this file, never with the library's.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return operator new(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    return allocate(size ? size : 1);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return operator new(size, std::nothrow);
+    return allocate(size ? size : 1);
 }
 void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete(void* p) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete[](void* p) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+    release(p);
 }

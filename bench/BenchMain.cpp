@@ -29,8 +29,12 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+            if (run.run_type != Run::RT_Iteration) continue;
             const std::string name = run.run_name.str();
+            if (run.error_occurred) {
+                results_.errors[name] = run.error_message;
+                continue;
+            }
             results_.nanosPerIteration[name] = run.GetAdjustedRealTime() * multiplier(run.time_unit) / 1.0;
             for (const auto& [key, counter] : run.counters) results_.counters[name][key] = counter.value;
         }
@@ -55,10 +59,22 @@ private:
 
 }  // namespace
 
+namespace {
+
+void noteMissing(const Results& r, const std::string& benchmark, const std::string& what) {
+    if (r.missing) return;
+    r.missing = true;
+    auto error = r.errors.find(benchmark);
+    r.missingWhy = error != r.errors.end() ? benchmark + " stopped: " + error->second
+                                           : "no " + what + " from " + benchmark + " (it did not run)";
+}
+
+}  // namespace
+
 double Results::nanos(const std::string& benchmark) const {
     auto it = nanosPerIteration.find(benchmark);
     if (it == nanosPerIteration.end()) {
-        missing = true;
+        noteMissing(*this, benchmark, "time");
         return 0.0;
     }
     return it->second;
@@ -68,7 +84,7 @@ double Results::counter(const std::string& benchmark, const std::string& name) c
     auto it = counters.find(benchmark);
     auto c = it == counters.end() ? std::map<std::string, double>::const_iterator() : it->second.find(name);
     if (it == counters.end() || c == it->second.end()) {
-        missing = true;
+        noteMissing(*this, benchmark, name);
         return 0.0;
     }
     return c->second;
@@ -94,9 +110,10 @@ int main(int argc, char** argv) {
     // A figure whose benchmark did not run is named as missing rather than printed as a zero.
     for (const auto& f : moto::bench::figures()) {
         results.missing = false;
+        results.missingWhy.clear();
         const double value = f.compute(results);
         if (results.missing) {
-            std::printf("no figure %s: its benchmark did not run\n", f.name.c_str());
+            std::printf("no figure %s: %s\n", f.name.c_str(), results.missingWhy.c_str());
         } else {
             std::printf("figure %s %.4g %s\n", f.name.c_str(), value, f.unit.c_str());
         }

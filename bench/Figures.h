@@ -14,8 +14,13 @@ struct Results {
 
     double nanos(const std::string& benchmark) const;
     double counter(const std::string& benchmark, const std::string& name) const;
-    /// Set by a look-up of a benchmark that did not run (filtered out, or skipped with an error).
+    /// Why a benchmark stopped without a result, by name (its SkipWithError text).
+    std::map<std::string, std::string> errors;
+
+    /// Set by a look-up of a benchmark that did not run (filtered out, or skipped with an error),
+    /// with the reason.
     mutable bool missing = false;
+    mutable std::string missingWhy;
 };
 
 /// Registers a figure computed from the results once every benchmark has run.

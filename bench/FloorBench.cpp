@@ -135,11 +135,18 @@ struct Recorder {
 struct RawReplay {
     std::vector<btRigidBody*> bodies;
     const StepInput* current = nullptr;
+    // The bike's chassis among `bodies`, and the farthest Bullet alone carried it in one step from
+    // where the game's own step had it: how alike the two worlds' work is.
+    int chassis = -1;
+    bool stepped = false;
+    float drift = 0.0f;
 
     static void preTick(btDynamicsWorld* world, btScalar) {
         auto* self = static_cast<RawReplay*>(world->getWorldUserInfo());
         for (const BodyInput& in : self->current->bodies) {
             btRigidBody& rb = *self->bodies[static_cast<std::size_t>(in.body)];
+            if (in.body == self->chassis && self->stepped)
+                self->drift = std::max(self->drift, (rb.getWorldTransform().getOrigin() - in.pose.getOrigin()).length());
             rb.setWorldTransform(in.pose);
             rb.setLinearVelocity(in.linear);
             rb.setAngularVelocity(in.angular);
@@ -160,6 +167,7 @@ struct RawReplay {
             benchmark::DoNotOptimize(hit.m_closestHitFraction);
         }
         world.stepSimulation(dt, 0, dt);
+        stepped = true;
     }
 };
 
@@ -219,6 +227,7 @@ void BM_GameAgainstRawBullet(benchmark::State& state) {
         // 3. Bullet alone: a fresh session's world, never ticked by the engine again.
         Clock::duration raw{};
         glm::vec3 rawEnd(0.0f);
+        float rawDrift = 0.0f;
         {
             BotRideSession ride;
             std::string error;
@@ -237,12 +246,13 @@ void BM_GameAgainstRawBullet(benchmark::State& state) {
             const glm::vec3 bikeAt = ride.bikePosition();
             btRigidBody* chassis = nullptr;
             float nearest = 1e30f;
-            for (btRigidBody* rb : replay.bodies) {
-                const btVector3 o = rb->getWorldTransform().getOrigin();
+            for (std::size_t i = 0; i < replay.bodies.size(); ++i) {
+                const btVector3 o = replay.bodies[i]->getWorldTransform().getOrigin();
                 const float d = glm::distance(glm::vec3(o.x(), o.y(), o.z()), bikeAt);
                 if (d < nearest) {
                     nearest = d;
-                    chassis = rb;
+                    chassis = replay.bodies[i];
+                    replay.chassis = static_cast<int>(i);
                 }
             }
             world.setInternalTickCallback(&RawReplay::preTick, &replay, true);
@@ -253,6 +263,7 @@ void BM_GameAgainstRawBullet(benchmark::State& state) {
             raw = Clock::now() - t0;
             CALLGRIND_DUMP_STATS_AT("raw");
             world.setInternalTickCallback(nullptr, nullptr, true);
+            rawDrift = replay.drift;
             if (chassis) {
                 const btVector3 o = chassis->getWorldTransform().getOrigin();
                 rawEnd = glm::vec3(o.x(), o.y(), o.z());
@@ -266,9 +277,11 @@ void BM_GameAgainstRawBullet(benchmark::State& state) {
         state.counters["bodies"] = static_cast<double>(recorder.index.size());
         state.counters["most_bodies"] = recorder.mostMoving;
         state.counters["most_objects"] = recorder.mostObjects;
-        // Both near 0 when the game rode as recorded and Bullet alone moved the bike the same way.
+        // Near 0 when the game rode as recorded. Bullet alone is put back on the recorded poses before
+        // each step, so its end says little; its drift is the most one step of its own strayed.
         state.counters["game_drift_m"] = glm::distance(gameEnd, recordedEnd);
-        state.counters["raw_drift_m"] = glm::distance(rawEnd, recordedEnd);
+        state.counters["raw_end_m"] = glm::distance(rawEnd, recordedEnd);
+        state.counters["raw_drift_m"] = rawDrift;
     }
 }
 BENCHMARK(BM_GameAgainstRawBullet)->Unit(benchmark::kMillisecond)->Iterations(1);

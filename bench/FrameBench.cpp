@@ -104,7 +104,7 @@ void BM_BusiestView(benchmark::State& state) {
         }
         backend->renderer().addOverlay(session.ui, 0);
         int frame = 0;
-        bool measured = false;
+        bool measured = false, resized = true;
         RiderBot::ride(session, *route(), 0, kFrame, [&] {
             backend->pumpEvents(session.engine);
             backend->present(session.engine);
@@ -115,6 +115,11 @@ void BM_BusiestView(benchmark::State& state) {
                 backend->pumpEvents(session.engine);
             }
             state.counters["width"] = session.engine.screen().width();
+            // Timed in the small window the figures would say nothing of a 1280x720 frame.
+            if (session.engine.screen().width() != 1280 || session.engine.screen().height() != 720) {
+                resized = false;
+                return;
+            }
             Renderer& renderer = backend->renderer();
             for (QualityLevel level : {QualityLevel::Low, QualityLevel::Medium, QualityLevel::High}) {
                 const std::string name = RenderQuality::name(level);
@@ -135,7 +140,8 @@ void BM_BusiestView(benchmark::State& state) {
             renderer.setQuality(QualityLevel::Low);
             SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 320, 180);
         });
-        if (!measured) state.SkipWithError("the second ride did not reach the busiest frame");
+        if (!resized) state.SkipWithError("the window did not take the size of 1280x720");
+        else if (!measured) state.SkipWithError("the second ride did not reach the busiest frame");
         backend->renderer().removeOverlay(session.ui);
         session.engine.shutdown();
     }

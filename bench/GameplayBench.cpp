@@ -4,36 +4,13 @@
 // this program) and the heap's peak from the menu through the ride.
 #include "AllocationCounter.h"
 #include "Figures.h"
-#include "ads/AdsTypes.h"
-#include "frontend/FrontendTypes.h"
+#include "RideSession.h"
 #include "gamedata/PrefKeys.h"
 #include "gameplay/GameManager.h"
-#include "gameplay/GameplayTypes.h"
 #include "gameplay/GhostRider.h"
 #include "gameplay/RideRecorder.h"
 #include "gameplay/RideRecording.h"
-#include "platform/anim/AnimTypes.h"
-#include "platform/anim/AnimationSystem.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/audio/AudioTypes.h"
-#include "platform/audio/NullAudioDevice.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Registry.h"
-#include "platform/host/Host.h"
-#include "platform/host/HostTypes.h"
-#include "platform/host/RecordingHost.h"
-#include "platform/input/Input.h"
-#include "platform/physics/PhysicsTypes.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderTypes.h"
-#include "platform/store/PreferenceStore.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/UiSystem.h"
-#include "platform/ui/UiTypes.h"
-#include "platform/vehicles/MotorbikeController.h"
-#include "platform/vehicles/VehicleTypes.h"
-#include "riding/RidingTypes.h"
+#include "platform/core/GameObject.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -52,66 +29,15 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kRideSeconds = 60.0f;
 
-void registerEverything() {
-    Registry& r = Registry::global();
-    registerAnimTypes(r);
-    registerAudioTypes(r);
-    registerHostTypes(r);
-    registerPhysicsTypes(r);
-    registerRenderTypes(r);
-    registerUiTypes(r);
-    registerVehicleTypes(r);
-    registerAdsTypes(r);
-    registerFrontendTypes(r);
-    registerGameplayTypes(r);
-    registerRidingTypes(r);
-}
-
-/// The game's headless set of services around one engine, on a store in memory.
-struct Game {
-    Game()
-        : engine(std::string(MOTO_SOURCE_DIR) + "/assets"),
-          input(engine),
-          physics(engine),
-          ui(engine),
-          events(engine),
-          animation(engine) {
-        registerEverything();
-        audio = std::make_unique<AudioSystem>(engine, std::make_unique<NullAudioDevice>());
-        host = std::make_unique<Host>(engine, std::make_unique<RecordingHost>());
-        PreferenceStore::setShared(&store);
-        store.setInt("sound", 1);
-        store.setInt("levelNumber", 1);
-        store.setInt("BikeNumber", 0);
-        store.setString("control", "buttons");
-        engine.scenes().readBuildList();
-    }
-    ~Game() {
-        engine.shutdown();
-        PreferenceStore::setShared(nullptr);
-    }
-    Game(const Game&) = delete;
-    Game& operator=(const Game&) = delete;
+/// The game headless on track 1 and bike 0, as the menu starts a first ride.
+struct Game : RideSession {
+    Game() : RideSession(std::string(MOTO_SOURCE_DIR) + "/assets") {}
 
     bool load() {
-        const SceneLoadResult loaded = engine.scenes().loadNow("GamePlay");
-        if (!loaded.ok) std::fprintf(stderr, "%s\n", loaded.error.c_str());
-        return loaded.ok && GameManager::_instance.get() != nullptr;
+        std::string error;
+        if (!start(1, 0, error)) std::fprintf(stderr, "%s\n", error.c_str());
+        return error.empty();
     }
-    bool holdGas() {
-        GameObject* gas = engine.find("GasInput");
-        return gas && events.hold(*gas).empty();
-    }
-
-    PreferenceStore store;
-    Engine engine;
-    Input input;
-    PhysicsWorld physics;
-    UiSystem ui;
-    EventSystem events;
-    AnimationSystem animation;
-    std::unique_ptr<AudioSystem> audio;
-    std::unique_ptr<Host> host;
 };
 
 /// The recording of `seconds` of track 1 on bike 0 with the gas held, as the store keeps a best ride.
@@ -119,7 +45,7 @@ std::vector<std::uint8_t> recordedRide(float seconds) {
     Game game;
     if (!game.load()) return {};
     game.engine.tick(kFrame);
-    game.holdGas();
+    if (!game.holdGas()) return {};
     for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) game.engine.tick(kFrame);
     const RideRecorder* recorder = RideRecorder::instance.get();
     return recorder ? recorder->recording().toFile(seconds) : std::vector<std::uint8_t>();
@@ -189,7 +115,10 @@ void BM_RidePeakHeap(benchmark::State& state) {
         }
         peak = std::max(peak, heapBytes());
         game.engine.tick(kFrame);
-        game.holdGas();
+        if (!game.holdGas()) {
+            state.SkipWithError("no gas button to hold");
+            return;
+        }
         for (int i = 0; i < static_cast<int>(kRideSeconds / kFrame); ++i) {
             game.engine.tick(kFrame);
             peak = std::max(peak, heapBytes());
@@ -206,7 +135,11 @@ void BM_GameplayRideMinute(benchmark::State& state) {
         return;
     }
     game.engine.tick(kFrame);
-    game.holdGas();
+    // Without the gas held the bike stands still: neither a ride's cost nor a ride's recording.
+    if (!game.holdGas()) {
+        state.SkipWithError("no gas button to hold");
+        return;
+    }
     const int frames = static_cast<int>(kRideSeconds / kFrame);
     for (auto _ : state) {
         for (int i = 0; i < frames; ++i) game.engine.tick(kFrame);
@@ -215,14 +148,14 @@ void BM_GameplayRideMinute(benchmark::State& state) {
     if (const RideRecorder* recorder = RideRecorder::instance.get()) {
         const RideRecording& recording = recorder->recording();
         const double recorded = recording.frameCount() * static_cast<double>(recording.header().step);
-        state.counters["recording_bytes_per_second"] =
-            recorded > 0.0 ? static_cast<double>(recording.payload().size()) / recorded : 0.0;
+        if (recorded > 0.0)
+            state.counters["recording_bytes_per_second"] = static_cast<double>(recording.payload().size()) / recorded;
     }
 }
 BENCHMARK(BM_GameplayRideMinute)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One ghost's work per frame: the pose between two recorded steps, put on its copy of the bike and
-// rider. Drawing it is its renderers' draw calls, counted here; their cost is the renderer's.
+// rider. Its draws are counted in a window, by bench_tracks.
 void BM_GhostFrame(benchmark::State& state) {
     const std::vector<std::uint8_t> file = recordedRide(30.0f);
     Game game;
@@ -242,9 +175,6 @@ void BM_GhostFrame(benchmark::State& state) {
         ghost->showAt(t);
         t = t > 29.0f ? 0.0f : t + kFrame;
     }
-    GameObject* copy = game.engine.find("Ghost");
-    state.counters["draw_calls"] =
-        copy ? static_cast<double>(copy->getComponentsInChildren<MeshRenderer>().size()) : 0.0;
 }
 BENCHMARK(BM_GhostFrame)->Unit(benchmark::kMicrosecond);
 
@@ -266,7 +196,10 @@ void BM_GameplaySteadyFrameAllocations(benchmark::State& state) {
         }
     }
     game.engine.tick(kFrame);
-    game.holdGas();
+    if (!game.holdGas()) {
+        state.SkipWithError("no gas button to hold");
+        return;
+    }
     for (int i = 0; i < 120; ++i) game.engine.tick(kFrame);  // past the start and its one-time work
     RideRecorder* recorder = RideRecorder::instance.get();
     if (!recorder) {
@@ -330,8 +263,6 @@ const bool figures = [] {
         return r.counter("BM_GameplayRideMinute/iterations:1", "recording_bytes_per_second");
     });
     bench::figureMicros("ghost_frame_us", "BM_GhostFrame");
-    bench::figure("ghost_draw_calls", "calls",
-                  [](const bench::Results& r) { return r.counter("BM_GhostFrame", "draw_calls"); });
     return true;
 }();
 

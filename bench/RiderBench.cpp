@@ -2,34 +2,15 @@
 // steady riding frame's heap allocations (counted by the replaced global operator new of this program).
 #include "AllocationCounter.h"
 #include "Figures.h"
-#include "ads/AdsTypes.h"
-#include "frontend/FrontendTypes.h"
-#include "gameplay/GameplayTypes.h"
-#include "platform/anim/AnimTypes.h"
-#include "platform/anim/AnimationSystem.h"
+#include "RideSession.h"
 #include "platform/anim/Animator.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/audio/AudioTypes.h"
-#include "platform/audio/NullAudioDevice.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Registry.h"
-#include "platform/geometry/ProceduralMeshes.h"
-#include "platform/input/Input.h"
-#include "platform/physics/PhysicsTypes.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/render/RenderTypes.h"
-#include "platform/store/PreferenceStore.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/UiSystem.h"
-#include "platform/ui/UiTypes.h"
 #include "platform/vehicles/MotorbikeController.h"
-#include "platform/vehicles/VehicleTypes.h"
 #include "riding/BikeAnimation.h"
-#include "riding/RidingTypes.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -40,51 +21,20 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kRideSeconds = 60.0f;
 constexpr float kCrashEvery = 10.0f;
 
-void registerEverything() {
-    Registry& r = Registry::global();
-    registerAnimTypes(r);
-    registerAudioTypes(r);
-    registerPhysicsTypes(r);
-    registerRenderTypes(r);
-    registerUiTypes(r);
-    registerVehicleTypes(r);
-    registerAdsTypes(r);
-    registerFrontendTypes(r);
-    registerGameplayTypes(r);
-    registerRidingTypes(r);
-}
-
 /// The test track with the game's headless services, gas held on the on-screen button.
-struct Track {
-    Track()
-        : engine(std::string(MOTO_SOURCE_DIR) + "/assets"),
-          input(engine),
-          physics(engine),
-          animation(engine),
-          ui(engine),
-          events(engine) {
-        registerEverything();
-        ensureProceduralMeshes();
-        audio = std::make_unique<AudioSystem>(engine, std::make_unique<NullAudioDevice>());
-        PreferenceStore::setShared(&store);
-        store.setInt("sound", 1);
-        store.setString("control", "buttons");
-    }
-    ~Track() {
-        engine.shutdown();
-        PreferenceStore::setShared(nullptr);
-    }
-    Track(const Track&) = delete;
-    Track& operator=(const Track&) = delete;
+struct Track : RideSession {
+    Track() : RideSession(std::string(MOTO_SOURCE_DIR) + "/assets") {}
 
     bool load() {
-        if (!engine.scenes().loadNow(std::string(MOTO_SOURCE_DIR) + "/assets/scenes/TestTrack.json").ok)
+        std::string error;
+        if (!RideSession::load(std::string(MOTO_SOURCE_DIR) + "/assets/scenes/TestTrack.json", error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
             return false;
+        }
         engine.tick(kFrame);
-        GameObject* gas = engine.find("GasInput");
         bike = engine.findObjectOfType<MotorbikeController>();
         rig = engine.findObjectOfType<BikeAnimation>();
-        return gas && bike && rig && events.hold(*gas).empty();
+        return bike && rig && holdGas();
     }
     /// Puts the bike on the stunt lane 40 m before the hurdle, at full speed.
     void launch() {
@@ -95,14 +45,6 @@ struct Track {
         body->setAngularVelocity(glm::vec3(0.0f));
     }
 
-    PreferenceStore store;
-    Engine engine;
-    Input input;
-    PhysicsWorld physics;
-    AnimationSystem animation;
-    UiSystem ui;
-    EventSystem events;
-    std::unique_ptr<AudioSystem> audio;
     MotorbikeController* bike = nullptr;
     BikeAnimation* rig = nullptr;
 };

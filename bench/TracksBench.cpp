@@ -1,7 +1,7 @@
 // The rider bot on every track: simulated seconds per wall second of its rides, headless; the frames of
 // those rides whose view lost the bike or stood inside geometry; the longest
 // frame of a 3-minute bot ride over the tracks in turn, named; and, in a window, the most draw calls
-// of any frame of a ride over every track.
+// of any frame of a ride over every track and the draws a racing ghost adds.
 // The draw calls need a display: run it under Xvfb (xvfb-run -s "-screen 0 1280x720x24" ./bench_tracks).
 #include "AllocationCounter.h"
 #include "Figures.h"
@@ -9,8 +9,12 @@
 #include "RideWindow.h"
 #include "RiderBot.h"
 #include "TrackRoute.h"
-#include "gameplay/GameManager.h"
 #include "gamedata/PrefKeys.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/GhostRider.h"
+#include "gameplay/RideRecorder.h"
+#include "gameplay/RideRecording.h"
+#include "platform/core/GameObject.h"
 #include "platform/app/DesktopBackend.h"
 #include "platform/render/Renderer.h"
 #include "platform/vehicles/MotorbikeController.h"
@@ -19,6 +23,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -178,7 +183,11 @@ void BM_GameplayDrawCalls(benchmark::State& state) {
     for (auto _ : state) {
         for (int track = 1; track <= kTracks; ++track) {
             const TrackRoute* route = routeOf(track);
-            if (!route) continue;
+            // A track left out would lower the most: no figure rather than a flattering one.
+            if (!route) {
+                state.SkipWithError(("no route for track " + std::to_string(track)).c_str());
+                return;
+            }
             RideSession session(MOTO_ASSETS_DIR);
             // Counted at the highest quality, whatever level this GL would be given.
             session.store.setString(keys::quality, "high");
@@ -211,6 +220,65 @@ void BM_GameplayDrawCalls(benchmark::State& state) {
     state.counters["track"] = busiest;
     for (int track = 1; track <= kTracks; ++track)
         state.counters["track" + std::to_string(track)] = mostOn[static_cast<std::size_t>(track)];
+}
+
+/// The recording of a few seconds of track 1 on bike 0 with the gas held, as the store keeps a best
+/// ride; empty when the ride could not be ridden.
+std::vector<std::uint8_t> recordedRide(float seconds) {
+    RideSession session(MOTO_ASSETS_DIR);
+    std::string error;
+    if (!session.start(1, 0, error)) return {};
+    session.frame(kFrame);
+    if (!session.holdGas()) return {};
+    session.frames(static_cast<int>(seconds / kFrame), kFrame);
+    const RideRecorder* recorder = RideRecorder::instance.get();
+    return recorder ? recorder->recording().toFile(seconds) : std::vector<std::uint8_t>();
+}
+
+/// The draws a racing ghost adds to a frame at the highest quality: the same frame drawn with its
+/// copy of the bike and rider shown and hidden, counted by the renderer.
+void BM_GhostDrawCalls(benchmark::State& state) {
+    const std::vector<std::uint8_t> file = recordedRide(5.0f);
+    if (file.empty()) {
+        state.SkipWithError("no ride recorded for the ghost");
+        return;
+    }
+    int added = 0;
+    for (auto _ : state) {
+        RideSession session(MOTO_ASSETS_DIR);
+        session.store.setString(keys::quality, "high");
+        session.store.setBlob(keys::bestRide(1, 0), file);
+        WindowSettings window;
+        window.title = "ghost bench";
+        window.width = 320;
+        window.height = 180;
+        window.vsync = false;
+        std::string error;
+        auto drawn = RideWindow::open(session, window, error);
+        if (!drawn || !session.start(1, 0, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        // A second into the ride, the ghost a little ahead of the standing bike and in view.
+        drawn->frame(kFrame);
+        for (int i = 0; i < 60; ++i) drawn->frame(kFrame);
+        const GhostRider* ghost = session.engine.findObjectOfType<GhostRider>();
+        GameObject* copy = ghost ? ghost->ghostObject() : nullptr;
+        if (!copy || !ghost->ghostShown()) {
+            state.SkipWithError("no ghost racing");
+            return;
+        }
+        // Drawn here, not by a step of the ride: the same moment twice.
+        Renderer& renderer = drawn->renderer();
+        renderer.drawFrame();
+        const int with = renderer.stats().drawCalls;
+        copy->setActive(false);
+        renderer.drawFrame();
+        const int without = renderer.stats().drawCalls;
+        copy->setActive(true);
+        added = with - without;
+    }
+    state.counters["draw_calls"] = added;
 }
 
 bool hasDisplay() {
@@ -249,6 +317,10 @@ const bool registered = [] {
     });
     bench::figure("gameplay_draw_calls_track", "track", [](const bench::Results& r) {
         return r.counter("BM_GameplayDrawCalls/iterations:1", "track");
+    });
+    benchmark::RegisterBenchmark("BM_GhostDrawCalls", BM_GhostDrawCalls)->Iterations(1)->Unit(benchmark::kMillisecond);
+    bench::figure("ghost_draw_calls", "calls", [](const bench::Results& r) {
+        return r.counter("BM_GhostDrawCalls/iterations:1", "draw_calls");
     });
     return true;
 }();

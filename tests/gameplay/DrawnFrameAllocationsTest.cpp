@@ -1,5 +1,6 @@
 // A steady drawn frame allocates nothing: the frame's update, the 3D view and the interface (its
-// texts included) drawn in a window under Xvfb run on memory they already hold.
+// texts included) drawn in a window under Xvfb run on memory they already hold (counted by operator
+// new: the GL driver mallocs for its own work on every draw).
 #include "AllocationCounter.h"
 #include "RideSession.h"
 #include "RideWindow.h"
@@ -72,11 +73,11 @@ TEST(DrawnFrameAllocations, ASteadyDrawnFrameAllocatesNothing) {
         long long allocations = 0;
         int first = -1;
         for (int i = 0; i < 120; ++i) {
-            const long long before = bench::heapAllocations();
+            const long long before = bench::newAllocations();
             bench::printAllocationStacks(stacks);
             frame();
             bench::printAllocationStacks(false);
-            const long long made = bench::heapAllocations() - before;
+            const long long made = bench::newAllocations() - before;
             if (made > 0 && first < 0) first = i;
             allocations += made;
         }

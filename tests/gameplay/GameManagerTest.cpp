@@ -1,5 +1,6 @@
 // The gameplay controller on the fixture ride: pause, exits, timer, fades, settings and references.
 #include "gameplay/RideFixture.h"
+#include "frontend/MenuManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/RecordingUrlOpener.h"
 #include "platform/input/Input.h"

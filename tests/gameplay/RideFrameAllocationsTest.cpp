@@ -36,11 +36,11 @@ TEST(RideFrameAllocations, ASteadyRideFrameAllocatesNothing) {
     long long allocations = 0;
     int first = -1;
     for (int i = 0; i < 300; ++i) {
-        const long long before = bench::heapAllocations();
+        const long long before = bench::newAllocations();
         bench::printAllocationStacks(stacks);
         session.frame(kDt);
         bench::printAllocationStacks(false);
-        const long long made = bench::heapAllocations() - before;
+        const long long made = bench::newAllocations() - before;
         if (made > 0 && first < 0) first = i;
         allocations += made;
     }

@@ -3,6 +3,7 @@
 #include "gameplay/RideFixture.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
+#include "platform/vehicles/MotorbikeController.h"
 #include "platform/ui/Text.h"
 
 namespace moto::test {

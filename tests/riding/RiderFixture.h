@@ -1,34 +1,17 @@
 // A headless engine with physics, animation, sound and the interface, for the rider on a bike.
 #pragma once
 
-#include "ads/AdsTypes.h"
-#include "frontend/FrontendTypes.h"
-#include "gameplay/GameplayTypes.h"
-#include "platform/anim/AnimTypes.h"
-#include "platform/anim/AnimationSystem.h"
+#include "RideSession.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/ControllerLibrary.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/audio/AudioTypes.h"
 #include "platform/audio/RecordingAudioDevice.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
-#include "platform/geometry/ProceduralMeshes.h"
-#include "platform/input/Input.h"
-#include "platform/physics/PhysicsTypes.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/render/RenderTypes.h"
-#include "platform/store/PreferenceStore.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/UiSystem.h"
-#include "platform/ui/UiTypes.h"
-#include "platform/vehicles/VehicleTypes.h"
-#include "riding/RidingTypes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -65,36 +48,8 @@ private:
 
 class RiderFixture : public testing::Test {
 protected:
-    RiderFixture()
-        : engine(std::string(MOTO_SOURCE_DIR) + "/assets"),
-          input(engine),
-          physics(engine),
-          animation(engine),
-          ui(engine),
-          events(engine) {
-        Registry& r = Registry::global();
-        registerAnimTypes(r);
-        registerAudioTypes(r);
-        registerPhysicsTypes(r);
-        registerRenderTypes(r);
-        registerUiTypes(r);
-        registerVehicleTypes(r);
-        registerAdsTypes(r);
-        registerFrontendTypes(r);
-        registerGameplayTypes(r);
-        registerRidingTypes(r);
-        r.add<Pacer>("Pacer").field("velocity", &Pacer::velocity).field("hold", &Pacer::hold);
-        ensureProceduralMeshes();
-        auto device = std::make_unique<RecordingAudioDevice>();
-        recorder = device.get();
-        audio = std::make_unique<AudioSystem>(engine, std::move(device));
-        PreferenceStore::setShared(&store);
-        store.setInt("sound", 1);
-        store.setString("control", "buttons");
-    }
-    ~RiderFixture() override {
-        engine.shutdown();
-        PreferenceStore::setShared(nullptr);
+    RiderFixture() {
+        Registry::global().add<Pacer>("Pacer").field("velocity", &Pacer::velocity).field("hold", &Pacer::hold);
     }
 
     /// A fixture scene of tests/riding/fixtures, or a scene of the game's assets by name.
@@ -102,8 +57,8 @@ protected:
         std::string file = std::string(MOTO_TEST_DIR) + "/fixtures/" + scene + ".json";
         if (!std::filesystem::exists(file))
             file = std::string(MOTO_SOURCE_DIR) + "/assets/scenes/" + scene + ".json";
-        const SceneLoadResult r = engine.scenes().loadNow(file);
-        ASSERT_TRUE(r.ok) << r.error;
+        std::string error;
+        ASSERT_TRUE(session.load(file, error)) << error;
     }
 
     void frames(int n, float dt = kDt) {
@@ -137,15 +92,18 @@ protected:
 
     static constexpr float kDt = 0.02f;
 
-    PreferenceStore store;
-    Engine engine;
-    Input input;
-    PhysicsWorld physics;
-    AnimationSystem animation;
-    UiSystem ui;
-    EventSystem events;
+    static std::unique_ptr<AudioDevice> recording(RecordingAudioDevice*& out) {
+        auto device = std::make_unique<RecordingAudioDevice>();
+        out = device.get();
+        return device;
+    }
+
     RecordingAudioDevice* recorder = nullptr;
-    std::unique_ptr<AudioSystem> audio;
+    RideSession session{std::string(MOTO_SOURCE_DIR) + "/assets", recording(recorder)};
+    PreferenceStore& store = session.store;
+    Engine& engine = session.engine;
+    PhysicsWorld& physics = session.physics;
+    EventSystem& events = session.events;
 };
 
 }  // namespace moto::test

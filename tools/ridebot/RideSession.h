@@ -1,7 +1,8 @@
-// The game headless around one engine, with the ride scene loaded for one track and one bike.
+// The game headless around one engine, ready to load the ride scene or any other scene.
 #pragma once
 
 #include "platform/anim/AnimationSystem.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/host/Host.h"
@@ -19,11 +20,14 @@ namespace moto {
 class GameManager;
 class MotorbikeController;
 
-/// Every service the ride needs, headless, on a store in memory; one session per ride. While it
-/// lives its store is the shared preference store.
+/// Every service a ride needs, headless, on a store in memory; one session per ride. While it
+/// lives its store is the shared preference store. The benchmarks, the tests and the rider bots
+/// all set a ride up through it, so that each of them rides the same game.
 class RideSession {
 public:
-    explicit RideSession(const std::string& assetsDir);
+    /// The game's scenes, meshes and sounds come from `assetsDir`; the sound goes to `device`, or
+    /// nowhere without one.
+    explicit RideSession(const std::string& assetsDir, std::unique_ptr<AudioDevice> device = nullptr);
     ~RideSession();
     RideSession(const RideSession&) = delete;
     RideSession& operator=(const RideSession&) = delete;
@@ -31,7 +35,15 @@ public:
     /// Loads the ride on that track and bike as the menu would start it; false and `error` set when
     /// the scene does not load or has no gameplay controller.
     bool start(int track, int bike, std::string& error);
+    /// Loads a scene of the build list by name, or a scene file by its path; false and `error` set
+    /// when it does not load.
+    bool load(const std::string& scene, std::string& error);
     void frame(float dt) { engine.tick(dt); }
+    void frames(int n, float dt) {
+        for (int i = 0; i < n; ++i) engine.tick(dt);
+    }
+    /// Holds the on-screen gas button down; false when the scene has none or it refused the press.
+    bool holdGas();
 
     GameManager* game() const;
     MotorbikeController* bike() const;
