@@ -218,9 +218,22 @@ Routine GameManager::OnlyFadeOutOnFail() {
 
 void GameManager::OnButtonPause() {
     GameAdManager::Pause();
+    PlayButtonSound();
+    pauseRide();
+}
+
+bool GameManager::ridePausable() const {
+    return !IsGamePause && !IsLevelComplete && !IsLevelFail && !IsRevival;
+}
+
+void GameManager::onAppEvent(AppEvent event) {
+    // No click and no ad: nobody pressed anything, and nobody would see it.
+    if (event == AppEvent::WillEnterBackground && ridePausable()) pauseRide();
+}
+
+void GameManager::pauseRide() {
     enableCamera(MainCam, false);
     isTrigger = false;
-    PlayButtonSound();
     CheckTilltControl_button();
     IsGamePause = true;
     show(PausePanel, true);
