@@ -98,11 +98,13 @@ struct DesktopBackend::Impl {
         return id;
     }
 
-    /// A new GL context in place of the old one, which is deleted first: the renderer forgets its
-    /// objects before, and makes them again in the new context at its next frame.
+    /// A new GL context in place of the old one, which is deleted first, as a phone does: the
+    /// renderer then forgets its objects without a GL call, and makes them again in the new
+    /// context at its next frame.
     bool replaceContext(std::string& error) {
-        if (renderer) renderer->contextLost();
         if (context) SDL_GL_DeleteContext(context);
+        context = nullptr;
+        if (renderer) renderer->contextLost();
         context = SDL_GL_CreateContext(window);
         if (!context) {
             error = SDL_GetError();
