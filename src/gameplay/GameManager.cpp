@@ -223,7 +223,9 @@ void GameManager::OnButtonPause() {
 }
 
 bool GameManager::ridePausable() const {
-    return !IsGamePause && !IsLevelComplete && !IsLevelFail && !IsRevival;
+    // A fall being handled ends on its own panel (the revival offer or the failure); the pause
+    // menu over it would let the player resume into the middle of its fade.
+    return !IsGamePause && !IsLevelComplete && !IsLevelFail && !IsRevival && !isTrigger;
 }
 
 void GameManager::onAppEvent(AppEvent event) {

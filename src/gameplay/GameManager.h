@@ -76,7 +76,8 @@ public:
 
     void CalculateHiddenTime();
     void OnButtonPause();
-    /// The ride can be paused: it is going on and no panel of its end or of a revival is up.
+    /// The ride can be paused: it is going on, no fall is being handled and no panel of its end
+    /// or of a revival is up.
     bool ridePausable() const;
     void OnButtonResume();
     void OnButtonRestart();
