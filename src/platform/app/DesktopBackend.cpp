@@ -151,13 +151,20 @@ struct DesktopBackend::Impl {
             case SDL_APP_WILLENTERFOREGROUND:
                 engine.appEvent(AppEvent::WillEnterForeground);
                 break;
-            // SDL's word that the GL context could not be kept while the app was away.
-            case SDL_RENDER_DEVICE_RESET:
-                if (std::string error; !replaceContext(error)) {
+            // SDL's word that the GL context could not be kept while the app was away. On a phone
+            // SDL has already made a new one current in its place: the renderer only has to
+            // forget the old one's objects. Otherwise the window makes the new one itself.
+            case SDL_RENDER_DEVICE_RESET: {
+                SDL_GLContext current = SDL_GL_GetCurrentContext();
+                if (current && current != context) {
+                    context = current;
+                    if (renderer) renderer->contextLost();
+                } else if (std::string error; !replaceContext(error)) {
                     Log::error("the GL context could not be made again: ", error);
                     quit = true;
                 }
                 break;
+            }
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_MINIMIZED:
