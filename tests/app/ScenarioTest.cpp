@@ -71,8 +71,7 @@ TEST(ScenarioScript, LifeCycleStepsRefuseWhatTheyDoNotKnow) {
                              Case{"gl lose-context", ""}, Case{"expect audio paused", ""},
                              Case{"expect store saved", ""}, Case{"app sleep", "background, foreground"},
                              Case{"app", "background, foreground"}, Case{"gl drop", "lose-context"},
-                             Case{"expect audio loud", "paused or running"},
-                             Case{"expect store", "saved"}}) {
+                             Case{"expect audio loud", "paused or running"}, Case{"expect store", "saved"}}) {
         SCOPED_TRACE(line);
         std::string error;
         const bool parsed = ScenarioScript::parse(std::string(line) + "\n", "s.scenario", error).has_value();

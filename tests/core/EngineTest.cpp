@@ -295,7 +295,8 @@ TEST_F(EngineTest, AppEventsReachActiveComponentsAtOnceThenTheModules) {
     journal().clear();
 
     engine.appEvent(AppEvent::WillEnterBackground);
-    EXPECT_EQ(journal(), (std::vector<std::string>{"active will enter background", "module will enter background"}));
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"active will enter background", "module will enter background"}));
     engine.removeModule(module);
 }
 

@@ -21,8 +21,8 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 
 struct Difference {
-    double mean = 0.0;       ///< of every channel, 0..255
-    double changed = 0.0;    ///< share of pixels with a channel off by more than 24
+    double mean = 0.0;     ///< of every channel, 0..255
+    double changed = 0.0;  ///< share of pixels with a channel off by more than 24
 };
 
 Difference compare(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {

@@ -60,8 +60,8 @@ TEST_F(GameManagerTest, LeavingForTheBackgroundPausesOnlyARideInProgress) {
         Moment moment;
         bool paused;
     };
-    for (auto [moment, paused] : {Case{Moment::Riding, true}, Case{Moment::Falling, false},
-                                  Case{Moment::Finished, false}}) {
+    for (auto [moment, paused] :
+         {Case{Moment::Riding, true}, Case{Moment::Falling, false}, Case{Moment::Finished, false}}) {
         SCOPED_TRACE(static_cast<int>(moment));
         start();
         seconds(0.5f);

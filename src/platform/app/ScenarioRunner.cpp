@@ -244,7 +244,8 @@ bool ScenarioRunner::runLifeCycleStep(const ScenarioStep& s, std::string& failur
         return true;
     }
     if (s.verb == "gl") {
-        failure = replaceContext_ ? replaceContext_() : "gl lose-context needs a window: run without --headless";
+        failure =
+            replaceContext_ ? replaceContext_() : "gl lose-context needs a window: run without --headless";
         return true;
     }
     if (s.verb != "expect" || a.empty()) return false;

@@ -71,15 +71,16 @@ std::string checkLifeCycle(const ScenarioStep& s, bool& known) {
     const auto& a = s.args;
     known = true;
     if (s.verb == "app") {
-        if (a.size() == 1 && (a[0] == "background" || a[0] == "foreground" || a[0] == "low-memory" ||
-                              a[0] == "terminate"))
+        if (a.size() == 1 &&
+            (a[0] == "background" || a[0] == "foreground" || a[0] == "low-memory" || a[0] == "terminate"))
             return {};
         return "app needs background, foreground, low-memory or terminate";
     }
     if (s.verb == "gl") return a.size() == 1 && a[0] == "lose-context" ? "" : "gl needs lose-context";
     if (s.verb == "expect" && !a.empty() && a[0] == "audio")
-        return a.size() == 2 && (a[1] == "paused" || a[1] == "running") ? ""
-                                                                        : "expect audio needs paused or running";
+        return a.size() == 2 && (a[1] == "paused" || a[1] == "running")
+                   ? ""
+                   : "expect audio needs paused or running";
     if (s.verb == "expect" && !a.empty() && a[0] == "store")
         return a.size() == 2 && a[1] == "saved" ? "" : "expect store needs saved";
     known = false;
