@@ -17,6 +17,12 @@ void MusicController::onStarted() {
     }
 }
 
+void MusicController::onAppEvent(AppEvent event) {
+    if (event != AppEvent::DidEnterForeground) return;
+    if (AudioSource* source = Audio_Source.get())
+        source->setEnabled(PreferenceStore::shared().getInt(keys::music) != 0);
+}
+
 void MusicController::MusicOn() {
     PreferenceStore::shared().setInt(keys::music, 1);
     if (AudioSource* source = Audio_Source.get()) source->setEnabled(true);

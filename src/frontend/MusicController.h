@@ -17,6 +17,8 @@ public:
     Handle<AudioSource> Audio_Source;
 
     void onStarted() override;
+    /// Back from the background, the music follows the setting as it is now.
+    void onAppEvent(AppEvent event) override;
     void MusicOn();
     void MusicOff();
 

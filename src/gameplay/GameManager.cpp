@@ -218,9 +218,24 @@ Routine GameManager::OnlyFadeOutOnFail() {
 
 void GameManager::OnButtonPause() {
     GameAdManager::Pause();
+    PlayButtonSound();
+    pauseRide();
+}
+
+bool GameManager::ridePausable() const {
+    // A fall being handled ends on its own panel (the revival offer or the failure); the pause
+    // menu over it would let the player resume into the middle of its fade.
+    return !IsGamePause && !IsLevelComplete && !IsLevelFail && !IsRevival && !isTrigger;
+}
+
+void GameManager::onAppEvent(AppEvent event) {
+    // No click and no ad: nobody pressed anything, and nobody would see it.
+    if (event == AppEvent::WillEnterBackground && ridePausable()) pauseRide();
+}
+
+void GameManager::pauseRide() {
     enableCamera(MainCam, false);
     isTrigger = false;
-    PlayButtonSound();
     CheckTilltControl_button();
     IsGamePause = true;
     show(PausePanel, true);

@@ -71,9 +71,14 @@ public:
     void onCreated() override;
     void onStarted() override;
     void onFrameStep() override;
+    /// Leaving for the background pauses a ride in progress, so the pause menu is up on return.
+    void onAppEvent(AppEvent event) override;
 
     void CalculateHiddenTime();
     void OnButtonPause();
+    /// The ride can be paused: it is going on, no fall is being handled and no panel of its end
+    /// or of a revival is up.
+    bool ridePausable() const;
     void OnButtonResume();
     void OnButtonRestart();
     void OnButtonHome();
@@ -116,6 +121,8 @@ public:
 
 private:
     static void show(const Handle<GameObject>& object, bool visible);
+    /// The pause menu up, the clock and the engine sound stopped.
+    void pauseRide();
     void setEngineSound(bool on);
     void restoreEngineSoundIfOn();
     void releaseConstraints();

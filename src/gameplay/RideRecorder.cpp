@@ -197,6 +197,11 @@ void RideRecorder::SaveRide() {
     state.rotation = game->TempPlayerRotation;
     state.checkpoints = passed_;
     RideState::save(prefs(), state);
+    ++savedRides;
+}
+
+void RideRecorder::onAppEvent(AppEvent event) {
+    if (event == AppEvent::WillEnterBackground || event == AppEvent::Terminating) SaveRide();
 }
 
 void RideRecorder::finish(GameManager& game) {
@@ -255,6 +260,7 @@ void RideRecorder::registerType(Registry& registry) {
         .field("isNewRecord", &RideRecorder::isNewRecord)
         .field("recordedSteps", &RideRecorder::recordedSteps)
         .field("recordedBytes", &RideRecorder::recordedBytes)
+        .field("savedRides", &RideRecorder::savedRides)
         .op("SaveRide", &RideRecorder::SaveRide);
 }
 

@@ -43,6 +43,8 @@ public:
     bool isNewRecord = false;
     int recordedSteps = 0;
     int recordedBytes = 0;
+    /// Saves of the ride in progress made in this ride.
+    int savedRides = 0;
 
     const RideRecording& recording() const { return recording_; }
     const ReplayBuffer& replay() const { return replay_; }
@@ -58,6 +60,9 @@ public:
     void onPhysicsStep() override;
     void onFrameStep() override;
     void onDestroyed() override;
+    /// The ride in progress is written before the app leaves for the background or ends, as it
+    /// may be stopped there without another frame.
+    void onAppEvent(AppEvent event) override;
 
     /// Writes the ride in progress now (it reaches the file with this frame's commit).
     void SaveRide();

@@ -61,6 +61,27 @@ TEST(ScenarioScript, AMalformedLineIsRefusedWithItsLineNumber) {
     }
 }
 
+// The life-cycle steps are read apart from the others; a wrong word is still refused before a run.
+TEST(ScenarioScript, LifeCycleStepsRefuseWhatTheyDoNotKnow) {
+    struct Case {
+        const char* line;
+        const char* why;  ///< empty: the line is sound
+    };
+    for (auto [line, why] : {Case{"app background", ""}, Case{"app low-memory", ""},
+                             Case{"gl lose-context", ""}, Case{"expect audio paused", ""},
+                             Case{"expect store saved", ""}, Case{"app sleep", "background, foreground"},
+                             Case{"app", "background, foreground"}, Case{"gl drop", "lose-context"},
+                             Case{"expect audio loud", "paused or running"}, Case{"expect store", "saved"}}) {
+        SCOPED_TRACE(line);
+        std::string error;
+        const bool parsed = ScenarioScript::parse(std::string(line) + "\n", "s.scenario", error).has_value();
+        EXPECT_EQ(parsed, *why == '\0') << error;
+        if (*why) {
+            EXPECT_NE(error.find(why), std::string::npos) << error;
+        }
+    }
+}
+
 TEST(ScenarioScript, AClockStepIsALocalMomentWithItsWeekday) {
     std::string error;
     auto script = ScenarioScript::parse("clock 2028-02-29 23:59:30\nclock 2027-01-03\n", "s", error);

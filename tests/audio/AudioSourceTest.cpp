@@ -153,6 +153,24 @@ TEST_F(AudioSourceTest, LoopingSourcePlaysUntilStoppedAndAOneOffEndsByItself) {
     EXPECT_EQ(stops(), 1);
 }
 
+TEST_F(AudioSourceTest, InTheBackgroundEverySoundIsHeldAndGoesOnFromThereOnReturn) {
+    AudioSource& once = source("Once", "click", false);
+    once.play();
+    engine.appEvent(AppEvent::WillEnterBackground);
+    engine.appEvent(AppEvent::DidEnterBackground);
+    EXPECT_TRUE(recorder->paused());
+    frames(50);  // far longer than the click
+    EXPECT_TRUE(once.isPlaying()) << "a held sound does not run out while nobody hears it";
+
+    engine.appEvent(AppEvent::WillEnterForeground);
+    EXPECT_TRUE(recorder->paused()) << "silent until the app is wholly back";
+    engine.appEvent(AppEvent::DidEnterForeground);
+    EXPECT_FALSE(recorder->paused());
+    frames(50);
+    EXPECT_FALSE(once.isPlaying());
+    EXPECT_EQ(stops(), 0);
+}
+
 TEST_F(AudioSourceTest, GoingQuietStopsTheClipAndItsOneShots) {
     enum class How { DisableComponent, DeactivateObject, DeactivateParent, DestroyObject };
     for (How how :

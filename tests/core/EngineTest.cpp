@@ -264,6 +264,42 @@ TEST_F(EngineTest, ADisabledComponentGetsNoStartOrStepsUntilEnabled) {
     EXPECT_EQ(p.physicsSteps, 2);
 }
 
+// ---- the app's life cycle ----
+
+struct AppListener : Component {
+    std::string label;
+    void onAppEvent(AppEvent event) override {
+        journal().push_back(label + " " + std::string(appEventName(event)));
+    }
+};
+
+struct AppModule : EngineModule {
+    void appEvent(Engine&, AppEvent event) override {
+        journal().push_back("module " + std::string(appEventName(event)));
+    }
+};
+
+TEST_F(EngineTest, AppEventsReachActiveComponentsAtOnceThenTheModules) {
+    AppModule module;
+    engine.addModule(module);
+    GameObject& shown = engine.createObject("Shown");
+    shown.addComponent<AppListener>()->label = "active";
+    // Not started yet: a ride sent away before its first frame must hear it too.
+    GameObject& hidden = engine.createObject("Hidden");
+    hidden.addComponent<AppListener>()->label = "inactive";
+    hidden.setActive(false);
+    GameObject& off = engine.createObject("Off");
+    auto* disabled = off.addComponent<AppListener>();
+    disabled->label = "disabled";
+    disabled->setEnabled(false);
+    journal().clear();
+
+    engine.appEvent(AppEvent::WillEnterBackground);
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"active will enter background", "module will enter background"}));
+    engine.removeModule(module);
+}
+
 TEST_F(EngineTest, SceneFieldsAndReferencesAreSet) {
     ASSERT_TRUE(engine.scenes().loadNow("first").ok);
     Probe& a = probeOn("A");

@@ -55,6 +55,31 @@ TEST_F(GameManagerTest, PauseFreezesTheRideAndResumeGivesItBack) {
     EXPECT_NEAR(game().HiddenTimer, timer + 1.0f, 0.02f);
 }
 
+TEST_F(GameManagerTest, LeavingForTheBackgroundPausesOnlyARideInProgress) {
+    enum class Moment { Riding, Falling, Finished };
+    struct Case {
+        Moment moment;
+        bool paused;
+    };
+    for (auto [moment, paused] :
+         {Case{Moment::Riding, true}, Case{Moment::Falling, false}, Case{Moment::Finished, false}}) {
+        SCOPED_TRACE(static_cast<int>(moment));
+        start();
+        seconds(0.5f);
+        GameManager::isTrigger = moment == Moment::Falling;
+        game().IsLevelComplete = moment == Moment::Finished;
+        engine.appEvent(AppEvent::WillEnterBackground);
+        engine.appEvent(AppEvent::DidEnterBackground);
+        EXPECT_EQ(game().IsGamePause, paused);
+        EXPECT_EQ(shown("Canvas/PausePanel"), paused);
+        EXPECT_EQ(engine.time().timeScale(), paused ? 0.0f : 1.0f);
+        EXPECT_EQ(GameManager::isTrigger, moment == Moment::Falling) << "a fall being handled goes on";
+        engine.appEvent(AppEvent::WillEnterForeground);
+        engine.appEvent(AppEvent::DidEnterForeground);
+        EXPECT_EQ(shown("Canvas/PausePanel"), paused) << "the pause menu is up on return";
+    }
+}
+
 TEST_F(GameManagerTest, PausingInTheMiddleOfAFadeFreezesItAndResumeLetsItFinish) {
     start();
     game().startRoutine("OnlyFadeIn", game().OnlyFadeIn());

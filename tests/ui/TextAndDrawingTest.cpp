@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/FontLibrary.h"
+#include "platform/ui/GlyphAtlas.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
@@ -209,6 +210,48 @@ TEST_F(TextAndDrawing, TextDrawsOneGlyphQuadPerVisibleCharacterFromTheAtlas) {
     ui.drawOverlay(drawn);
     EXPECT_EQ(drawn.updated, uploads) << "glyphs are rasterised once";
     EXPECT_EQ(drawn.quads.size(), 4u);
+}
+
+// Low memory gives back the glyph pages and the pictures' textures; a lost GL context forgets them
+// without giving anything back (the textures went with it). Either way the next draw makes them
+// again and shows the same thing.
+TEST_F(TextAndDrawing, LowMemoryAndALostCanvasLetTheAtlasAndPicturesGoAndTheNextDrawMakesThemAgain) {
+    label("Hi 金币", 30, {400, 100});
+    GameObject& photo = engine.createObject("Photo", canvasObject);
+    photo.addComponent<RectTransform>()->sizeDelta = {64, 64};
+    auto picture = std::make_shared<Picture>();
+    picture->width = picture->height = 2;
+    picture->rgba.assign(16, 255);
+    photo.addComponent<RawImage>()->setPicture(picture);
+    RecordingCanvas drawn;
+    ui.drawOverlay(drawn);
+    const std::size_t quads = drawn.quads.size();
+    const int made = drawn.created;  // one glyph page and the picture
+    ASSERT_EQ(made, 2);
+
+    struct Case {
+        const char* what;
+        bool lowMemory;
+        int givenBack;
+    };
+    for (const Case& c : {Case{"low memory", true, 2}, Case{"lost canvas", false, 0}}) {
+        SCOPED_TRACE(c.what);
+        const int destroyedBefore = drawn.destroyed;
+        const int createdBefore = drawn.created;
+        if (c.lowMemory) {
+            engine.appEvent(AppEvent::LowMemory);
+        } else {
+            ui.canvasLost();
+        }
+        EXPECT_EQ(drawn.destroyed - destroyedBefore, c.givenBack);
+        EXPECT_EQ(ui.glyphAtlas(), nullptr);
+        drawn.quads.clear();
+        ui.drawOverlay(drawn);
+        EXPECT_EQ(drawn.created - createdBefore, made) << "the page and the picture are made again";
+        EXPECT_EQ(drawn.quads.size(), quads);
+        ASSERT_NE(ui.glyphAtlas(), nullptr);
+        EXPECT_EQ(ui.glyphAtlas()->pageCount(), 1);
+    }
 }
 
 }  // namespace

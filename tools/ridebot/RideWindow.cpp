@@ -39,4 +39,8 @@ Renderer& RideWindow::renderer() {
     return backend_->renderer();
 }
 
+bool RideWindow::replaceContext(std::string& error) {
+    return backend_->replaceContext(error);
+}
+
 }  // namespace moto

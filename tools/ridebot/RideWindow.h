@@ -27,6 +27,8 @@ public:
     /// Events in, one step of the session, the frame drawn.
     void frame(float dt);
     Renderer& renderer();
+    /// Deletes the window's GL context and makes a new one, as a phone may while the app is away.
+    bool replaceContext(std::string& error);
 
 private:
     RideWindow(RideSession& session, std::unique_ptr<DesktopBackend> backend);

@@ -271,6 +271,12 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
         ScenarioRunner runner(engine, input, store, options.dt);
         runner.setHost(&hostCalls);
         runner.setUi(&uiDriver);
+        if (window) {
+            runner.setContextReplacer([&window]() -> std::string {
+                std::string why;
+                return window->replaceContext(why) ? "" : "the GL context could not be made again: " + why;
+            });
+        }
         runner.setFrameStep([&](float dt) {
             if (StopSignals::received() || !backend.pumpEvents(engine)) return false;
             engine.tick(dt);

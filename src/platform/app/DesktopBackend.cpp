@@ -41,6 +41,7 @@ struct DesktopBackend::Impl {
     bool sensorStarted = false;
     bool minimized = false;
     bool textInput = false;
+    bool vsync = true;
     Uint64 frameStart = 0;
     std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers;
     SdlUrlOpener urlOpener;
@@ -97,6 +98,26 @@ struct DesktopBackend::Impl {
         return id;
     }
 
+    /// A new GL context in place of the old one, which is deleted first, as a phone does: the
+    /// renderer then forgets its objects without a GL call, and makes them again in the new
+    /// context at its next frame.
+    bool replaceContext(std::string& error) {
+        if (context) SDL_GL_DeleteContext(context);
+        context = nullptr;
+        if (renderer) renderer->contextLost();
+        context = SDL_GL_CreateContext(window);
+        if (!context) {
+            error = SDL_GetError();
+            return false;
+        }
+        if (SDL_GL_MakeCurrent(window, context) != 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+        return true;
+    }
+
     void toggleFullscreen() {
         const bool on = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
         setFullscreen(on);
@@ -113,11 +134,37 @@ struct DesktopBackend::Impl {
         if (gamepads && gamepads->handle(e)) return;
         switch (e.type) {
             case SDL_QUIT:
-            // The phone ends the app: the run stops as when the window closes, keeping what is
-            // in progress.
-            case SDL_APP_TERMINATING:
                 quit = true;
                 break;
+            // The phone ends the app: everything is written now, then the run stops as when the
+            // window closes.
+            case SDL_APP_TERMINATING:
+                engine.appEvent(AppEvent::Terminating);
+                quit = true;
+                break;
+            case SDL_APP_LOWMEMORY:
+                engine.appEvent(AppEvent::LowMemory);
+                break;
+            case SDL_APP_DIDENTERBACKGROUND:
+                engine.appEvent(AppEvent::DidEnterBackground);
+                break;
+            case SDL_APP_WILLENTERFOREGROUND:
+                engine.appEvent(AppEvent::WillEnterForeground);
+                break;
+            // SDL's word that the GL context could not be kept while the app was away. On a phone
+            // SDL has already made a new one current in its place: the renderer only has to
+            // forget the old one's objects. Otherwise the window makes the new one itself.
+            case SDL_RENDER_DEVICE_RESET: {
+                SDL_GLContext current = SDL_GL_GetCurrentContext();
+                if (current && current != context) {
+                    context = current;
+                    if (renderer) renderer->contextLost();
+                } else if (std::string error; !replaceContext(error)) {
+                    Log::error("the GL context could not be made again: ", error);
+                    quit = true;
+                }
+                break;
+            }
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_MINIMIZED:
@@ -138,9 +185,11 @@ struct DesktopBackend::Impl {
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
                 minimized = true;
+                engine.appEvent(AppEvent::WillEnterBackground);
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
                 minimized = false;
+                engine.appEvent(AppEvent::DidEnterForeground);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
@@ -289,6 +338,7 @@ std::unique_ptr<DesktopBackend> DesktopBackend::create(Engine& engine, const Win
         }
     }
     SDL_GL_MakeCurrent(impl->window, impl->context);
+    impl->vsync = settings.vsync;
     if (SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0) != 0 && settings.vsync) {
         Log::warn("vsync is not available: ", SDL_GetError());
     }
@@ -368,6 +418,10 @@ void DesktopBackend::setFullscreen(bool on) {
 
 bool DesktopBackend::minimized() const {
     return impl_->minimized;
+}
+
+bool DesktopBackend::replaceContext(std::string& error) {
+    return impl_->replaceContext(error);
 }
 
 }  // namespace moto

@@ -25,7 +25,7 @@ struct WindowSettings {
 
 /// Owns the window, its GL context and the Renderer it installs in the engine. F11 and Alt+Enter
 /// toggle fullscreen; F3 the frame-time overlay. While the window is minimised frameDelta() is 0,
-/// so the game clock stands.
+/// so the game clock stands. The phone's life-cycle events go to Engine::appEvent as they come.
 /// While it lives, UrlOpener::open hands addresses to the desktop's opener.
 class DesktopBackend final : public AppBackend {
 public:
@@ -43,6 +43,9 @@ public:
     Renderer& renderer();
     void setFullscreen(bool on);
     bool minimized() const;
+    /// Deletes the GL context and makes a new one, as a phone may while the app is away; the
+    /// renderer makes its objects again at the next frame. False and why when no new one comes.
+    bool replaceContext(std::string& error);
 
 private:
     struct Impl;

@@ -1,6 +1,7 @@
 // Each scenario step as a tester would do it: advance frames, press, call, and compare.
 #include "platform/app/ScenarioRunner.h"
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/gallery/Gallery.h"
@@ -223,10 +224,56 @@ ScenarioResult ScenarioRunner::run(const ScenarioScript& script, std::ostream& o
     return ScenarioResult::Passed;
 }
 
+// ---- the app's life cycle and its GL context ----
+
+bool ScenarioRunner::runLifeCycleStep(const ScenarioStep& s, std::string& failure) {
+    const auto& a = s.args;
+    if (s.verb == "app") {
+        // As a phone sends them, with no frame between the two halves of a trip.
+        if (a[0] == "background") {
+            engine_.appEvent(AppEvent::WillEnterBackground);
+            engine_.appEvent(AppEvent::DidEnterBackground);
+        } else if (a[0] == "foreground") {
+            engine_.appEvent(AppEvent::WillEnterForeground);
+            engine_.appEvent(AppEvent::DidEnterForeground);
+        } else if (a[0] == "low-memory") {
+            engine_.appEvent(AppEvent::LowMemory);
+        } else {
+            engine_.appEvent(AppEvent::Terminating);
+        }
+        return true;
+    }
+    if (s.verb == "gl") {
+        failure =
+            replaceContext_ ? replaceContext_() : "gl lose-context needs a window: run without --headless";
+        return true;
+    }
+    if (s.verb != "expect" || a.empty()) return false;
+    if (a[0] == "audio") {
+        AudioSystem* audio = AudioSystem::current();
+        if (!audio) {
+            failure = "expect audio is not available in this build (no audio system)";
+        } else if (audio->device().paused() != (a[1] == "paused")) {
+            failure = std::string("saw the sound ") + (audio->device().paused() ? "paused" : "running");
+        }
+        return true;
+    }
+    if (a[0] == "store") {
+        if (!store_.isOpen()) {
+            failure = "the store is not open";
+        } else if (store_.hasPendingChanges()) {
+            failure = "saw changes not yet written to the store's file";
+        }
+        return true;
+    }
+    return false;
+}
+
 std::string ScenarioRunner::runStep(const ScenarioStep& s, std::ostream& out) {
     const auto& a = s.args;
     const std::string& v = s.verb;
     std::string error;
+    if (runLifeCycleStep(s, error)) return error;
     if (v == "wait") {
         if (a[0] == "pictures") {
             // The decodes run on their own thread: wait for it, then one frame hands them over.

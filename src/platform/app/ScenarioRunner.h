@@ -69,6 +69,9 @@ public:
     /// Runs one frame; the application installs its own loop step (window events, drawing). A step
     /// that returns false ends the run there: no further frames or steps.
     void setFrameStep(std::function<bool(float)> step) { frameStep_ = std::move(step); }
+    /// What `gl lose-context` does: deletes the GL context and makes a new one; an error text, empty
+    /// on success. Unset headless, where there is no context.
+    void setContextReplacer(std::function<std::string()> replace) { replaceContext_ = std::move(replace); }
 
     /// Runs every step; stops at the first failed one and prints the line and what was seen.
     ScenarioResult run(const ScenarioScript& script, std::ostream& out, std::ostream& err);
@@ -98,6 +101,8 @@ private:
     std::string expectPref(const ScenarioStep& step);
     std::string expectText(const ScenarioStep& step);
     std::string expectHostCall(const ScenarioStep& step);
+    /// `app`, `gl`, `expect audio` and `expect store`; false for any other step.
+    bool runLifeCycleStep(const ScenarioStep& step, std::string& failure);
     GameObject* resolveObject(const std::string& target, std::string& error) const;
     void frame();
     void waitSeconds(double seconds);
@@ -110,6 +115,7 @@ private:
     ScenarioUi* ui_ = nullptr;
     ScenarioHost* host_ = nullptr;
     std::function<bool(float)> frameStep_;
+    std::function<std::string()> replaceContext_;
     bool stopped_ = false;
 
     // The local clock as the script's `clock` steps set it.

@@ -63,8 +63,34 @@ bool isInt(const std::string& s) {
     return *end == '\0' && errno == 0 && v >= INT32_MIN && v <= INT32_MAX;
 }
 
+// ---- the app's life cycle and its GL context ----
+
+/// Why an `app`, `gl` or `expect audio|store` step is malformed; nothing when it is sound, and
+/// nothing either for a step of another kind (`known` then stays false).
+std::string checkLifeCycle(const ScenarioStep& s, bool& known) {
+    const auto& a = s.args;
+    known = true;
+    if (s.verb == "app") {
+        if (a.size() == 1 &&
+            (a[0] == "background" || a[0] == "foreground" || a[0] == "low-memory" || a[0] == "terminate"))
+            return {};
+        return "app needs background, foreground, low-memory or terminate";
+    }
+    if (s.verb == "gl") return a.size() == 1 && a[0] == "lose-context" ? "" : "gl needs lose-context";
+    if (s.verb == "expect" && !a.empty() && a[0] == "audio")
+        return a.size() == 2 && (a[1] == "paused" || a[1] == "running")
+                   ? ""
+                   : "expect audio needs paused or running";
+    if (s.verb == "expect" && !a.empty() && a[0] == "store")
+        return a.size() == 2 && a[1] == "saved" ? "" : "expect store needs saved";
+    known = false;
+    return {};
+}
+
 // Checks one step; returns why it is malformed, or nothing.
 std::string check(const ScenarioStep& s) {
+    bool lifeCycle = false;
+    if (std::string why = checkLifeCycle(s, lifeCycle); lifeCycle) return why;
     const auto& a = s.args;
     const auto count = [&](std::size_t lo, std::size_t hi) -> std::string {
         if (a.size() < lo || a.size() > hi) {

@@ -9,4 +9,10 @@ void StoreModule::frameEnd(Engine&) {
     if (store_.hasPendingChanges()) store_.commitFrame();
 }
 
+void StoreModule::appEvent(Engine&, AppEvent event) {
+    if (event == AppEvent::WillEnterBackground || event == AppEvent::DidEnterBackground ||
+        event == AppEvent::Terminating)
+        store_.flush();
+}
+
 }  // namespace moto

@@ -11,6 +11,8 @@ class StoreModule final : public EngineModule {
 public:
     explicit StoreModule(PreferenceStore& store) : store_(store) {}
     void frameEnd(Engine& engine) override;
+    /// Written to the disk at once: a phone may stop a backgrounded app without a word.
+    void appEvent(Engine& engine, AppEvent event) override;
 
 private:
     PreferenceStore& store_;

@@ -43,6 +43,10 @@ public:
     /// Once a frame, with the real seconds that have passed: ended voices are let go.
     virtual void update(float realSeconds) = 0;
     virtual int playingCount() const = 0;
+    /// Holds every voice where it is, new ones too, until resumed: nothing is heard while the
+    /// app is in the background, and what was playing goes on from there on return.
+    virtual void setPaused(bool paused) = 0;
+    virtual bool paused() const = 0;
 };
 
 }  // namespace moto

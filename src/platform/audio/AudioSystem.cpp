@@ -39,6 +39,11 @@ void AudioSystem::removeSource(AudioSource& source) {
     std::erase(sources_, &source);
 }
 
+void AudioSystem::appEvent(Engine&, AppEvent event) {
+    if (event == AppEvent::WillEnterBackground || event == AppEvent::Terminating) device_->setPaused(true);
+    if (event == AppEvent::DidEnterForeground) device_->setPaused(false);
+}
+
 void AudioSystem::frameEnd(Engine& engine) {
     device_->update(engine.time().unscaledDeltaTime());
 }

@@ -42,6 +42,9 @@ public:
 
     /// Lets the device go on by the frame's real time (sound keeps playing while the game is paused).
     void frameEnd(Engine& engine) override;
+    /// Silent from the moment the app starts leaving for the background until it is back; what the
+    /// settings turned off stays off, as the sources that play follow them.
+    void appEvent(Engine& engine, AppEvent event) override;
 
 private:
     Engine& engine_;

@@ -61,7 +61,7 @@ int NullAudioDevice::playingCount() const {
 }
 
 void NullAudioDevice::update(float realSeconds) {
-    if (!(realSeconds > 0.0f)) return;
+    if (!(realSeconds > 0.0f) || paused_) return;
     for (Voice& v : voices_) {
         if (v.id == 0 || v.request.loop) continue;
         v.remaining -= static_cast<double>(realSeconds) * static_cast<double>(v.request.pitch);

@@ -20,6 +20,8 @@ public:
     void setPitch(VoiceId voice, float pitch) override;
     void update(float realSeconds) override;
     int playingCount() const override;
+    void setPaused(bool paused) override { paused_ = paused; }
+    bool paused() const override { return paused_; }
 
 protected:
     struct Voice {
@@ -37,6 +39,7 @@ private:
     // Slots are reused with their strings' room, so once warmed up a sound starts without the heap.
     std::vector<Voice> voices_;
     VoiceId nextId_ = 1;
+    bool paused_ = false;
 };
 
 }  // namespace moto

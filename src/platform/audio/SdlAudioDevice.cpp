@@ -69,6 +69,7 @@ struct SdlAudioDevice::Impl {
     std::map<VoiceId, std::unique_ptr<SdlVoice>> voices;
     VoiceId nextId = 1;
     bool warnedFull = false;
+    bool paused = false;
 
     void halt(SdlVoice& voice) {
         // Both take the mixer's lock, so once they return the effect is gone and the voice may go.
@@ -148,6 +149,7 @@ VoiceId SdlAudioDevice::play(const VoiceSpec& request) {
         Mix_UnregisterAllEffects(channel);
         return 0;
     }
+    if (impl_->paused) Mix_Pause(channel);
     const VoiceId id = impl_->nextId++;
     impl_->voices.emplace(id, std::move(voice));
     return id;
@@ -192,6 +194,21 @@ void SdlAudioDevice::update(float /*realSeconds*/) {
         }
     }
     if (impl_->voices.size() < static_cast<std::size_t>(kChannels)) impl_->warnedFull = false;
+}
+
+void SdlAudioDevice::setPaused(bool paused) {
+    if (paused == impl_->paused) return;
+    impl_->paused = paused;
+    // A paused channel still counts as playing, so update() keeps its voice.
+    if (paused) {
+        Mix_Pause(-1);
+    } else {
+        Mix_Resume(-1);
+    }
+}
+
+bool SdlAudioDevice::paused() const {
+    return impl_->paused;
 }
 
 int SdlAudioDevice::playingCount() const {

@@ -30,6 +30,8 @@ public:
     void setPitch(VoiceId voice, float pitch) override;
     void update(float realSeconds) override;
     int playingCount() const override;
+    void setPaused(bool paused) override;
+    bool paused() const override;
 
 private:
     struct Impl;

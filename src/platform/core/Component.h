@@ -1,6 +1,7 @@
 // The base of every component: the enabled switch, the hooks the engine calls, and helpers.
 #pragma once
 
+#include "platform/core/AppEvent.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
@@ -54,6 +55,9 @@ public:
     virtual void onTriggerExit(Collider& /*other*/) {}
     virtual void onContactEnter(const Contact& /*contact*/) {}
     virtual void onIKPass(int /*layer*/) {}
+    /// The app's life cycle (background, foreground, low memory, terminating), for active
+    /// components before the engine's modules, so what they write reaches the store's flush.
+    virtual void onAppEvent(AppEvent /*event*/) {}
     /// Only for components whose created hook ran.
     virtual void onDestroyed() {}
 

@@ -636,6 +636,18 @@ void Engine::tick(float realDelta) {
     for (EngineModule* m : modules_) m->frameEnd(*this);
 }
 
+void Engine::appEvent(AppEvent event) {
+    Log::info("app: ", appEventName(event));
+    // A copy: a hook may add or destroy components. Components not started yet see it too, as a
+    // ride paused before its first frame must still be paused.
+    const std::vector<Component*> listeners = components_;
+    for (Component* c : listeners) {
+        if (c->created_ && c->enabled_ && !c->destroying_ && c->gameObject_->activeInHierarchy_)
+            runGuarded(*c, "app event", [c, event] { c->onAppEvent(event); });
+    }
+    for (EngineModule* m : modules_) m->appEvent(*this, event);
+}
+
 void Engine::markSceneLoaded() {
     time_.levelLoadTime_ = time_.time_;
 }

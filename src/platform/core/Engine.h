@@ -96,6 +96,9 @@ public:
     void removeModule(EngineModule& module);
     /// Runs one frame with a real delta of `realDelta` seconds.
     void tick(float realDelta);
+    /// Tells the active components, then the modules, what the operating system said about the
+    /// app's life, at once (not at the next frame: a phone may stop the process right after).
+    void appEvent(AppEvent event);
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     /// The game goes on after all (a random run starts it again instead of ending).

@@ -1,6 +1,8 @@
 // A platform layer that takes part in the frame (physics, input, render, audio, the store).
 #pragma once
 
+#include "platform/core/AppEvent.h"
+
 namespace moto {
 
 class Engine;
@@ -23,6 +25,8 @@ public:
     virtual void frameEnd(Engine& /*engine*/) {}
     /// A scene is about to be unloaded; its objects are still there.
     virtual void sceneUnloading(Engine& /*engine*/) {}
+    /// The app's life cycle, after the components have seen it.
+    virtual void appEvent(Engine& /*engine*/, AppEvent /*event*/) {}
 };
 
 }  // namespace moto

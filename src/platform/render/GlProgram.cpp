@@ -69,7 +69,7 @@ std::unique_ptr<GlProgram> GlProgram::build(const std::string& name, const char*
 }
 
 GlProgram::~GlProgram() {
-    glDeleteProgram(id_);
+    if (id_) glDeleteProgram(id_);
 }
 
 void GlProgram::use() const {

@@ -17,6 +17,8 @@ public:
     GlProgram& operator=(const GlProgram&) = delete;
 
     void use() const;
+    /// The context that held its GL objects is gone: drops their names without a GL call.
+    void forget() { id_ = 0; }
     /// -1 for a uniform the program does not use.
     int uniform(const char* name);
 

@@ -28,6 +28,8 @@ public:
 
     /// Uploads on first use; null for a mesh that is not valid (one error line).
     const GpuMesh* get(const std::shared_ptr<const MeshData>& mesh);
+    /// The context that held its GL objects is gone: drops their names without a GL call.
+    void forget() { entries_.clear(); }
 
 private:
     struct Entry {

@@ -43,6 +43,9 @@ class OverlayPass {
 public:
     virtual ~OverlayPass() = default;
     virtual void drawOverlay(OverlayCanvas& canvas) = 0;
+    /// Every texture made on the canvas went with the GL context: forget their ids, without
+    /// giving them back, and make what is needed again at the next draw.
+    virtual void canvasLost() {}
 };
 
 }  // namespace moto

@@ -47,6 +47,7 @@ OverlayBatcher::OverlayBatcher(TextureStore& textures, GlProgram& program)
 }
 
 OverlayBatcher::~OverlayBatcher() {
+    if (!vao_) return;
     glDeleteSamplers(1, &sampler_);
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);

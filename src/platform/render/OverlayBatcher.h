@@ -33,6 +33,8 @@ public:
     void pushClip(const glm::vec4& rect) override;
     void popClip() override;
     glm::ivec2 size() const override { return screen_; }
+    /// The context that held its GL objects is gone: drops their names without a GL call.
+    void forget() { vao_ = vbo_ = sampler_ = 0; }
 
 private:
     struct Vertex {

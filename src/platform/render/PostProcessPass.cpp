@@ -36,8 +36,15 @@ PostProcessPass::PostProcessPass(std::unique_ptr<GlProgram> program) : program_(
 }
 
 PostProcessPass::~PostProcessPass() {
+    if (!vao_) return;
     release();
     glDeleteVertexArrays(1, &vao_);
+}
+
+void PostProcessPass::forget() {
+    program_->forget();
+    vao_ = framebuffer_ = color_ = depth_ = 0;
+    size_ = {0, 0};
 }
 
 void PostProcessPass::release() {

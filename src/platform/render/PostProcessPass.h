@@ -32,6 +32,8 @@ public:
     void finish(const PostProcessing* grade, glm::ivec2 window);
     /// The picture's size while it is bound.
     glm::ivec2 size() const { return size_; }
+    /// The context that held its GL objects is gone: drops their names without a GL call.
+    void forget();
 
 private:
     explicit PostProcessPass(std::unique_ptr<GlProgram> program);

@@ -140,10 +140,14 @@ struct Renderer::Impl {
     RenderStats stats;
     RenderStats building;
     bool glErrorReported = false;
+    /// The GL context went; nothing is drawn until the next one has everything made again.
+    bool lost = false;
+    bool restoreFailed = false;
 
     explicit Impl(Engine& e) : engine(e) {}
 
     ~Impl() {
+        if (lost) return;  // nothing left to give back
         shadows.reset();
         post.reset();
         canvas.reset();
@@ -155,6 +159,20 @@ struct Renderer::Impl {
     }
 
     bool init(std::string& error) {
+        if (!buildGpuObjects(error)) return false;
+        GLint maxTexture = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+        const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        detected =
+            RenderQuality::detect(name, reinterpret_cast<const char*>(glGetString(GL_VERSION)), maxTexture);
+        software = RenderQuality::isSoftware(name);
+        applyQuality(QualityLevel::High);
+        return true;
+    }
+
+    /// Everything made from a source that the next context can make again: the programs from
+    /// their text, the passes; textures and meshes fill their caches again as they are drawn.
+    bool buildGpuObjects(std::string& error) {
         auto build = [&](std::unique_ptr<GlProgram>& out, const char* name, const char* vs, const char* fs) {
             if (!error.empty()) return;
             out = GlProgram::build(name, vs, fs, es, error);
@@ -187,20 +205,60 @@ struct Renderer::Impl {
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offsetof(ParticleVertex, color)));
         glBindVertexArray(0);
-        GLint maxTexture = 0;
-        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
-        const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-        detected =
-            RenderQuality::detect(name, reinterpret_cast<const char*>(glGetString(GL_VERSION)), maxTexture);
-        software = RenderQuality::isSoftware(name);
-        applyQuality(QualityLevel::High);
+        return true;
+    }
+
+    /// Forgets every GL name without a GL call, and tells the overlays their textures are gone.
+    void loseContext() {
+        if (lost) return;
+        lost = true;
+        for (auto* program : {surface.get(), sky.get(), particles.get(), overlay.get()}) {
+            if (program) program->forget();
+        }
+        if (shadows) shadows->forget();
+        if (post) post->forget();
+        if (canvas) canvas->forget();
+        if (meshes) meshes->forget();
+        if (textures) textures->forget();
+        emptyVao = particleVao = particleVbo = 0;
+        dropGpuObjects();
+        for (const Overlay& o : overlays) o.pass->canvasLost();
+    }
+
+    void dropGpuObjects() {
+        canvas.reset();
+        su.reset();
+        shadows.reset();
+        post.reset();
+        meshes.reset();
+        textures.reset();
+        surface.reset();
+        sky.reset();
+        particles.reset();
+        overlay.reset();
+    }
+
+    /// In the new context, at its first frame; the quality level stays as it was.
+    bool restoreContext() {
+        std::string error;
+        if (!buildGpuObjects(error)) {
+            if (!restoreFailed) Log::error("renderer: the new GL context cannot draw: ", error);
+            restoreFailed = true;
+            // What was half made belongs to this context; the next try starts clean.
+            dropGpuObjects();
+            return false;
+        }
+        lost = false;
+        restoreFailed = false;
+        applyQuality(level);
+        Log::info("renderer: every GPU object made again in the new GL context");
         return true;
     }
 
     void applyQuality(QualityLevel l) {
         level = l;
         quality = RenderQuality::settingsFor(l);
-        textures->setAnisotropy(software ? 1.0f : quality.anisotropy);
+        if (textures) textures->setAnisotropy(software ? 1.0f : quality.anisotropy);
         RenderQuality::setParticleScale(quality.particleScale);
     }
 
@@ -502,6 +560,7 @@ struct Renderer::Impl {
     }
 
     void drawFrame() {
+        if (lost && !restoreContext()) return;
         const auto now = std::chrono::steady_clock::now();
         if (lastFrame.time_since_epoch().count() != 0)
             frameTimes.add(std::chrono::duration<float>(now - lastFrame).count());
@@ -686,7 +745,16 @@ glm::ivec2 Renderer::sceneSize() const {
 }
 
 float Renderer::anisotropy() const {
-    return impl_->textures->anisotropy();
+    return impl_->textures ? impl_->textures->anisotropy() : 1.0f;
+}
+
+void Renderer::contextLost() {
+    impl_->loseContext();
+    Log::info("renderer: the GL context is gone; its objects are made again at the next frame");
+}
+
+bool Renderer::contextReady() const {
+    return !impl_->lost;
 }
 
 void Renderer::setFrameTimeOverlay(bool on) {
@@ -698,6 +766,7 @@ bool Renderer::frameTimeOverlay() const {
 }
 
 OverlayCanvas& Renderer::canvas() {
+    if (impl_->lost) impl_->restoreContext();
     return *impl_->canvas;
 }
 

@@ -78,6 +78,15 @@ public:
     void setFrameTimeOverlay(bool on);
     bool frameTimeOverlay() const;
 
+    /// The GL context went (a phone may take it while the app is in the background): every GPU
+    /// object is forgotten without a GL call, and the overlays are told their textures are gone.
+    /// Shaders, meshes, textures, shadow maps and render targets are made again from their
+    /// sources in the next frame, in whatever context is current then.
+    void contextLost();
+    /// False from contextLost() until a frame has made everything again.
+    bool contextReady() const;
+
+    /// Made again first when the context was lost; needs a current context then.
     OverlayCanvas& canvas();
     /// Passes draw by ascending order (ties in the order added); a pass must be removed before it goes away.
     void addOverlay(OverlayPass& pass, int order = 0);

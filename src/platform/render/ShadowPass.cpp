@@ -74,8 +74,15 @@ ShadowPass::ShadowPass(std::unique_ptr<GlProgram> program) : program_(std::move(
 }
 
 ShadowPass::~ShadowPass() {
+    if (!placeholder_) return;
     release();
     glDeleteTextures(1, &placeholder_);
+}
+
+void ShadowPass::forget() {
+    program_->forget();
+    framebuffer_ = depth_ = placeholder_ = 0;
+    size_ = cascades_ = 0;
 }
 
 void ShadowPass::release() {

@@ -48,6 +48,8 @@ public:
     void bind(int unit) const;
     /// The side of one cascade's map; 0 before any was drawn.
     int size() const { return size_; }
+    /// The context that held its GL objects is gone: drops their names without a GL call.
+    void forget();
 
 private:
     explicit ShadowPass(std::unique_ptr<GlProgram> program);

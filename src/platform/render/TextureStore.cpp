@@ -41,7 +41,13 @@ TextureStore::TextureStore(std::shared_ptr<const AssetFiles> assets) : assets_(s
 
 TextureStore::~TextureStore() {
     for (auto& [id, e] : textures_) glDeleteTextures(1, &e.name);
-    glDeleteTextures(1, &white_);
+    if (white_) glDeleteTextures(1, &white_);
+}
+
+void TextureStore::forget() {
+    textures_.clear();
+    byPath_.clear();
+    white_ = 0;
 }
 
 TextureId TextureStore::create(int width, int height, const std::uint8_t* rgba, bool mipmaps) {

@@ -38,6 +38,9 @@ public:
     float anisotropy() const { return anisotropy_; }
     /// The GL texture to bind; plain white for 0 and for ids that are gone.
     unsigned glName(TextureId texture) const;
+    /// The context that held its GL objects is gone: drops their names without a GL call. Ids
+    /// handed out before read as gone (plain white); new ids never repeat them.
+    void forget();
 
 private:
     struct Entry {

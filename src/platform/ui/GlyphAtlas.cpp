@@ -40,6 +40,16 @@ void GlyphAtlas::startOver() {
     current_ = pages_.empty() ? -1 : 0;
 }
 
+void GlyphAtlas::release() {
+    for (const Page& p : pages_) {
+        if (p.texture) canvas_.destroyTexture(p.texture);
+    }
+    pages_.clear();
+    slots_.clear();
+    clearPending_ = false;
+    current_ = -1;
+}
+
 void GlyphAtlas::clear(int page) {
     Page& p = pages_[static_cast<std::size_t>(page)];
     // Cleared whole: the padding of the new cells must not keep pieces of the old ones.

@@ -36,6 +36,9 @@ public:
     /// Clears every page and forgets every glyph, as a full atlas does page by page; texts
     /// rasterise their glyphs again when next drawn. Between frames only.
     void startOver();
+    /// Gives every page's texture back to the canvas and forgets every glyph; the atlas is as new
+    /// and fills again when texts are next drawn.
+    void release();
 
     int pageCount() const { return static_cast<int>(pages_.size()); }
     /// Pages cleared to make room so far.

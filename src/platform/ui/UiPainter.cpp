@@ -40,6 +40,14 @@ void UiPainter::collectPictures() {
     }
 }
 
+void UiPainter::release() {
+    atlas_.release();
+    for (const auto& [address, entry] : pictures_) {
+        if (entry.texture) canvas_.destroyTexture(entry.texture);
+    }
+    pictures_.clear();
+}
+
 void UiPainter::quad(const UiElement& element, glm::vec2 lo, glm::vec2 hi, const glm::vec4& uv,
                      TextureId texture, const glm::vec4& color) {
     if (color.a <= 0.0f) return;

@@ -29,6 +29,9 @@ public:
     TextureId pictureTexture(const std::shared_ptr<const Picture>& picture);
     /// Frees the textures of pictures that no longer exist.
     void collectPictures();
+    /// Gives back the glyph pages and the pictures' textures, which are made again from their
+    /// sources when next drawn; the assets' textures stay with the renderer's store.
+    void release();
 
     /// A quad over the element's local rectangle lo..hi; fully transparent ones are skipped.
     void quad(const UiElement& element, glm::vec2 lo, glm::vec2 hi, const glm::vec4& uv, TextureId texture,

@@ -21,6 +21,7 @@ namespace moto {
 
 UiSystem::UiSystem(Engine& engine) : engine_(engine) {
     engine_.setService<UiSystem>(this);
+    engine_.addModule(*this);
     // Canvases enabled before the system existed (a scene loaded first).
     for (Canvas* c : engine_.findObjectsOfType<Canvas>()) {
         if (c->isActiveAndEnabled()) addCanvas(*c);
@@ -28,6 +29,7 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine) {
 }
 
 UiSystem::~UiSystem() {
+    engine_.removeModule(*this);
     if (engine_.service<UiSystem>() == this) engine_.setService<UiSystem>(nullptr);
 }
 
@@ -122,6 +124,18 @@ const UiElement* UiSystem::raycast(glm::vec2 point) const {
 
 GlyphAtlas* UiSystem::glyphAtlas() {
     return painter_ ? &painter_->glyphs() : nullptr;
+}
+
+void UiSystem::canvasLost() {
+    painter_.reset();
+    paintedOn_ = nullptr;
+}
+
+void UiSystem::appEvent(Engine&, AppEvent event) {
+    if (event != AppEvent::LowMemory || !painter_) return;
+    painter_->release();
+    painter_.reset();
+    paintedOn_ = nullptr;
 }
 
 void UiSystem::drawOverlay(OverlayCanvas& canvas) {

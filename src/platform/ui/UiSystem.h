@@ -1,6 +1,7 @@
 // The interface layer's service: the canvases, their layout in draw order, hit tests and drawing.
 #pragma once
 
+#include "platform/core/EngineModule.h"
 #include "platform/core/Handle.h"
 #include "platform/render/Overlay.h"
 #include "platform/ui/UiElement.h"
@@ -23,7 +24,7 @@ class UiPainter;
 /// measuring and hit tests need no renderer. Draw order is canvas sortingOrder, then the hierarchy depth
 /// first, later siblings on top; the topmost raycast target under a point is the last one in that order that
 /// contains it.
-class UiSystem final : public OverlayPass {
+class UiSystem final : public OverlayPass, public EngineModule {
 public:
     explicit UiSystem(Engine& engine);
     ~UiSystem() override;
@@ -45,6 +46,9 @@ public:
     const UiElement* raycast(glm::vec2 screenPoint) const;
 
     void drawOverlay(OverlayCanvas& canvas) override;
+    void canvasLost() override;
+    /// Low memory: the glyph atlas and the pictures' textures go; they are made again when next drawn.
+    void appEvent(Engine& engine, AppEvent event) override;
     /// The glyphs of the canvas drawn on last; null before the first draw.
     GlyphAtlas* glyphAtlas();
 
