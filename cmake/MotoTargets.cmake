@@ -43,11 +43,24 @@ function(moto_test name)
         PROPERTIES ENVIRONMENT "MOTO_SOURCE_DIR=${PROJECT_SOURCE_DIR}" LABELS ${name})
 endfunction()
 
+# How a test starts the game binary: as it is, or in a cross build through the emulator, by a small
+# script that takes the binary's place, so that a test handing one program path to sh or Python,
+# or sending it signals, works the same on both.
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+    set(MOTO_GAME_COMMAND ${CMAKE_BINARY_DIR}/motostunt-emulated)
+    list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "\" \"" _moto_emulator)
+    file(GENERATE OUTPUT ${MOTO_GAME_COMMAND}
+        CONTENT "#!/bin/sh\nexec \"${_moto_emulator}\" \"$<TARGET_FILE:motostunt>\" \"$@\"\n"
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+else()
+    set(MOTO_GAME_COMMAND $<TARGET_FILE:motostunt>)
+endif()
+
 # The game binary run headless from the command line on a fresh store, as testers run it;
 # passes when it exits with `expected_exit`. Usage: moto_cli_test(name 0 --scene menu --script x)
 function(moto_cli_test name expected_exit)
     set(data ${CMAKE_CURRENT_BINARY_DIR}/data-${name})
     add_test(NAME ${name}
         COMMAND sh -c "rm -rf '${data}' && \"$0\" --headless --data-dir '${data}' \"$@\"; code=$?; \
-echo \"exit code $code\"; test $code -eq ${expected_exit}" $<TARGET_FILE:motostunt> ${ARGN})
+echo \"exit code $code\"; test $code -eq ${expected_exit}" ${MOTO_GAME_COMMAND} ${ARGN})
 endfunction()
