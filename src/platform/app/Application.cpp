@@ -122,6 +122,9 @@ public:
     std::string hold(GameObject& target) override { return events_.hold(target); }
     std::string release(GameObject& target) override { return events_.release(target); }
     std::string drag(GameObject& target, glm::vec2 by) override { return events_.drag(target, by); }
+    std::string pointOn(GameObject& target, glm::vec2& point) override {
+        return events_.pointOn(target, point);
+    }
     std::string screenshot(const std::string& file) override {
         if (!takeScreenshot) return "screenshot needs a window: run without --headless";
         return takeScreenshot(file);

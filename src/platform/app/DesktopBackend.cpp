@@ -246,6 +246,11 @@ std::unique_ptr<DesktopBackend> DesktopBackend::create(Engine& engine, const Win
     }
     auto impl = std::make_unique<Impl>(engine);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the application handles Ctrl+C itself
+    // Fingers arrive as finger events, each with its own id: SDL's mouse copies of the first finger
+    // would press the interface a second time, and its touch copies of a mouse would do the same
+    // the other way round.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(kSubsystems) != 0) {
         error = std::string("cannot start the video system (") + SDL_GetError() + ")" + advice;
         return nullptr;

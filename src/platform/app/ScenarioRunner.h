@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ public:
     /// Slides the held pointer by `by` screen pixels.
     virtual std::string drag(GameObject& target, glm::vec2 by) = 0;
     virtual std::string screenshot(const std::string& file) = 0;
+    /// Where a finger pressing `target` would touch it (its centre), or why it could not (hidden,
+    /// off the screen, covered, not interactable).
+    virtual std::string pointOn(GameObject& target, glm::vec2& point) = 0;
     /// Every control shown under `root` (itself included) that a player could not press: off the
     /// screen, outside its list's window or covered, one line each; empty when all can be.
     virtual std::string reachable(GameObject& root) = 0;
@@ -85,6 +89,8 @@ private:
     };
 
     std::string runStep(const ScenarioStep& step, std::ostream& out);
+    /// "finger down|move|up": one finger's event, as the screen reports it, then a frame.
+    std::string fingerStep(const ScenarioStep& step);
     std::string expect(const ScenarioStep& step);
     std::string expectField(const ScenarioStep& step);
     std::string setField(const ScenarioStep& step);
@@ -111,6 +117,8 @@ private:
     ScenarioHost* host_ = nullptr;
     std::function<bool(float)> frameStep_;
     bool stopped_ = false;
+    /// The script's fingers on the screen now, by id, where each last touched.
+    std::map<int, glm::vec2> fingers_;
 
     // The local clock as the script's `clock` steps set it.
     class FixedClock final : public Clock {
