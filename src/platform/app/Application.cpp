@@ -232,10 +232,12 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
     // The window comes before the first scene, so its cameras and lights find the renderer.
     std::unique_ptr<DesktopBackend> window;
     if (!options.headless) {
-        WindowSettings size;
-        size.width = options.width;
-        size.height = options.height;
-        window = DesktopBackend::create(engine, size, error);
+        WindowSettings settings;
+        settings.width = options.width;
+        settings.height = options.height;
+        settings.openGlEs = options.gl == "es";
+        settings.onlyThatGl = !options.gl.empty();
+        window = DesktopBackend::create(engine, settings, error);
         if (!window) {
             std::cerr << "motostunt: " << error << "\n";
             return kExitFailed;

@@ -282,6 +282,11 @@ std::unique_ptr<DesktopBackend> DesktopBackend::create(Engine& engine, const Win
         return nullptr;
     }
     impl->context = SDL_GL_CreateContext(impl->window);
+    if (!impl->context && settings.onlyThatGl) {
+        error = std::string("cannot get ") + (settings.openGlEs ? "OpenGL ES 3.0" : "OpenGL 3.3") + " (" +
+                SDL_GetError() + ")" + advice;
+        return nullptr;
+    }
     if (!impl->context) {
         // Some drivers offer only one of the two; the shaders are written for both.
         const std::string firstError = SDL_GetError();

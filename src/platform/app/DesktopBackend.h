@@ -21,6 +21,8 @@ struct WindowSettings {
     bool resizable = true;
     /// Ask for OpenGL ES 3.0 (what phones have) before OpenGL 3.3; normally the other way round.
     bool openGlEs = false;
+    /// Only the GL asked for: no window rather than the other kind when the driver lacks it.
+    bool onlyThatGl = false;
 };
 
 /// Owns the window, its GL context and the Renderer it installs in the engine. F11 and Alt+Enter
