@@ -34,6 +34,7 @@ TEST(ScenarioScript, AMalformedLineIsRefusedWithItsLineNumber) {
                              Case{"finger down 0 1 far", "two numbers"},
                              Case{"finger move 0 1 2 3", "down ID X Y"},
                              Case{"finger up 0 1 1", "down ID X Y"},
+                             Case{"expect mouse-actions none", "a count"},
                              Case{"tap", "argument"},
                              Case{"drag A 10", "argument"},
                              Case{"drag A left 10", "two numbers"},
@@ -218,7 +219,10 @@ TEST_F(ScenarioRunnerTest, EachFingerIsItsOwnTouchUntilItLifts) {
     EXPECT_EQ(touch(3)->phase, TouchPhase::Ended);
     EXPECT_EQ(touch(3)->position, glm::vec2(110.0f, 190.0f));
     EXPECT_EQ(touch(0)->phase, TouchPhase::Stationary);
-    EXPECT_FALSE(input.mouseButton(0));
+    EXPECT_EQ(run("expect mouse-actions 0\n"), ScenarioResult::Passed) << err.str();
+    input.queueMouseButton(0, true);
+    EXPECT_EQ(run("expect mouse-actions 0\n"), ScenarioResult::Failed);
+    EXPECT_NE(err.str().find("saw 1"), std::string::npos) << err.str();
 
     struct Case {
         const char* script;

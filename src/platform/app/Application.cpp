@@ -261,6 +261,11 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
         ScenarioRunner runner(engine, input, store, options.dt);
         runner.setHost(&hostCalls);
         runner.setUi(&uiDriver);
+        if (window) {
+            runner.setFingerSink([&window](int id, glm::vec2 point, bool down, bool up) {
+                window->pushFinger(id, point, down, up);
+            });
+        }
         runner.setFrameStep([&](float dt) {
             if (StopSignals::received() || !backend.pumpEvents(engine)) return false;
             engine.tick(dt);

@@ -368,6 +368,22 @@ void DesktopBackend::present(Engine& engine) {
     }
 }
 
+void DesktopBackend::pushFinger(int id, glm::vec2 point, bool down, bool up) {
+    // A touch device of its own, apart from any real one the window has.
+    constexpr SDL_TouchID kScriptTouch = 0x5c21;
+    const Screen& s = impl_->engine.screen();
+    SDL_Event e{};
+    e.type = down ? SDL_FINGERDOWN : up ? SDL_FINGERUP : SDL_FINGERMOTION;
+    e.tfinger.timestamp = SDL_GetTicks();
+    e.tfinger.touchId = kScriptTouch;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = point.x / static_cast<float>(std::max(s.width(), 1));
+    e.tfinger.y = 1.0f - point.y / static_cast<float>(std::max(s.height(), 1));
+    e.tfinger.pressure = up ? 0.0f : 1.0f;
+    e.tfinger.windowID = SDL_GetWindowID(impl_->window);
+    if (SDL_PushEvent(&e) != 1) Log::error("a finger event could not be queued: ", SDL_GetError());
+}
+
 Renderer& DesktopBackend::renderer() {
     return *impl_->renderer;
 }

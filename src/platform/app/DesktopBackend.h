@@ -3,6 +3,8 @@
 
 #include "platform/app/AppBackend.h"
 
+#include <glm/glm.hpp>
+
 #include <memory>
 #include <string>
 
@@ -43,6 +45,10 @@ public:
     void present(Engine& engine) override;
 
     Renderer& renderer();
+    /// A finger event as the screen reports it, into the window's event queue: a scenario's finger
+    /// goes the way a real one does. `id` is the finger's own; `point` in screen pixels from the
+    /// bottom left.
+    void pushFinger(int id, glm::vec2 point, bool down, bool up);
     void setFullscreen(bool on);
     bool minimized() const;
 

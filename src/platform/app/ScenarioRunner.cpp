@@ -348,6 +348,14 @@ std::string ScenarioRunner::runStep(const ScenarioStep& s, std::ostream& out) {
 
 // ---- fingers on the screen ----
 
+void ScenarioRunner::sendFinger(int id, glm::vec2 point, bool down, bool up) {
+    if (fingerSink_) {
+        fingerSink_(id, point, down, up);
+        return;
+    }
+    input_.queueTouch(id, point, down ? TouchPhase::Began : up ? TouchPhase::Ended : TouchPhase::Moved);
+}
+
 std::string ScenarioRunner::fingerStep(const ScenarioStep& s) {
     const auto& a = s.args;
     const int id = std::atoi(a[1].c_str());
@@ -357,7 +365,7 @@ std::string ScenarioRunner::fingerStep(const ScenarioStep& s) {
     if (a[0] != "down" && held == fingers_.end()) return "finger " + a[1] + " is not down (put it down first)";
     if (a[0] == "up") {
         // It lifts where it last touched, as a real finger does.
-        input_.queueTouch(id, held->second, TouchPhase::Ended);
+        sendFinger(id, held->second, false, true);
         fingers_.erase(held);
         frame();
         return {};
@@ -380,7 +388,7 @@ std::string ScenarioRunner::fingerStep(const ScenarioStep& s) {
             return why.str();
         }
     }
-    input_.queueTouch(id, point, a[0] == "down" ? TouchPhase::Began : TouchPhase::Moved);
+    sendFinger(id, point, a[0] == "down", false);
     fingers_[id] = point;
     frame();
     return {};
@@ -393,6 +401,10 @@ std::string ScenarioRunner::expect(const ScenarioStep& s) {
     if (what == "field") return expectField(s);
     if (what == "text") return expectText(s);
     if (what == "host-call") return expectHostCall(s);
+    if (what == "mouse-actions") {
+        const long seen = input_.mouseActions();
+        return seen == std::atol(s.args[1].c_str()) ? "" : "saw " + std::to_string(seen);
+    }
     if (what == "reachable") {
         if (!ui_) return "expect reachable is not available in this build (no user interface layer)";
         GameObject* root = resolveObject(s.args[1], error);

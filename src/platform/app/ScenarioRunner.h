@@ -73,6 +73,11 @@ public:
     /// Runs one frame; the application installs its own loop step (window events, drawing). A step
     /// that returns false ends the run there: no further frames or steps.
     void setFrameStep(std::function<bool(float)> step) { frameStep_ = std::move(step); }
+    /// Where `finger` steps send their events; without one they go to Input. A window sends them
+    /// through its own event queue, as the screen's touches come.
+    void setFingerSink(std::function<void(int, glm::vec2, bool down, bool up)> sink) {
+        fingerSink_ = std::move(sink);
+    }
 
     /// Runs every step; stops at the first failed one and prints the line and what was seen.
     ScenarioResult run(const ScenarioScript& script, std::ostream& out, std::ostream& err);
@@ -91,6 +96,7 @@ private:
     std::string runStep(const ScenarioStep& step, std::ostream& out);
     /// "finger down|move|up": one finger's event, as the screen reports it, then a frame.
     std::string fingerStep(const ScenarioStep& step);
+    void sendFinger(int id, glm::vec2 point, bool down, bool up);
     std::string expect(const ScenarioStep& step);
     std::string expectField(const ScenarioStep& step);
     std::string setField(const ScenarioStep& step);
@@ -116,6 +122,7 @@ private:
     ScenarioUi* ui_ = nullptr;
     ScenarioHost* host_ = nullptr;
     std::function<bool(float)> frameStep_;
+    std::function<void(int, glm::vec2, bool, bool)> fingerSink_;
     bool stopped_ = false;
     /// The script's fingers on the screen now, by id, where each last touched.
     std::map<int, glm::vec2> fingers_;

@@ -175,6 +175,11 @@ std::string check(const ScenarioStep& s) {
         if (what == "reachable") return a.size() == 2 ? "" : "expect reachable needs a target";
         if (what == "text") return a.size() >= 2 ? "" : "expect text needs a target and a text";
         if (what == "host-call") return a.size() >= 2 ? "" : "expect host-call needs a method";
+        if (what == "mouse-actions") {
+            return a.size() == 2 && isInt(a[1]) && std::atoi(a[1].c_str()) >= 0
+                       ? ""
+                       : "expect mouse-actions needs a count (0 or more)";
+        }
         return "unknown expectation \"" + what + "\"";
     }
     return "unknown step \"" + v + "\"";
