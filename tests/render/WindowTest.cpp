@@ -455,6 +455,43 @@ TEST_F(WindowTest, TheSameShadersRunOnOpenGlEs) {
     EXPECT_TRUE(near(capture().at({160, 100}), {54, 54, 54}, 3)) << "the grade does not run on OpenGL ES";
 }
 
+TEST_F(WindowTest, ATexturedGroundLooksTheSameOnBothKindsOfGl) {
+    // A phone's GL samples textures at low precision unless told otherwise: the road's grain at a
+    // grazing angle is where that shows.
+    Frame pictures[2];
+    for (const bool es : {false, true}) {
+        SCOPED_TRACE(es ? "OpenGL ES" : "OpenGL");
+        backend.reset();
+        input.reset();
+        engine.reset();
+        engine = std::make_unique<Engine>(kAssets);
+        input = std::make_unique<Input>(*engine);
+        WindowSettings window;
+        window.width = 320;
+        window.height = 200;
+        window.vsync = false;
+        window.openGlEs = es;
+        window.onlyThatGl = true;
+        std::string error;
+        backend = DesktopBackend::create(*engine, window, error);
+        ASSERT_NE(backend, nullptr) << error;
+        GameObject& ground = engine->createObject("Ground");
+        // Far down a long track, where the world-mapped coordinates are hundreds of repeats.
+        ground.transform().setPosition({0.0f, 0.0f, -400.0f});
+        ground.addComponent<MeshRenderer>()->setMesh("plane:x=100,z=100,segments=4");
+        Material* road = ground.addComponent<Material>();
+        road->texture = "builtin/asphalt";
+        road->setFloat("_WorldUv", 1.0f);
+        GameObject& eye = engine->createObject("Camera");
+        eye.transform().setPosition({0.0f, 1.5f, -360.0f});
+        eye.transform().lookAt({0.0f, 0.0f, -375.0f});
+        eye.addComponent<Camera>();
+        frames(2);
+        pictures[es ? 1 : 0] = capture();
+    }
+    EXPECT_EQ(differences(pictures[0], pictures[1], 6), "");
+}
+
 /// The mean brightness of a few pixels around a screen point.
 float brightness(const Frame& f, glm::vec2 at) {
     float sum = 0.0f;
