@@ -262,9 +262,8 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
         runner.setHost(&hostCalls);
         runner.setUi(&uiDriver);
         if (window) {
-            runner.setFingerSink([&window](int id, glm::vec2 point, bool down, bool up) {
-                window->pushFinger(id, point, down, up);
-            });
+            runner.setFingerSink(
+                [&window](int id, glm::vec2 point, TouchPhase phase) { window->pushFinger(id, point, phase); });
         }
         runner.setFrameStep([&](float dt) {
             if (StopSignals::received() || !backend.pumpEvents(engine)) return false;

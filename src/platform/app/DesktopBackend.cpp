@@ -368,12 +368,13 @@ void DesktopBackend::present(Engine& engine) {
     }
 }
 
-void DesktopBackend::pushFinger(int id, glm::vec2 point, bool down, bool up) {
+void DesktopBackend::pushFinger(int id, glm::vec2 point, TouchPhase phase) {
     // A touch device of its own, apart from any real one the window has.
     constexpr SDL_TouchID kScriptTouch = 0x5c21;
     const Screen& s = impl_->engine.screen();
     SDL_Event e{};
-    e.type = down ? SDL_FINGERDOWN : up ? SDL_FINGERUP : SDL_FINGERMOTION;
+    const bool up = phase == TouchPhase::Ended || phase == TouchPhase::Canceled;
+    e.type = phase == TouchPhase::Began ? SDL_FINGERDOWN : up ? SDL_FINGERUP : SDL_FINGERMOTION;
     e.tfinger.timestamp = SDL_GetTicks();
     e.tfinger.touchId = kScriptTouch;
     e.tfinger.fingerId = id;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/app/AppBackend.h"
+#include "platform/input/Input.h"
 
 #include <glm/glm.hpp>
 
@@ -48,7 +49,7 @@ public:
     /// A finger event as the screen reports it, into the window's event queue: a scenario's finger
     /// goes the way a real one does. `id` is the finger's own; `point` in screen pixels from the
     /// bottom left.
-    void pushFinger(int id, glm::vec2 point, bool down, bool up);
+    void pushFinger(int id, glm::vec2 point, TouchPhase phase);
     void setFullscreen(bool on);
     bool minimized() const;
 

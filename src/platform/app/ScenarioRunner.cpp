@@ -348,12 +348,12 @@ std::string ScenarioRunner::runStep(const ScenarioStep& s, std::ostream& out) {
 
 // ---- fingers on the screen ----
 
-void ScenarioRunner::sendFinger(int id, glm::vec2 point, bool down, bool up) {
+void ScenarioRunner::sendFinger(int id, glm::vec2 point, TouchPhase phase) {
     if (fingerSink_) {
-        fingerSink_(id, point, down, up);
+        fingerSink_(id, point, phase);
         return;
     }
-    input_.queueTouch(id, point, down ? TouchPhase::Began : up ? TouchPhase::Ended : TouchPhase::Moved);
+    input_.queueTouch(id, point, phase);
 }
 
 std::string ScenarioRunner::fingerStep(const ScenarioStep& s) {
@@ -365,7 +365,7 @@ std::string ScenarioRunner::fingerStep(const ScenarioStep& s) {
     if (a[0] != "down" && held == fingers_.end()) return "finger " + a[1] + " is not down (put it down first)";
     if (a[0] == "up") {
         // It lifts where it last touched, as a real finger does.
-        sendFinger(id, held->second, false, true);
+        sendFinger(id, held->second, TouchPhase::Ended);
         fingers_.erase(held);
         frame();
         return {};
@@ -388,7 +388,7 @@ std::string ScenarioRunner::fingerStep(const ScenarioStep& s) {
             return why.str();
         }
     }
-    sendFinger(id, point, a[0] == "down", false);
+    sendFinger(id, point, a[0] == "down" ? TouchPhase::Began : TouchPhase::Moved);
     fingers_[id] = point;
     frame();
     return {};

@@ -3,6 +3,7 @@
 
 #include "platform/app/ScenarioScript.h"
 #include "platform/core/Value.h"
+#include "platform/input/Input.h"
 
 #include <glm/glm.hpp>
 
@@ -17,7 +18,6 @@ namespace moto {
 class Engine;
 struct FieldInfo;
 class GameObject;
-class Input;
 class Object;
 class PreferenceStore;
 
@@ -75,7 +75,7 @@ public:
     void setFrameStep(std::function<bool(float)> step) { frameStep_ = std::move(step); }
     /// Where `finger` steps send their events; without one they go to Input. A window sends them
     /// through its own event queue, as the screen's touches come.
-    void setFingerSink(std::function<void(int, glm::vec2, bool down, bool up)> sink) {
+    void setFingerSink(std::function<void(int, glm::vec2, TouchPhase)> sink) {
         fingerSink_ = std::move(sink);
     }
 
@@ -96,7 +96,7 @@ private:
     std::string runStep(const ScenarioStep& step, std::ostream& out);
     /// "finger down|move|up": one finger's event, as the screen reports it, then a frame.
     std::string fingerStep(const ScenarioStep& step);
-    void sendFinger(int id, glm::vec2 point, bool down, bool up);
+    void sendFinger(int id, glm::vec2 point, TouchPhase phase);
     std::string expect(const ScenarioStep& step);
     std::string expectField(const ScenarioStep& step);
     std::string setField(const ScenarioStep& step);
@@ -122,7 +122,7 @@ private:
     ScenarioUi* ui_ = nullptr;
     ScenarioHost* host_ = nullptr;
     std::function<bool(float)> frameStep_;
-    std::function<void(int, glm::vec2, bool, bool)> fingerSink_;
+    std::function<void(int, glm::vec2, TouchPhase)> fingerSink_;
     bool stopped_ = false;
     /// The script's fingers on the screen now, by id, where each last touched.
     std::map<int, glm::vec2> fingers_;
