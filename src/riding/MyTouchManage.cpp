@@ -1,4 +1,4 @@
-// Touches (or the left mouse button on the desktop host) to MyTouch components by ray cast.
+// Touches (and the left mouse button on the desktop host) to MyTouch components by ray cast.
 #include "riding/MyTouchManage.h"
 
 #include "platform/core/Engine.h"
@@ -42,10 +42,9 @@ void MyTouchManage::onFrameStep() {
     PhysicsWorld* world = engine().service<PhysicsWorld>();
     const Camera* camera = uiCamera.get();
     if (!in || !world || !camera) return;
-    if (in->platform() != PlatformKind::Desktop) {
-        for (const Touch& t : in->touches()) deliver(*camera, *world, t);
-        return;
-    }
+    // Every finger, on the desktop host too: a touch screen there plays with fingers alone.
+    for (const Touch& t : in->touches()) deliver(*camera, *world, t);
+    if (in->platform() != PlatformKind::Desktop) return;
     const bool down = in->mouseButtonDown(0), up = in->mouseButtonUp(0);
     if (!down && !up && !in->mouseButton(0)) return;
     Touch t;

@@ -27,6 +27,14 @@ TEST(ScenarioScript, AMalformedLineIsRefusedWithItsLineNumber) {
                              Case{"pad axis Throttle 1", "not a gamepad axis"},
                              Case{"pad axis LeftX far", "a number"},
                              Case{"pad shake", "plug, unplug"},
+                             Case{"finger down", "down ID X Y"},
+                             Case{"finger press 0 1 1", "down ID X Y"},
+                             Case{"finger down 10 1 1", "0 to 9"},
+                             Case{"finger up -1", "0 to 9"},
+                             Case{"finger down 0 1 far", "two numbers"},
+                             Case{"finger move 0 1 2 3", "down ID X Y"},
+                             Case{"finger up 0 1 1", "down ID X Y"},
+                             Case{"expect mouse-actions none", "a count"},
                              Case{"tap", "argument"},
                              Case{"drag A 10", "argument"},
                              Case{"drag A left 10", "two numbers"},
@@ -205,6 +213,51 @@ TEST_F(ScenarioRunnerTest, AFailedStepStopsTheRunAndSaysWhatWasSeen) {
         EXPECT_NE(err.str().find(says), std::string::npos) << err.str();
     }
     EXPECT_EQ(engine.time().frameCount(), 0u);  // the first script's "frames 1" never ran
+}
+
+TEST_F(ScenarioRunnerTest, EachFingerIsItsOwnTouchUntilItLifts) {
+    engine.screen().setSize(1280, 720);
+    ASSERT_EQ(run("finger down 0 10 20\n"
+                  "finger down 3 100 200\n"
+                  "finger move 3 110 190\n"),
+              ScenarioResult::Passed)
+        << err.str();
+    const auto touch = [&](int id) -> const Touch* {
+        for (const Touch& t : input.touches()) {
+            if (t.fingerId == id) return &t;
+        }
+        return nullptr;
+    };
+    ASSERT_EQ(input.touchCount(), 2);
+    ASSERT_TRUE(touch(0) && touch(3));
+    EXPECT_EQ(touch(0)->phase, TouchPhase::Stationary);
+    EXPECT_EQ(touch(0)->position, glm::vec2(10.0f, 20.0f));
+    EXPECT_EQ(touch(3)->phase, TouchPhase::Moved);
+    EXPECT_EQ(touch(3)->deltaPosition, glm::vec2(10.0f, -10.0f));
+    // The one lifted ends where it was; the other stays down.
+    ASSERT_EQ(run("finger up 3\n"), ScenarioResult::Passed) << err.str();
+    ASSERT_TRUE(touch(3));
+    EXPECT_EQ(touch(3)->phase, TouchPhase::Ended);
+    EXPECT_EQ(touch(3)->position, glm::vec2(110.0f, 190.0f));
+    EXPECT_EQ(touch(0)->phase, TouchPhase::Stationary);
+    EXPECT_EQ(run("expect mouse-actions 0\n"), ScenarioResult::Passed) << err.str();
+    input.queueMouseButton(0, true);
+    EXPECT_EQ(run("expect mouse-actions 0\n"), ScenarioResult::Failed);
+    EXPECT_NE(err.str().find("saw 1"), std::string::npos) << err.str();
+
+    struct Case {
+        const char* script;
+        const char* says;
+    };
+    for (auto [script, says] : {Case{"finger down 0 5 5\n", "already down"},
+                                Case{"finger move 3 5 5\n", "not down"},
+                                Case{"finger up 3\n", "not down"},
+                                Case{"finger down 1 1280 5\n", "off the screen"},
+                                Case{"finger down 1 Title\n", "needs the user interface"}}) {
+        SCOPED_TRACE(script);
+        EXPECT_EQ(run(script), ScenarioResult::Failed);
+        EXPECT_NE(err.str().find(says), std::string::npos) << err.str();
+    }
 }
 
 TEST_F(ScenarioRunnerTest, SetWritesTheFieldThatExpectThenReads) {

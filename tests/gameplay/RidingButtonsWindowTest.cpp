@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "render/XvfbDisplay.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,7 +66,10 @@ double iconContrast(const Shot& shot, const PixelImage& sheet, const glm::vec4& 
     return ink / inkCount - clear / clearCount;
 }
 
-TEST(RidingButtonsWindow, EachRidingButtonShowsItsIconAndKeepsItsTouches) {
+/// On the desktop's GL and on OpenGL ES, the phone's (true).
+class RidingButtonsWindow : public testing::TestWithParam<bool> {};
+
+TEST_P(RidingButtonsWindow, EachRidingButtonShowsItsIconAndKeepsItsTouches) {
     MOTO_REQUIRE_XVFB();
     RideSession session(std::string(MOTO_SOURCE_DIR) + "/assets");
     WindowSettings window;
@@ -73,9 +77,14 @@ TEST(RidingButtonsWindow, EachRidingButtonShowsItsIconAndKeepsItsTouches) {
     window.width = 640;
     window.height = 360;
     window.vsync = false;
+    window.openGlEs = GetParam();
+    window.onlyThatGl = true;
     std::string error;
     auto windowed = RideWindow::open(session, window, error);
     ASSERT_NE(windowed, nullptr) << error;
+    int profile = 0;
+    SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile);
+    ASSERT_EQ(profile == SDL_GL_CONTEXT_PROFILE_ES, GetParam());
     ASSERT_TRUE(session.start(1, 0, error)) << error;
     auto frames = [&](int count) {
         for (int i = 0; i < count; ++i) windowed->frame(kDt);
@@ -125,6 +134,11 @@ TEST(RidingButtonsWindow, EachRidingButtonShowsItsIconAndKeepsItsTouches) {
     frames(2);
     EXPECT_LE(withButtons - windowed->renderer().stats().drawCalls, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothGls, RidingButtonsWindow, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& gl) {
+                             return std::string(gl.param ? "OpenGlEs" : "OpenGl");
+                         });
 
 }  // namespace
 }  // namespace moto::test

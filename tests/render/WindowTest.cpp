@@ -18,6 +18,7 @@
 #include "platform/render/RenderQuality.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/UiTypes.h"
 #include "render/XvfbDisplay.h"
 
@@ -339,6 +340,76 @@ TEST_F(WindowTest, WindowEventsReachInputWithTheOriginAtTheBottomLeft) {
     EXPECT_GT(backend->frameDelta(), 0.0f);
 }
 
+TEST_F(WindowTest, FingersAloneDriveTheGameEachAsItsOwnPointerAndNoMouseComesOfThem) {
+    EventSystem events(*engine);
+    frames(2);  // the server's own pointer and window events come first
+    // SDL is told not to copy touches into mouse events (nor the mouse into touches) ...
+    EXPECT_FALSE(SDL_GetHintBoolean(SDL_HINT_TOUCH_MOUSE_EVENTS, SDL_TRUE));
+    EXPECT_FALSE(SDL_GetHintBoolean(SDL_HINT_MOUSE_TOUCH_EVENTS, SDL_TRUE));
+    const Uint32 window = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
+    auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 3;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        e.tfinger.windowID = window;
+        push(e);
+    };
+    // ... and a copy that comes anyway (an SDL that ignores the hint) is not taken for a mouse.
+    auto mouseCopy = [&](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.which = SDL_TOUCH_MOUSEID;
+        e.button.windowID = window;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        push(e);
+    };
+    const glm::vec2 mouseBefore = input->mousePosition();
+
+    // Two thumbs down in one frame: gas on the right, steering on the left.
+    finger(SDL_FINGERDOWN, 900, 0.9f, 0.8f);
+    mouseCopy(SDL_MOUSEBUTTONDOWN, 576, 288);
+    finger(SDL_FINGERDOWN, 901, 0.1f, 0.75f);
+    frames(1);
+    ASSERT_EQ(input->touchCount(), 2);
+    EXPECT_EQ(input->touches()[0].fingerId, 0);
+    EXPECT_EQ(input->touches()[1].fingerId, 1);
+    EXPECT_EQ(input->touches()[1].position, glm::vec2(64, 90));
+    EXPECT_TRUE(events.isPressed(0));
+    EXPECT_TRUE(events.isPressed(1));
+    EXPECT_FALSE(input->mouseButton(0));
+    EXPECT_FALSE(events.isPressed(PointerEvent::kMouse));
+
+    // The steering thumb slides and lifts; the gas thumb stays down and keeps its press.
+    finger(SDL_FINGERMOTION, 901, 0.15f, 0.75f);
+    frames(1);
+    EXPECT_EQ(input->touches()[1].phase, TouchPhase::Moved);
+    finger(SDL_FINGERUP, 901, 0.15f, 0.75f);
+    mouseCopy(SDL_MOUSEBUTTONUP, 96, 288);
+    frames(1);
+    EXPECT_FALSE(events.isPressed(1));
+    EXPECT_TRUE(events.isPressed(0));
+    // A new finger takes the lowest free id, as a phone's does.
+    finger(SDL_FINGERDOWN, 902, 0.5f, 0.5f);
+    frames(1);
+    ASSERT_EQ(input->touchCount(), 2);
+    EXPECT_EQ(input->touches()[1].fingerId, 1);
+    EXPECT_TRUE(events.isPressed(1));
+    finger(SDL_FINGERUP, 900, 0.9f, 0.8f);
+    finger(SDL_FINGERUP, 902, 0.5f, 0.5f);
+    frames(2);
+    EXPECT_EQ(input->touchCount(), 0);
+    EXPECT_FALSE(events.isPressed(0));
+    EXPECT_FALSE(events.isPressed(1));
+    EXPECT_FALSE(input->mouseButton(0));
+    EXPECT_EQ(input->mousePosition(), mouseBefore) << "a finger moved the mouse";
+}
+
 TEST_F(WindowTest, ThePhoneEndingTheAppEndsTheRunAsClosingTheWindowDoes) {
     frames(2);
     EXPECT_TRUE(backend->pumpEvents(*engine));
@@ -382,6 +453,43 @@ TEST_F(WindowTest, TheSameShadersRunOnOpenGlEs) {
     grade->contrast = 1.0f;
     grade->vignette = 0.0f;
     EXPECT_TRUE(near(capture().at({160, 100}), {54, 54, 54}, 3)) << "the grade does not run on OpenGL ES";
+}
+
+TEST_F(WindowTest, ATexturedGroundLooksTheSameOnBothKindsOfGl) {
+    // A phone's GL samples textures at low precision unless told otherwise: the road's grain at a
+    // grazing angle is where that shows.
+    Frame pictures[2];
+    for (const bool es : {false, true}) {
+        SCOPED_TRACE(es ? "OpenGL ES" : "OpenGL");
+        backend.reset();
+        input.reset();
+        engine.reset();
+        engine = std::make_unique<Engine>(kAssets);
+        input = std::make_unique<Input>(*engine);
+        WindowSettings window;
+        window.width = 320;
+        window.height = 200;
+        window.vsync = false;
+        window.openGlEs = es;
+        window.onlyThatGl = true;
+        std::string error;
+        backend = DesktopBackend::create(*engine, window, error);
+        ASSERT_NE(backend, nullptr) << error;
+        GameObject& ground = engine->createObject("Ground");
+        // Far down a long track, where the world-mapped coordinates are hundreds of repeats.
+        ground.transform().setPosition({0.0f, 0.0f, -400.0f});
+        ground.addComponent<MeshRenderer>()->setMesh("plane:x=100,z=100,segments=4");
+        Material* road = ground.addComponent<Material>();
+        road->texture = "builtin/asphalt";
+        road->setFloat("_WorldUv", 1.0f);
+        GameObject& eye = engine->createObject("Camera");
+        eye.transform().setPosition({0.0f, 1.5f, -360.0f});
+        eye.transform().lookAt({0.0f, 0.0f, -375.0f});
+        eye.addComponent<Camera>();
+        frames(2);
+        pictures[es ? 1 : 0] = capture();
+    }
+    EXPECT_EQ(differences(pictures[0], pictures[1], 6), "");
 }
 
 /// The mean brightness of a few pixels around a screen point.

@@ -45,6 +45,10 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& o) {
             int w = 0, h = 0;
             return parseScreenSize(text, w, h) ? "" : "a size is WIDTHxHEIGHT, each 200 to 8192 pixels";
         });
+    app.add_option("--gl", o.gl,
+                   "The window's GL: desktop (OpenGL 3.3) or es (OpenGL ES 3.0, the phone's); "
+                   "default: desktop, else es where only that is offered")
+        ->check(CLI::IsMember({"desktop", "es"}));
     auto* frames =
         app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
     app.add_option("--seconds", o.seconds, "Stop after this many seconds of game time")

@@ -19,6 +19,9 @@ struct AppOptions {
     /// The window's size, or the screen a headless run lays its interface out on.
     int width = 1280;
     int height = 720;
+    /// The window's GL: "desktop" (OpenGL 3.3) or "es" (OpenGL ES 3.0, as on a phone), and nothing
+    /// else; empty: OpenGL 3.3, else OpenGL ES 3.0 where the driver has only that.
+    std::string gl;
     std::optional<int> frames;
     std::optional<double> seconds;
     std::optional<std::uint32_t> randomPlaySeed;  ///< plays by itself from this seed (scripts/soak)

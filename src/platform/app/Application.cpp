@@ -129,6 +129,9 @@ public:
     std::string hold(GameObject& target) override { return events_.hold(target); }
     std::string release(GameObject& target) override { return events_.release(target); }
     std::string drag(GameObject& target, glm::vec2 by) override { return events_.drag(target, by); }
+    std::string pointOn(GameObject& target, glm::vec2& point) override {
+        return events_.pointOn(target, point);
+    }
     std::string screenshot(const std::string& file) override {
         if (!takeScreenshot) return "screenshot needs a window: run without --headless";
         return takeScreenshot(file);
@@ -245,10 +248,12 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
     // The window comes before the first scene, so its cameras and lights find the renderer.
     std::unique_ptr<DesktopBackend> window;
     if (!options.headless) {
-        WindowSettings size;
-        size.width = options.width;
-        size.height = options.height;
-        window = DesktopBackend::create(engine, size, error);
+        WindowSettings settings;
+        settings.width = options.width;
+        settings.height = options.height;
+        settings.openGlEs = options.gl == "es";
+        settings.onlyThatGl = !options.gl.empty();
+        window = DesktopBackend::create(engine, settings, error);
         if (!window) {
             std::cerr << "motostunt: " << error << "\n";
             return kExitFailed;
@@ -276,6 +281,8 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
                 std::string why;
                 return window->replaceContext(why) ? "" : "the GL context could not be made again: " + why;
             });
+            runner.setFingerSink(
+                [&window](int id, glm::vec2 point, TouchPhase phase) { window->pushFinger(id, point, phase); });
         }
         runner.setFrameStep([&](float dt) {
             if (StopSignals::received() || !backend.pumpEvents(engine)) return false;

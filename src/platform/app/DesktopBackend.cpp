@@ -295,6 +295,11 @@ std::unique_ptr<DesktopBackend> DesktopBackend::create(Engine& engine, const Win
     }
     auto impl = std::make_unique<Impl>(engine);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the application handles Ctrl+C itself
+    // Fingers arrive as finger events, each with its own id: SDL's mouse copies of the first finger
+    // would press the interface a second time, and its touch copies of a mouse would do the same
+    // the other way round.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(kSubsystems) != 0) {
         error = std::string("cannot start the video system (") + SDL_GetError() + ")" + advice;
         return nullptr;
@@ -326,6 +331,11 @@ std::unique_ptr<DesktopBackend> DesktopBackend::create(Engine& engine, const Win
         return nullptr;
     }
     impl->context = SDL_GL_CreateContext(impl->window);
+    if (!impl->context && settings.onlyThatGl) {
+        error = std::string("cannot get ") + (settings.openGlEs ? "OpenGL ES 3.0" : "OpenGL 3.3") + " (" +
+                SDL_GetError() + ")" + advice;
+        return nullptr;
+    }
     if (!impl->context) {
         // Some drivers offer only one of the two; the shaders are written for both.
         const std::string firstError = SDL_GetError();
@@ -406,6 +416,23 @@ void DesktopBackend::present(Engine& engine) {
         const double wait = 1.0 / fps - spent;
         if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
     }
+}
+
+void DesktopBackend::pushFinger(int id, glm::vec2 point, TouchPhase phase) {
+    // A touch device of its own, apart from any real one the window has.
+    constexpr SDL_TouchID kScriptTouch = 0x5c21;
+    const Screen& s = impl_->engine.screen();
+    SDL_Event e{};
+    const bool up = phase == TouchPhase::Ended || phase == TouchPhase::Canceled;
+    e.type = phase == TouchPhase::Began ? SDL_FINGERDOWN : up ? SDL_FINGERUP : SDL_FINGERMOTION;
+    e.tfinger.timestamp = SDL_GetTicks();
+    e.tfinger.touchId = kScriptTouch;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = point.x / static_cast<float>(std::max(s.width(), 1));
+    e.tfinger.y = 1.0f - point.y / static_cast<float>(std::max(s.height(), 1));
+    e.tfinger.pressure = up ? 0.0f : 1.0f;
+    e.tfinger.windowID = SDL_GetWindowID(impl_->window);
+    if (SDL_PushEvent(&e) != 1) Log::error("a finger event could not be queued: ", SDL_GetError());
 }
 
 Renderer& DesktopBackend::renderer() {

@@ -2,6 +2,9 @@
 #pragma once
 
 #include "platform/app/AppBackend.h"
+#include "platform/input/Input.h"
+
+#include <glm/glm.hpp>
 
 #include <memory>
 #include <string>
@@ -21,6 +24,8 @@ struct WindowSettings {
     bool resizable = true;
     /// Ask for OpenGL ES 3.0 (what phones have) before OpenGL 3.3; normally the other way round.
     bool openGlEs = false;
+    /// Only the GL asked for: no window rather than the other kind when the driver lacks it.
+    bool onlyThatGl = false;
 };
 
 /// Owns the window, its GL context and the Renderer it installs in the engine. F11 and Alt+Enter
@@ -41,6 +46,10 @@ public:
     void present(Engine& engine) override;
 
     Renderer& renderer();
+    /// A finger event as the screen reports it, into the window's event queue: a scenario's finger
+    /// goes the way a real one does. `id` is the finger's own; `point` in screen pixels from the
+    /// bottom left.
+    void pushFinger(int id, glm::vec2 point, TouchPhase phase);
     void setFullscreen(bool on);
     bool minimized() const;
     /// Deletes the GL context and makes a new one, as a phone may while the app is away; the

@@ -333,6 +333,7 @@ std::string ScenarioRunner::runStep(const ScenarioStep& s, std::ostream& out) {
         if (button && a[0] == "press") input_.queuePadButton(kPad, *button, false);
         return {};
     }
+    if (v == "finger") return fingerStep(s);
     if (v == "back") {
         input_.queueKey("Escape", true);
         frame();
@@ -392,6 +393,54 @@ std::string ScenarioRunner::runStep(const ScenarioStep& s, std::ostream& out) {
     return expect(s);
 }
 
+// ---- fingers on the screen ----
+
+void ScenarioRunner::sendFinger(int id, glm::vec2 point, TouchPhase phase) {
+    if (fingerSink_) {
+        fingerSink_(id, point, phase);
+        return;
+    }
+    input_.queueTouch(id, point, phase);
+}
+
+std::string ScenarioRunner::fingerStep(const ScenarioStep& s) {
+    const auto& a = s.args;
+    const int id = std::atoi(a[1].c_str());
+    const auto held = fingers_.find(id);
+    if (a[0] == "down" && held != fingers_.end())
+        return "finger " + a[1] + " is already down (lift it first)";
+    if (a[0] != "down" && held == fingers_.end()) return "finger " + a[1] + " is not down (put it down first)";
+    if (a[0] == "up") {
+        // It lifts where it last touched, as a real finger does.
+        sendFinger(id, held->second, TouchPhase::Ended);
+        fingers_.erase(held);
+        frame();
+        return {};
+    }
+    glm::vec2 point(0.0f);
+    if (a.size() == 3) {
+        if (!ui_) return "a finger on a target needs the user interface layer";
+        std::string error;
+        GameObject* target = resolveObject(a[2], error);
+        if (!target) return error;
+        if (error = ui_->pointOn(*target, point); !error.empty()) return error;
+    } else {
+        point = glm::vec2(std::strtof(a[2].c_str(), nullptr), std::strtof(a[3].c_str(), nullptr));
+        const glm::vec2 screen(static_cast<float>(engine_.screen().width()),
+                               static_cast<float>(engine_.screen().height()));
+        if (point.x < 0.0f || point.y < 0.0f || point.x >= screen.x || point.y >= screen.y) {
+            std::ostringstream why;
+            why << "(" << point.x << ", " << point.y << ") is off the screen of " << screen.x << " x "
+                << screen.y << " pixels";
+            return why.str();
+        }
+    }
+    sendFinger(id, point, a[0] == "down" ? TouchPhase::Began : TouchPhase::Moved);
+    fingers_[id] = point;
+    frame();
+    return {};
+}
+
 std::string ScenarioRunner::expect(const ScenarioStep& s) {
     const std::string& what = s.args[0];
     std::string error;
@@ -399,6 +448,10 @@ std::string ScenarioRunner::expect(const ScenarioStep& s) {
     if (what == "field") return expectField(s);
     if (what == "text") return expectText(s);
     if (what == "host-call") return expectHostCall(s);
+    if (what == "mouse-actions") {
+        const long seen = input_.mouseActions();
+        return seen == std::atol(s.args[1].c_str()) ? "" : "saw " + std::to_string(seen);
+    }
     if (what == "reachable") {
         if (!ui_) return "expect reachable is not available in this build (no user interface layer)";
         GameObject* root = resolveObject(s.args[1], error);

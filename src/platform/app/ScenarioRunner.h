@@ -3,11 +3,13 @@
 
 #include "platform/app/ScenarioScript.h"
 #include "platform/core/Value.h"
+#include "platform/input/Input.h"
 
 #include <glm/glm.hpp>
 
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,6 @@ namespace moto {
 class Engine;
 struct FieldInfo;
 class GameObject;
-class Input;
 class Object;
 class PreferenceStore;
 
@@ -31,6 +32,9 @@ public:
     /// Slides the held pointer by `by` screen pixels.
     virtual std::string drag(GameObject& target, glm::vec2 by) = 0;
     virtual std::string screenshot(const std::string& file) = 0;
+    /// Where a finger pressing `target` would touch it (its centre), or why it could not (hidden,
+    /// off the screen, covered, not interactable).
+    virtual std::string pointOn(GameObject& target, glm::vec2& point) = 0;
     /// Every control shown under `root` (itself included) that a player could not press: off the
     /// screen, outside its list's window or covered, one line each; empty when all can be.
     virtual std::string reachable(GameObject& root) = 0;
@@ -72,6 +76,11 @@ public:
     /// What `gl lose-context` does: deletes the GL context and makes a new one; an error text, empty
     /// on success. Unset headless, where there is no context.
     void setContextReplacer(std::function<std::string()> replace) { replaceContext_ = std::move(replace); }
+    /// Where `finger` steps send their events; without one they go to Input. A window sends them
+    /// through its own event queue, as the screen's touches come.
+    void setFingerSink(std::function<void(int, glm::vec2, TouchPhase)> sink) {
+        fingerSink_ = std::move(sink);
+    }
 
     /// Runs every step; stops at the first failed one and prints the line and what was seen.
     ScenarioResult run(const ScenarioScript& script, std::ostream& out, std::ostream& err);
@@ -88,6 +97,9 @@ private:
     };
 
     std::string runStep(const ScenarioStep& step, std::ostream& out);
+    /// "finger down|move|up": one finger's event, as the screen reports it, then a frame.
+    std::string fingerStep(const ScenarioStep& step);
+    void sendFinger(int id, glm::vec2 point, TouchPhase phase);
     std::string expect(const ScenarioStep& step);
     std::string expectField(const ScenarioStep& step);
     std::string setField(const ScenarioStep& step);
@@ -116,7 +128,10 @@ private:
     ScenarioHost* host_ = nullptr;
     std::function<bool(float)> frameStep_;
     std::function<std::string()> replaceContext_;
+    std::function<void(int, glm::vec2, TouchPhase)> fingerSink_;
     bool stopped_ = false;
+    /// The script's fingers on the screen now, by id, where each last touched.
+    std::map<int, glm::vec2> fingers_;
 
     // The local clock as the script's `clock` steps set it.
     class FixedClock final : public Clock {

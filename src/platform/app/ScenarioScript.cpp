@@ -87,6 +87,21 @@ std::string checkLifeCycle(const ScenarioStep& s, bool& known) {
     return {};
 }
 
+// ---- fingers on the screen ----
+
+/// "finger down ID X Y", "finger down ID TARGET", "finger move ID X Y", "finger move ID TARGET",
+/// "finger up ID"; why the step is malformed, or nothing.
+std::string checkFinger(const std::vector<std::string>& a) {
+    const std::string usage = "finger needs down ID X Y, down ID TARGET, move ID X Y, move ID TARGET or up ID";
+    if (a.size() < 2 || (a[0] != "down" && a[0] != "move" && a[0] != "up")) return usage;
+    if (!isInt(a[1]) || std::atoi(a[1].c_str()) < 0 || std::atoi(a[1].c_str()) >= ScenarioScript::kFingers)
+        return "a finger's id is a whole number 0 to " + std::to_string(ScenarioScript::kFingers - 1);
+    if (a[0] == "up") return a.size() == 2 ? "" : usage;
+    if (a.size() == 3) return {};
+    if (a.size() != 4) return usage;
+    return isNumber(a[2]) && isNumber(a[3]) ? "" : "a finger's place is two numbers of screen pixels";
+}
+
 // Checks one step; returns why it is malformed, or nothing.
 std::string check(const ScenarioStep& s) {
     bool lifeCycle = false;
@@ -115,6 +130,7 @@ std::string check(const ScenarioStep& s) {
     }
     if (v == "tap" || v == "hold" || v == "release" || v == "screenshot") return count(1, 1);
     if (v == "back") return count(0, 0);
+    if (v == "finger") return checkFinger(a);
     if (v == "drag") {
         if (auto e = count(3, 3); !e.empty()) return e;
         if (!isNumber(a[1]) || !isNumber(a[2])) return "drag needs a target and two numbers of pixels";
@@ -185,6 +201,11 @@ std::string check(const ScenarioStep& s) {
         if (what == "reachable") return a.size() == 2 ? "" : "expect reachable needs a target";
         if (what == "text") return a.size() >= 2 ? "" : "expect text needs a target and a text";
         if (what == "host-call") return a.size() >= 2 ? "" : "expect host-call needs a method";
+        if (what == "mouse-actions") {
+            return a.size() == 2 && isInt(a[1]) && std::atoi(a[1].c_str()) >= 0
+                       ? ""
+                       : "expect mouse-actions needs a count (0 or more)";
+        }
         return "unknown expectation \"" + what + "\"";
     }
     return "unknown step \"" + v + "\"";

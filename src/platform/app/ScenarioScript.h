@@ -29,6 +29,9 @@ public:
                                                std::string& error);
     static std::optional<ScenarioScript> load(const std::string& path, std::string& error);
 
+    /// `finger` steps name fingers 0 to kFingers - 1, as many as a phone's screen follows.
+    static constexpr int kFingers = 10;
+
     const std::vector<ScenarioStep>& steps() const { return steps_; }
     const std::string& label() const { return label_; }
 

@@ -98,6 +98,7 @@ void Input::queueTouch(int fingerId, glm::vec2 position, TouchPhase phase) {
 
 void Input::queueMouseButton(int button, bool down) {
     if (button >= 0 && button < 8) queuedMouse_.push_back({button, down});
+    ++mouseActions_;
 }
 
 void Input::queueMouseMove(glm::vec2 position) {

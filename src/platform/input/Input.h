@@ -86,6 +86,10 @@ public:
     glm::vec2 mousePosition() const { return mousePosition_; }
     /// The wheel's turn during this frame in notches: x to the right, y away from the user.
     glm::vec2 mouseWheel() const { return mouseWheel_; }
+    /// Mouse button presses and releases and wheel turns received since the start: what a mouse
+    /// acts with. A pointer's moves are not counted: a window gets the system pointer's without
+    /// anyone touching a mouse.
+    long mouseActions() const { return mouseActions_; }
 
     // ---- typed text ----
     /// The UTF-8 text typed during this frame (from the platform's text input), empty when none.
@@ -137,7 +141,10 @@ public:
     void queueTouch(int fingerId, glm::vec2 position, TouchPhase phase);
     void queueMouseButton(int button, bool down);
     void queueMouseMove(glm::vec2 position);
-    void queueMouseWheel(glm::vec2 notches) { queuedWheel_ += notches; }
+    void queueMouseWheel(glm::vec2 notches) {
+        queuedWheel_ += notches;
+        ++mouseActions_;
+    }
     /// A reading from the device's sensor; from now on it is the tilt.
     void setAcceleration(glm::vec3 reading) {
         acceleration_ = reading;
@@ -212,6 +219,7 @@ private:
     glm::vec2 mousePosition_{0.0f};
     glm::vec2 mouseWheel_{0.0f};
     glm::vec2 queuedWheel_{0.0f};
+    long mouseActions_ = 0;
     glm::vec3 acceleration_{0.0f, -1.0f, 0.0f};
     bool hasSensor_ = false;
     float tiltAxis_ = 0.0f;

@@ -17,8 +17,11 @@ std::string shaderLog(GLuint shader) {
 }
 
 GLuint compile(GLenum kind, const char* source, bool es, std::string& error) {
-    const char* header =
-        es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+    // OpenGL ES gives samplers low precision unless told otherwise, and then draws world-mapped
+    // surfaces far from the origin in coarse blocks; the desktop's samplers are always full.
+    const char* header = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                              "precision highp sampler2D;\n"
+                            : "#version 330 core\n";
     const char* parts[] = {header, source};
     GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 2, parts, nullptr);

@@ -60,6 +60,9 @@ public:
     std::string release(GameObject& target);
     /// Slides the pointer holding `target` by `by` screen pixels, as a finger moves while it holds.
     std::string drag(GameObject& target, glm::vec2 by);
+    /// The centre of `target`, where a finger pressing it lands; the error text of tap when a press
+    /// there would not reach it.
+    std::string pointOn(GameObject& target, glm::vec2& point) { return aim(target, point); }
     /// Whether a player could press `target` (once it is interactable): wholly on the screen and inside the
     /// masks above it, and every part of it (its centre, corners and edges) reaching it rather than something
     /// on top. Inside a scrolled list the list is first scrolled to it, then put back. Empty when so.
