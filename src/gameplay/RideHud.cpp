@@ -56,6 +56,7 @@ bool under(const GameObject& object, const GameObject* root) {
 }  // namespace
 
 void RideHud::onStarted() {
+    ghost_ = Handle<GhostRider>(engine().findObjectOfType<GhostRider>(true));
     const int track = activeTrack(engine());
     line_.clear();
     metres_.clear();
@@ -154,8 +155,7 @@ void RideHud::onFrameStep() {
             if (auto* image = m->getComponent<Image>()) image->color = progress >= markAt_[i] ? passedColor : checkpointColor;
         }
     }
-    const GhostRider* ghost = engine().findObjectOfType<GhostRider>();
-    const GameObject* ghostBike = ghost && ghost->ghostShown() ? ghost->ghostObject() : nullptr;
+    const GameObject* ghostBike = shownGhost();
     if (GameObject* m = ghostMark.get()) {
         if (m->activeSelf() != (ghostBike != nullptr)) m->setActive(ghostBike != nullptr);
     }
@@ -165,14 +165,18 @@ void RideHud::onFrameStep() {
         ghostProgress = std::clamp(along({at.x, at.z}) / finish_, 0.0f, 1.0f);
         place(ghostMark.get(), ghostProgress);
     }
-    showGhostLabel();
+    showGhostLabel(ghostBike);
 }
 
-void RideHud::showGhostLabel() {
+const GameObject* RideHud::shownGhost() const {
+    const GhostRider* ghost = ghost_.get();
+    if (!ghost || !ghost->gameObject().activeInHierarchy() || !ghost->ghostShown()) return nullptr;
+    return ghost->ghostObject();
+}
+
+void RideHud::showGhostLabel(const GameObject* ghostBike) {
     GameObject* label = ghostLabel.get();
     if (!label) return;
-    const GhostRider* ghost = engine().findObjectOfType<GhostRider>();
-    const GameObject* ghostBike = ghost && ghost->ghostShown() ? ghost->ghostObject() : nullptr;
     const GameObject* eye = camera.get();
     const Camera* cam = eye && eye->activeInHierarchy() ? eye->getComponent<Camera>() : nullptr;
     const Canvas* canvas = UiLayout::rootCanvasOf(gameObject());
