@@ -146,7 +146,17 @@ BodyRecord* BodyTable::recordOf(const RigidBody& body) const {
 
 void BodyTable::refreshBounds() {
     if (!aabbsStale_) return;
-    bullet_.world().updateAabbs();
+    // Only bodies move between steps: a static collider's bounds are set when it is added or moved,
+    // and refreshing every one of them would cost more than the ray casts that need it. Sleeping
+    // bodies keep theirs, as in Bullet's own step.
+    btDiscreteDynamicsWorld& world = bullet_.world();
+    for (auto& b : bodies_) {
+        if (!b->inWorld) continue;
+        if (b->rb->isActive()) world.updateSingleAabb(b->rb.get());
+        for (ColliderRecord* r : b->riders) {
+            if (r->inWorld && r->object3d->isActive()) world.updateSingleAabb(r->object3d.get());
+        }
+    }
     aabbsStale_ = false;
 }
 
