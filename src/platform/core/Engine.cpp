@@ -579,7 +579,7 @@ void Engine::physicsSteps() {
         const std::size_t count = components_.size();
         for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
             Component* c = components_[i];
-            if (shouldStep(*c)) runGuarded(*c, "physics step", [c] { c->onPhysicsStep(); });
+            if (!c->noPhysicsStep_ && shouldStep(*c)) runGuarded(*c, "physics step", [c] { c->onPhysicsStep(); });
         }
         for (EngineModule* m : modules_) m->physicsStep(*this, time_.fixedDeltaTime_);
         time_.inPhysicsStep_ = false;
@@ -591,7 +591,7 @@ void Engine::frameSteps() {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (shouldStep(*c)) runGuarded(*c, "frame step", [c] { c->onFrameStep(); });
+        if (!c->noFrameStep_ && shouldStep(*c)) runGuarded(*c, "frame step", [c] { c->onFrameStep(); });
     }
 }
 
