@@ -152,7 +152,8 @@ void RideHud::onFrameStep() {
     }
     for (std::size_t i = 0; i < marks_.size(); ++i) {
         if (GameObject* m = marks_[i].get()) {
-            if (auto* image = m->getComponent<Image>()) image->color = progress >= markAt_[i] ? passedColor : checkpointColor;
+            if (auto* image = m->getComponent<Image>())
+                image->color = progress >= markAt_[i] ? passedColor : checkpointColor;
         }
     }
     const GameObject* ghostBike = shownGhost();
@@ -183,7 +184,8 @@ void RideHud::showGhostLabel(const GameObject* ghostBike) {
     bool shown = ghostBike && cam && cam->enabled() && canvas;
     glm::vec3 screen(0.0f);
     if (shown) {
-        screen = cam->worldToScreenPoint(ghostBike->transform().position() + glm::vec3(0.0f, kLabelHeight, 0.0f));
+        screen =
+            cam->worldToScreenPoint(ghostBike->transform().position() + glm::vec3(0.0f, kLabelHeight, 0.0f));
         // Behind the camera, or too far to read.
         shown = screen.z > 0.5f && screen.z < 150.0f;
     }

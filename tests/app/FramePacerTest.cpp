@@ -27,8 +27,8 @@ TEST(FramePacer, KeepsTheRateWhateverTheWorkAndHowLateSleepsEnd) {
         int rate;
         double work, late;
     };
-    for (const Case c : {Case{60, 0.005, 0.0}, Case{60, 0.001, 0.0008}, Case{30, 0.012, 0.0009},
-                         Case{144, 0.002, 0.0004}}) {
+    for (const Case c :
+         {Case{60, 0.005, 0.0}, Case{60, 0.001, 0.0008}, Case{30, 0.012, 0.0009}, Case{144, 0.002, 0.0004}}) {
         FramePacer pacer;
         const int frames = 600;
         const double elapsed = ride(pacer, frames, c.rate, c.work, c.late);

@@ -297,7 +297,8 @@ std::unique_ptr<DesktopBackend> DesktopBackend::create(Engine& engine, const Win
         Log::warn("vsync is not available: ", SDL_GetError());
     }
     impl->vsync = settings.vsync;
-    if (SDL_DisplayMode mode; SDL_GetWindowDisplayMode(impl->window, &mode) == 0) impl->refreshRate = mode.refresh_rate;
+    if (SDL_DisplayMode mode; SDL_GetWindowDisplayMode(impl->window, &mode) == 0)
+        impl->refreshRate = mode.refresh_rate;
     impl->updateScreen(true);
 
     std::string renderError;
@@ -355,7 +356,8 @@ void DesktopBackend::present(Engine& engine) {
         return;
     }
     const auto seconds = [] {
-        return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+        return static_cast<double>(SDL_GetPerformanceCounter()) /
+               static_cast<double>(SDL_GetPerformanceFrequency());
     };
     const double beforeSwap = seconds();
     SDL_GL_SwapWindow(m.window);
