@@ -10,9 +10,13 @@
 namespace moto {
 namespace {
 
-std::uint64_t nextStamp() {
+std::uint64_t& stampCounter() {
     static std::uint64_t stamp = 0;
-    return ++stamp;
+    return stamp;
+}
+
+std::uint64_t nextStamp() {
+    return ++stampCounter();
 }
 
 float wrapDegrees(float d) {
@@ -131,6 +135,10 @@ void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {
     const glm::vec3 dir = target - position();
     if (glm::dot(dir, dir) < 1e-12f) return;
     setRotation(glm::quatLookAt(glm::normalize(dir), worldUp));
+}
+
+std::uint64_t Transform::latestStamp() {
+    return stampCounter();
 }
 
 void Transform::markMoved() {

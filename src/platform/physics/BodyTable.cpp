@@ -146,15 +146,17 @@ BodyRecord* BodyTable::recordOf(const RigidBody& body) const {
 
 void BodyTable::refreshBounds() {
     if (!aabbsStale_) return;
-    // Only bodies move between steps: a static collider's bounds are set when it is added or moved,
-    // and refreshing every one of them would cost more than the ray casts that need it. Sleeping
-    // bodies keep theirs, as in Bullet's own step.
+    // Only the bodies that moved: a static collider's bounds are set when it is added or moved, a
+    // kinematic body's when it is placed, and refreshing every one of them would cost more than the
+    // ray casts that need it.
     btDiscreteDynamicsWorld& world = bullet_.world();
     for (auto& b : bodies_) {
+        if (!b->boundsStale) continue;
+        b->boundsStale = false;
         if (!b->inWorld) continue;
-        if (b->rb->isActive()) world.updateSingleAabb(b->rb.get());
+        world.updateSingleAabb(b->rb.get());
         for (ColliderRecord* r : b->riders) {
-            if (r->inWorld && r->object3d->isActive()) world.updateSingleAabb(r->object3d.get());
+            if (r->inWorld) world.updateSingleAabb(r->object3d.get());
         }
     }
     aabbsStale_ = false;
@@ -168,6 +170,9 @@ void BodyTable::setStep(float step) {
 
 void BodyTable::rememberBeforeStep() {
     for (auto& b : bodies_) {
+        // The step measures every awake body before it moves the dynamic ones (and, after it, the
+        // riders with them): only those are stale afterwards.
+        b->boundsStale = !b->body->isKinematic() && b->rb->isActive();
         b->preLinear = b->rb->getLinearVelocity();
         b->preAngular = b->rb->getAngularVelocity();
         if (b->body->constraints() != FreezeNone) {
@@ -175,7 +180,6 @@ void BodyTable::rememberBeforeStep() {
             b->preRotation = b->rb->getWorldTransform().getRotation();
         }
     }
-    // The step moves every awake body, so the bounds are stale afterwards.
     aabbsStale_ = true;
 }
 
@@ -336,6 +340,7 @@ void BodyTable::teleport(BodyRecord& b, const btTransform& pose) {
         b.rb->activate(true);
     }
     for (ColliderRecord* r : b.riders) r->object3d->setWorldTransform(pose * r->local);
+    b.boundsStale = true;
     aabbsStale_ = true;
 }
 
