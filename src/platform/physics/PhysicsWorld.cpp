@@ -36,7 +36,9 @@ struct PhysicsWorld::Impl {
         const std::uint64_t stamp = Transform::latestStamp();
         if (changes == syncedChanges && stamp == syncedStamp) return;
         bodies.sync();
-        joints.sync(bodies);
+        // A joint depends on which bodies are registered and how, never on where they are: moves
+        // alone leave the joints as they are.
+        if (changes != syncedChanges) joints.sync(bodies);
         syncedChanges = changes;
         syncedStamp = Transform::latestStamp();
     }
