@@ -43,8 +43,9 @@ struct DesktopBackend::Impl {
     bool minimized = false;
     bool textInput = false;
     Uint64 frameStart = 0;
-    bool vsync = true;
-    int refreshRate = 0;  // of the window's display, 0 when it does not say
+    bool vsync = true;       // frames held to a rate
+    bool swapWaits = false;  // by the display's own vsync, where it gives it
+    int refreshRate = 0;     // of the window's display, 0 when it does not say
     FramePacer pacer;
     std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers;
     SdlUrlOpener urlOpener;
@@ -293,10 +294,10 @@ std::unique_ptr<DesktopBackend> DesktopBackend::create(Engine& engine, const Win
         }
     }
     SDL_GL_MakeCurrent(impl->window, impl->context);
-    if (SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0) != 0 && settings.vsync) {
-        Log::warn("vsync is not available: ", SDL_GetError());
-    }
+    const bool swapWaits = SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0) == 0 && settings.vsync;
+    if (settings.vsync && !swapWaits) Log::warn("vsync is not available: ", SDL_GetError());
     impl->vsync = settings.vsync;
+    impl->swapWaits = swapWaits;
     if (SDL_DisplayMode mode; SDL_GetWindowDisplayMode(impl->window, &mode) == 0)
         impl->refreshRate = mode.refresh_rate;
     impl->updateScreen(true);
@@ -368,7 +369,7 @@ void DesktopBackend::present(Engine& engine) {
     const int rate = FramePacer::rateFor(target, m.refreshRate);
     const double period = 1.0 / rate;
     // A swap that waited a good part of a frame was held by the display: no sleep on top of it.
-    if (m.vsync && now - beforeSwap > 0.25 * period && (target <= 0 || target >= m.refreshRate)) {
+    if (m.swapWaits && now - beforeSwap > 0.25 * period && (target <= 0 || target >= m.refreshRate)) {
         m.pacer.heldByDisplay(now, rate);
         return;
     }
