@@ -1,5 +1,6 @@
 // Drawing the busiest view of the busiest track (track 6) at 1280x720: milliseconds per frame at each
-// quality level, the draw calls at the highest (the shadow maps' apart), and the heap allocations
+// quality level (and the main thread's CPU time of a frame at low, the frame's cost apart from the
+// software rasteriser), the draw calls at the highest (the shadow maps' apart), and the heap allocations
 // of a drawn frame (at the highest level; MOTO_ALLOCATION_STACKS=1 prints where each comes from).
 // Needs a display: run it under Xvfb (xvfb-run -s "-screen 0 1280x720x24" ./bench_frame).
 #include "AllocationCounter.h"
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -74,14 +76,30 @@ int busiestFrame(std::string& error) {
     return at;
 }
 
-double drawFrames(DesktopBackend& backend, RideSession& session, int count) {
+/// The main thread's CPU time: a frame's own work, apart from the rasteriser's threads and waits.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+struct FrameCost {
+    double wallMs = 0.0;
+    double cpuMs = 0.0;
+};
+
+FrameCost drawFrames(DesktopBackend& backend, RideSession& session, int count) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = threadCpuMs();
     for (int i = 0; i < count; ++i) {
         backend.renderer().drawFrame();
         backend.present(session.engine);
     }
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
-           count;
+    FrameCost cost;
+    cost.cpuMs = (threadCpuMs() - cpuStart) / count;
+    cost.wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / count;
+    return cost;
 }
 
 void BM_BusiestView(benchmark::State& state) {
@@ -125,7 +143,9 @@ void BM_BusiestView(benchmark::State& state) {
                 const std::string name = RenderQuality::name(level);
                 renderer.setQuality(level);
                 drawFrames(*backend, session, 5);  // textures, maps and shader variants made on first use
-                state.counters["frame_ms_" + name] = drawFrames(*backend, session, kTimedFrames);
+                const FrameCost cost = drawFrames(*backend, session, kTimedFrames);
+                state.counters["frame_ms_" + name] = cost.wallMs;
+                state.counters["frame_cpu_ms_" + name] = cost.cpuMs;
                 state.counters["drawCalls_" + name] = renderer.stats().drawCalls;
                 state.counters["shadowDrawCalls_" + name] = renderer.stats().shadowDrawCalls;
             }
@@ -161,6 +181,8 @@ const bool registered = [] {
         const std::string key = std::string("frame_ms_") + level;
         bench::figure(key, "ms", [name, key](const bench::Results& r) { return r.counter(name, key); });
     }
+    bench::figure("frame_cpu_ms_low", "ms",
+                  [name](const bench::Results& r) { return r.counter(name, "frame_cpu_ms_low"); });
     bench::figure("frame_ms_high_to_low", "ratio", [name](const bench::Results& r) {
         const double low = r.counter(name, "frame_ms_low");
         return low > 0.0 ? r.counter(name, "frame_ms_high") / low : 0.0;

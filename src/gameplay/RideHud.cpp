@@ -56,6 +56,7 @@ bool under(const GameObject& object, const GameObject* root) {
 }  // namespace
 
 void RideHud::onStarted() {
+    ghost_ = Handle<GhostRider>(engine().findObjectOfType<GhostRider>(true));
     const int track = activeTrack(engine());
     line_.clear();
     metres_.clear();
@@ -151,11 +152,11 @@ void RideHud::onFrameStep() {
     }
     for (std::size_t i = 0; i < marks_.size(); ++i) {
         if (GameObject* m = marks_[i].get()) {
-            if (auto* image = m->getComponent<Image>()) image->color = progress >= markAt_[i] ? passedColor : checkpointColor;
+            if (auto* image = m->getComponent<Image>())
+                image->color = progress >= markAt_[i] ? passedColor : checkpointColor;
         }
     }
-    const GhostRider* ghost = engine().findObjectOfType<GhostRider>();
-    const GameObject* ghostBike = ghost && ghost->ghostShown() ? ghost->ghostObject() : nullptr;
+    const GameObject* ghostBike = shownGhost();
     if (GameObject* m = ghostMark.get()) {
         if (m->activeSelf() != (ghostBike != nullptr)) m->setActive(ghostBike != nullptr);
     }
@@ -165,21 +166,26 @@ void RideHud::onFrameStep() {
         ghostProgress = std::clamp(along({at.x, at.z}) / finish_, 0.0f, 1.0f);
         place(ghostMark.get(), ghostProgress);
     }
-    showGhostLabel();
+    showGhostLabel(ghostBike);
 }
 
-void RideHud::showGhostLabel() {
+const GameObject* RideHud::shownGhost() const {
+    const GhostRider* ghost = ghost_.get();
+    if (!ghost || !ghost->gameObject().activeInHierarchy() || !ghost->ghostShown()) return nullptr;
+    return ghost->ghostObject();
+}
+
+void RideHud::showGhostLabel(const GameObject* ghostBike) {
     GameObject* label = ghostLabel.get();
     if (!label) return;
-    const GhostRider* ghost = engine().findObjectOfType<GhostRider>();
-    const GameObject* ghostBike = ghost && ghost->ghostShown() ? ghost->ghostObject() : nullptr;
     const GameObject* eye = camera.get();
     const Camera* cam = eye && eye->activeInHierarchy() ? eye->getComponent<Camera>() : nullptr;
     const Canvas* canvas = UiLayout::rootCanvasOf(gameObject());
     bool shown = ghostBike && cam && cam->enabled() && canvas;
     glm::vec3 screen(0.0f);
     if (shown) {
-        screen = cam->worldToScreenPoint(ghostBike->transform().position() + glm::vec3(0.0f, kLabelHeight, 0.0f));
+        screen =
+            cam->worldToScreenPoint(ghostBike->transform().position() + glm::vec3(0.0f, kLabelHeight, 0.0f));
         // Behind the camera, or too far to read.
         shown = screen.z > 0.5f && screen.z < 150.0f;
     }

@@ -11,6 +11,7 @@
 
 namespace moto {
 
+class GhostRider;
 class Registry;
 
 /// On the HUD's node of the riding panel. Every element is drawn and never takes a touch, so a
@@ -52,8 +53,12 @@ private:
     /// Metres along the line to the point of it nearest `at`.
     float along(glm::vec2 at) const;
     void place(GameObject* mark, float share) const;
-    void showGhostLabel();
+    /// The ghost's bike while it is shown, else null.
+    const GameObject* shownGhost() const;
+    void showGhostLabel(const GameObject* ghostBike);
 
+    // Found once: a search of every component each frame costs more than the rest of the HUD.
+    Handle<GhostRider> ghost_;
     std::vector<glm::vec2> line_;
     std::vector<float> metres_;
     float finish_ = 0.0f;

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/EngineModule.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/core/SceneBuilder.h"
 
 #include <gtest/gtest.h>
@@ -298,6 +299,37 @@ TEST_F(EngineTest, AppEventsReachActiveComponentsAtOnceThenTheModules) {
     EXPECT_EQ(journal(),
               (std::vector<std::string>{"active will enter background", "module will enter background"}));
     engine.removeModule(module);
+}
+
+// A type whose steps come from its base, and one that keeps the default ones beside it.
+struct CountingSteps : Component {
+    int frameSteps = 0;
+    int physicsSteps = 0;
+    void onFrameStep() override { ++frameSteps; }
+    void onPhysicsStep() override { ++physicsSteps; }
+};
+struct InheritedSteps : CountingSteps {};
+struct NoSteps : Component {};
+
+TEST_F(EngineTest, ATypeWhoseStepsComeFromItsBaseStepsAndOneWithoutStepsChangesNothing) {
+    Registry::global().add<CountingSteps>("EngineTestCountingSteps");
+    Registry::global().add<InheritedSteps>("EngineTestInheritedSteps").base<CountingSteps>();
+    Registry::global().add<NoSteps>("EngineTestNoSteps");
+    GameObject& o = engine.createObject("O");
+    auto* registered = o.addComponent<InheritedSteps>();
+    o.addComponent<NoSteps>();
+    // Not registered: found out at its first step.
+    struct Unregistered : CountingSteps {};
+    auto* unregistered = o.addComponent<Unregistered>();
+    Probe& after = *o.addComponent<Probe>();
+    frames(3);
+    for (const CountingSteps* c :
+         {static_cast<CountingSteps*>(registered), static_cast<CountingSteps*>(unregistered)}) {
+        EXPECT_EQ(c->frameSteps, 3);
+        EXPECT_EQ(c->physicsSteps, 3);
+    }
+    EXPECT_EQ(after.frameSteps, 3);
+    EXPECT_EQ(after.physicsSteps, 3);
 }
 
 TEST_F(EngineTest, SceneFieldsAndReferencesAreSet) {

@@ -284,6 +284,38 @@ TEST_F(PhysicsTest, ARayNamesTheChildColliderOfABodyItHits) {
     EXPECT_EQ(&hit->collider->root(), &bike);
 }
 
+TEST_F(PhysicsTest, RaysBetweenStepsSeeEveryChangeSinceTheRayBefore) {
+    // A ball: a box hit is measured again from the collider itself, which would hide a stale shape.
+    GameObject& crate = object("Crate", {0, 0, -5});
+    auto* shape = crate.addComponent<SphereCollider>();
+    shape->setRadius(0.5f);
+    auto* body = crate.addComponent<RigidBody>();
+    body->setIsKinematic(true);
+    const auto distance = [&] {
+        auto hit = physics.raycast({0, 0, 0}, {0, 0, -1}, 50.0f);
+        return hit ? hit->distance : -1.0f;
+    };
+    EXPECT_NEAR(distance(), 4.5f, 1e-3f);
+    // Each change with no step in between the rays.
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        float expected;
+    } cases[] = {
+        {"a new radius", [&] { shape->setRadius(2.0f); }, 3.0f},
+        {"a new position",
+         [&] {
+             crate.transform().setPosition({0, 0, -4});
+         },
+         2.0f},
+        {"the collider switched off", [&] { shape->setEnabled(false); }, -1.0f},
+    };
+    for (const auto& c : cases) {
+        c.make();
+        EXPECT_NEAR(distance(), c.expected, 2e-3f) << c.change;
+    }
+}
+
 TEST_F(PhysicsTest, BadRaysAreRefusedWithALogLine) {
     box(object("Solid", {0, 0, -5}), {1, 1, 1});
     const float nan = std::numeric_limits<float>::quiet_NaN();

@@ -2,6 +2,7 @@
 // presenting.
 #include "platform/app/DesktopBackend.h"
 
+#include "platform/app/FramePacer.h"
 #include "platform/app/SdlClipboard.h"
 #include "platform/app/SdlGamepads.h"
 #include "platform/app/SdlUrlOpener.h"
@@ -41,8 +42,11 @@ struct DesktopBackend::Impl {
     bool sensorStarted = false;
     bool minimized = false;
     bool textInput = false;
-    bool vsync = true;
     Uint64 frameStart = 0;
+    bool vsync = true;       // frames held to a rate
+    bool swapWaits = false;  // by the display's own vsync, where it gives it
+    int refreshRate = 0;     // of the window's display, 0 when it does not say
+    FramePacer pacer;
     std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers;
     SdlUrlOpener urlOpener;
     SdlClipboard clipboard;
@@ -114,7 +118,7 @@ struct DesktopBackend::Impl {
             error = SDL_GetError();
             return false;
         }
-        SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+        swapWaits = SDL_GL_SetSwapInterval(vsync ? 1 : 0) == 0 && vsync;
         return true;
     }
 
@@ -348,10 +352,12 @@ std::unique_ptr<DesktopBackend> DesktopBackend::create(Engine& engine, const Win
         }
     }
     SDL_GL_MakeCurrent(impl->window, impl->context);
+    const bool swapWaits = SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0) == 0 && settings.vsync;
+    if (settings.vsync && !swapWaits) Log::warn("vsync is not available: ", SDL_GetError());
     impl->vsync = settings.vsync;
-    if (SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0) != 0 && settings.vsync) {
-        Log::warn("vsync is not available: ", SDL_GetError());
-    }
+    impl->swapWaits = swapWaits;
+    if (SDL_DisplayMode mode; SDL_GetWindowDisplayMode(impl->window, &mode) == 0)
+        impl->refreshRate = mode.refresh_rate;
     impl->updateScreen(true);
 
     std::string renderError;
@@ -408,14 +414,25 @@ void DesktopBackend::present(Engine& engine) {
         SDL_Delay(16);  // nothing is shown; do not spin
         return;
     }
+    const auto seconds = [] {
+        return static_cast<double>(SDL_GetPerformanceCounter()) /
+               static_cast<double>(SDL_GetPerformanceFrequency());
+    };
+    const double beforeSwap = seconds();
     SDL_GL_SwapWindow(m.window);
-    const int fps = engine.time().targetFrameRate();
-    if (fps > 0) {
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - m.frameStart) /
-                             static_cast<double>(SDL_GetPerformanceFrequency());
-        const double wait = 1.0 / fps - spent;
-        if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    const double now = seconds();
+    const int target = engine.time().targetFrameRate();
+    // Unpaced only when neither the window nor the engine asks for a rate (benchmarks).
+    if (!m.vsync && target <= 0) return;
+    const int rate = FramePacer::rateFor(target, m.refreshRate);
+    const double period = 1.0 / rate;
+    // A swap that waited a good part of a frame was held by the display: no sleep on top of it.
+    if (m.swapWaits && now - beforeSwap > 0.25 * period && (target <= 0 || target >= m.refreshRate)) {
+        m.pacer.heldByDisplay(now, rate);
+        return;
     }
+    const double wait = m.pacer.waitAfter(now, rate);
+    if (wait >= 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0 + 0.5));
 }
 
 void DesktopBackend::pushFinger(int id, glm::vec2 point, TouchPhase phase) {

@@ -20,6 +20,8 @@ struct WindowSettings {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    /// Frames held to the display's refresh, or to the engine's target frame rate when it names one;
+    /// where the display does not hold them, a sleep keeps the pace. Benchmarks turn it off.
     bool vsync = true;
     bool resizable = true;
     /// Ask for OpenGL ES 3.0 (what phones have) before OpenGL 3.3; normally the other way round.

@@ -21,6 +21,7 @@ namespace moto {
 namespace {
 
 std::atomic<bool> deviceOpen{false};
+std::atomic<bool> audioKeptAfterFailure{false};
 
 constexpr std::size_t kCarrierFrames = 1024;
 
@@ -94,7 +95,9 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open() {
     if (Mix_OpenAudioDevice(SoundData::kSampleRate, AUDIO_S16SYS, 2, static_cast<int>(kCarrierFrames),
                             nullptr, 0) != 0) {
         Log::warn("audio: no sound device (", Mix_GetError(), "); sound is off for this run");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // Stopping SDL's audio after a failed open waits about a tenth of a second for its driver
+        // threads, before the first frame; the first failure leaves it up until the process ends.
+        if (audioKeptAfterFailure.exchange(true)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         deviceOpen = false;
         return nullptr;
     }

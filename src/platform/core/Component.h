@@ -49,8 +49,10 @@ public:
     virtual void onDisabled() {}
     /// Once, before the first frame step.
     virtual void onStarted() {}
-    virtual void onFrameStep() {}
-    virtual void onPhysicsStep() {}
+    /// The default hooks do nothing and note so: the engine then stops calling them, which matters
+    /// with thousands of scene components that never step.
+    virtual void onFrameStep() { noFrameStep_ = true; }
+    virtual void onPhysicsStep() { noPhysicsStep_ = true; }
     virtual void onTriggerEnter(Collider& /*other*/) {}
     virtual void onTriggerExit(Collider& /*other*/) {}
     virtual void onContactEnter(const Contact& /*contact*/) {}
@@ -88,6 +90,8 @@ private:
     bool started_ = false;
     bool enabledDelivered_ = false;  // onEnabled ran and onDisabled has not
     bool destroying_ = false;
+    bool noFrameStep_ = false;    // its type keeps the default frame step
+    bool noPhysicsStep_ = false;  // its type keeps the default physics step
 };
 
 }  // namespace moto

@@ -133,6 +133,7 @@ void Engine::discardStaged(const std::vector<GameObject*>& roots) {
         for (auto& c : o->components_) dead.insert(c.get());
     }
     std::erase_if(components_, [&](Component* c) { return dead.count(c) > 0; });
+    steppersStale_ = true;
     std::erase_if(pendingStart_, [&](Component* c) { return dead.count(c) > 0; });
     std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return dead.count(o.get()) > 0; });
 }
@@ -187,6 +188,7 @@ void Engine::deactivateComponent(Component& c) {
 
 void Engine::componentAdded(Component& c) {
     components_.push_back(&c);
+    steppersStale_ = true;
     if (c.gameObject_->activeInHierarchy_) activateComponent(c);
 }
 
@@ -257,6 +259,7 @@ void Engine::destroyTrees(const std::vector<GameObject*>& tree) {
         if (o->parent_ && !dead.count(o->parent_)) o->parent_->detachChild(o);
     }
     std::erase_if(components_, [&](Component* c) { return dead.count(c) > 0; });
+    steppersStale_ = true;
     std::erase_if(pendingStart_, [&](Component* c) { return dead.count(c) > 0; });
     std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return dead.count(o.get()) > 0; });
 }
@@ -267,6 +270,7 @@ void Engine::destroyComponentNow(Component& c) {
     scheduler_.cancelAllInvokes(c);
     if (c.created_) runGuarded(c, "destroyed hook", [&c] { c.onDestroyed(); });
     std::erase(components_, &c);
+    steppersStale_ = true;
     std::erase(pendingStart_, &c);
     GameObject& o = *c.gameObject_;
     std::erase_if(o.components_, [&c](const std::unique_ptr<Component>& p) { return p.get() == &c; });
@@ -575,6 +579,16 @@ bool Engine::shouldStep(const Component& c) const {
     return c.started_ && c.enabled_ && !c.destroying_ && c.gameObject_->activeInHierarchy_;
 }
 
+void Engine::rebuildSteppers() {
+    steppersStale_ = false;
+    frameSteppers_.clear();
+    physicsSteppers_.clear();
+    for (Component* c : components_) {
+        if (!c->noFrameStep_) frameSteppers_.emplace_back(c);
+        if (!c->noPhysicsStep_) physicsSteppers_.emplace_back(c);
+    }
+}
+
 void Engine::physicsSteps() {
     const double step = time_.fixedDeltaTime_;
     time_.physicsAccumulator_ += time_.deltaTime_;
@@ -582,10 +596,16 @@ void Engine::physicsSteps() {
     for (int n = 0; n < maxSteps && time_.physicsAccumulator_ + 1e-9 >= step; ++n) {
         time_.physicsAccumulator_ -= step;
         time_.inPhysicsStep_ = true;
-        const std::size_t count = components_.size();
-        for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
-            Component* c = components_[i];
-            if (shouldStep(*c)) runGuarded(*c, "physics step", [c] { c->onPhysicsStep(); });
+        // Components added by a step run from the next one on.
+        if (steppersStale_) rebuildSteppers();
+        const std::size_t count = physicsSteppers_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* c = physicsSteppers_[i].get();
+            if (!c || c->noPhysicsStep_ || !shouldStep(*c)) continue;
+            runGuarded(*c, "physics step", [c] { c->onPhysicsStep(); });
+            // The default step ran: this type never steps, so the list drops it.
+            Component* after = physicsSteppers_[i].get();
+            if (after && after->noPhysicsStep_) steppersStale_ = true;
         }
         for (EngineModule* m : modules_) m->physicsStep(*this, time_.fixedDeltaTime_);
         time_.inPhysicsStep_ = false;
@@ -594,10 +614,15 @@ void Engine::physicsSteps() {
 }
 
 void Engine::frameSteps() {
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (shouldStep(*c)) runGuarded(*c, "frame step", [c] { c->onFrameStep(); });
+    if (steppersStale_) rebuildSteppers();
+    // Components added by a frame step run from the next frame on.
+    const std::size_t count = frameSteppers_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = frameSteppers_[i].get();
+        if (!c || c->noFrameStep_ || !shouldStep(*c)) continue;
+        runGuarded(*c, "frame step", [c] { c->onFrameStep(); });
+        Component* after = frameSteppers_[i].get();
+        if (after && after->noFrameStep_) steppersStale_ = true;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/assets/AssetFiles.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Handle.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/Screen.h"
@@ -149,6 +150,7 @@ private:
     Value coerceArgument(const Value& arg, Value::Kind want, std::string& error) const;
     void runStarts();
     bool shouldStep(const Component& c) const;
+    void rebuildSteppers();
     void physicsSteps();
     void frameSteps();
     void drainPosted();
@@ -160,6 +162,11 @@ private:
     Screen screen_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // live and staged, creation order
     std::vector<Component*> components_;                // creation order
+    // The components whose types step, in creation order: a scene holds thousands that never do.
+    // Handles, so one destroyed by another's step mid-loop reads as none.
+    std::vector<Handle<Component>> frameSteppers_;
+    std::vector<Handle<Component>> physicsSteppers_;
+    bool steppersStale_ = true;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> startRound_;  // runStarts' buffers, kept for their room
     std::vector<Component*> startWaiting_;

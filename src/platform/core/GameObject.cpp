@@ -126,6 +126,11 @@ Component* GameObject::addComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
     if (!c->type_) c->type_ = Registry::global().typeOf(*c);
+    // A registered type says whether it steps; any other finds out at its first step.
+    if (c->type_ && Registry::global().typeOf(typeid(*c)) == c->type_) {
+        c->noFrameStep_ = !c->type_->framesStep;
+        c->noPhysicsStep_ = !c->type_->physicsSteps;
+    }
     components_.push_back(std::move(component));
     engine_.componentAdded(*c);
     return c;

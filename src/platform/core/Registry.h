@@ -44,6 +44,10 @@ public:
     std::function<bool(const Object&)> isInstance;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    /// Whether the type has frame and physics steps other than the default ones that do nothing:
+    /// the engine leaves a type without them out of its steps.
+    bool framesStep = true;
+    bool physicsSteps = true;
 
     /// Searches this type, then its bases.
     const FieldInfo* field(std::string_view fieldName) const;
@@ -417,6 +421,8 @@ TypeBuilder<T> Registry::add(std::string name) {
     TypeInfo& info = slot(name, std::type_index(typeid(T)));
     if constexpr (std::is_base_of_v<Component, T> && !std::is_same_v<Component, T>) {
         if (!info.base) info.base = typeOf<Component>();
+        info.framesStep = !std::is_same_v<decltype(&T::onFrameStep), void (Component::*)()>;
+        info.physicsSteps = !std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)()>;
     }
     info.isInstance = [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; };
     if constexpr (std::is_base_of_v<Component, T> && !std::is_same_v<Component, T> &&

@@ -10,9 +10,13 @@
 namespace moto {
 namespace {
 
-std::uint64_t nextStamp() {
+std::uint64_t& stampCounter() {
     static std::uint64_t stamp = 0;
-    return ++stamp;
+    return stamp;
+}
+
+std::uint64_t nextStamp() {
+    return ++stampCounter();
 }
 
 float wrapDegrees(float d) {
@@ -73,8 +77,13 @@ void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
 
 const glm::mat4& Transform::localToWorld() const {
     if (worldDirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1.0f), localScale_);
+        // Translation * rotation * scale written out: the rotation's columns scaled, the position
+        // as the last column, without the two full matrix products (read for every pose, every frame).
+        glm::mat4 local = glm::mat4_cast(localRotation_);
+        local[0] *= localScale_.x;
+        local[1] *= localScale_.y;
+        local[2] *= localScale_.z;
+        local[3] = glm::vec4(localPosition_, 1.0f);
         GameObject* parent = owner_.parent();
         world_ = parent ? parent->transform().localToWorld() * local : local;
         worldDirty_ = false;
@@ -131,6 +140,10 @@ void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {
     const glm::vec3 dir = target - position();
     if (glm::dot(dir, dir) < 1e-12f) return;
     setRotation(glm::quatLookAt(glm::normalize(dir), worldUp));
+}
+
+std::uint64_t Transform::latestStamp() {
+    return stampCounter();
 }
 
 void Transform::markMoved() {

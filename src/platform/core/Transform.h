@@ -60,6 +60,8 @@ public:
     /// Changes whenever this transform or one of its parents moves; physics compares it to
     /// notice objects moved by game code.
     std::uint64_t changeStamp() const { return changeStamp_; }
+    /// The newest change stamp of any transform: while it stays the same, nothing has moved.
+    static std::uint64_t latestStamp();
 
     static glm::quat fromEuler(const glm::vec3& degrees);
     static glm::vec3 toEuler(const glm::quat& q);

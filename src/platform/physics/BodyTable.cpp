@@ -146,7 +146,19 @@ BodyRecord* BodyTable::recordOf(const RigidBody& body) const {
 
 void BodyTable::refreshBounds() {
     if (!aabbsStale_) return;
-    bullet_.world().updateAabbs();
+    // Only the bodies that moved: a static collider's bounds are set when it is added or moved, a
+    // kinematic body's when it is placed, and refreshing every one of them would cost more than the
+    // ray casts that need it.
+    btDiscreteDynamicsWorld& world = bullet_.world();
+    for (auto& b : bodies_) {
+        if (!b->boundsStale) continue;
+        b->boundsStale = false;
+        if (!b->inWorld) continue;
+        world.updateSingleAabb(b->rb.get());
+        for (ColliderRecord* r : b->riders) {
+            if (r->inWorld) world.updateSingleAabb(r->object3d.get());
+        }
+    }
     aabbsStale_ = false;
 }
 
@@ -158,6 +170,9 @@ void BodyTable::setStep(float step) {
 
 void BodyTable::rememberBeforeStep() {
     for (auto& b : bodies_) {
+        // The step measures every awake body before it moves the dynamic ones (and, after it, the
+        // riders with them): only those are stale afterwards.
+        b->boundsStale = !b->body->isKinematic() && b->rb->isActive();
         b->preLinear = b->rb->getLinearVelocity();
         b->preAngular = b->rb->getAngularVelocity();
         if (b->body->constraints() != FreezeNone) {
@@ -165,7 +180,6 @@ void BodyTable::rememberBeforeStep() {
             b->preRotation = b->rb->getWorldTransform().getRotation();
         }
     }
-    // The step moves every awake body, so the bounds are stale afterwards.
     aabbsStale_ = true;
 }
 
@@ -326,6 +340,7 @@ void BodyTable::teleport(BodyRecord& b, const btTransform& pose) {
         b.rb->activate(true);
     }
     for (ColliderRecord* r : b.riders) r->object3d->setWorldTransform(pose * r->local);
+    b.boundsStale = true;
     aabbsStale_ = true;
 }
 

@@ -38,7 +38,7 @@ public:
 
     void sync();
     void writeBack();
-    /// Lets Bullet's bounding boxes catch up before a query.
+    /// Lets the moving bodies' bounding boxes catch up before a query.
     void refreshBounds();
     /// Scales drag per step; the settings are applied again when it changes.
     void setStep(float step);

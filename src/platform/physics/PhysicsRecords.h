@@ -67,6 +67,7 @@ struct BodyRecord {
     bool shapeDirty = true;
     bool kinematicInWorld = false;  // what the body was added to the world as
     bool writeBack = false;         // a move is pending: write the pose after the step
+    bool boundsStale = false;       // moved since Bullet last measured its bounds
     std::uint64_t stamp = 0;
     btVector3 preLinear{0, 0, 0};
     btVector3 preAngular{0, 0, 0};

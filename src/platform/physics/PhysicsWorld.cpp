@@ -25,10 +25,22 @@ struct PhysicsWorld::Impl {
     BodyTable bodies{bullet};
     ConstraintTable joints{bullet};
     ContactTracker contacts;
+    // Bumped by every registration, setting change and move request; with the transforms' latest
+    // stamp it tells a query that nothing has changed since the last sync, as between the rays of one
+    // wheel's cast, and the walk over every collider and joint is skipped.
+    std::uint64_t changes = 1;
+    std::uint64_t syncedChanges = 0;
+    std::uint64_t syncedStamp = 0;
 
     void sync() {
+        const std::uint64_t stamp = Transform::latestStamp();
+        if (changes == syncedChanges && stamp == syncedStamp) return;
         bodies.sync();
-        joints.sync(bodies);
+        // A joint depends on which bodies are registered and how, never on where they are: moves
+        // alone leave the joints as they are.
+        if (changes != syncedChanges) joints.sync(bodies);
+        syncedChanges = changes;
+        syncedStamp = Transform::latestStamp();
     }
 };
 
@@ -86,6 +98,7 @@ void PhysicsWorld::setGravity(const glm::vec3& gravity) {
         return;
     }
     impl_->bullet.world().setGravity(toBt(gravity));
+    ++impl_->changes;
     for (auto& b : impl_->bodies.bodies()) impl_->bodies.applySettings(*b);
 }
 
@@ -215,12 +228,14 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
 
 void PhysicsWorld::addCollider(Collider& collider) {
     if (collider.record_) return;
+    ++impl_->changes;
     collider.record_ = &impl_->bodies.addCollider(collider);
     collider.world_ = this;
 }
 
 void PhysicsWorld::removeCollider(Collider& collider) {
     if (!collider.record_) return;
+    ++impl_->changes;
     std::unique_ptr<ColliderRecord> record = impl_->bodies.removeCollider(collider);
     collider.record_ = nullptr;
     collider.world_ = nullptr;
@@ -230,6 +245,7 @@ void PhysicsWorld::removeCollider(Collider& collider) {
 void PhysicsWorld::colliderChanged(Collider& collider) {
     ColliderRecord* r = collider.record_;
     if (!r) return;
+    ++impl_->changes;
     if (r->trigger != collider.isTrigger() && r->pairCount > 0) {
         // Becoming a trigger or a solid ends what it was inside of, as if it had left.
         removeCollider(collider);
@@ -241,6 +257,7 @@ void PhysicsWorld::colliderChanged(Collider& collider) {
 
 void PhysicsWorld::addBody(RigidBody& body) {
     if (body.record_) return;
+    ++impl_->changes;
     BodyRecord* record = impl_->bodies.addBody(body);
     if (!record) return;
     body.record_ = record;
@@ -250,6 +267,7 @@ void PhysicsWorld::addBody(RigidBody& body) {
 void PhysicsWorld::removeBody(RigidBody& body) {
     BodyRecord* b = body.record_;
     if (!b) return;
+    ++impl_->changes;
     impl_->joints.bodyLeaving(*b);
     impl_->bodies.removeBody(*b);
     body.record_ = nullptr;
@@ -257,23 +275,31 @@ void PhysicsWorld::removeBody(RigidBody& body) {
 }
 
 void PhysicsWorld::bodyChanged(RigidBody& body) {
+    ++impl_->changes;
     if (BodyRecord* b = body.record_) impl_->bodies.applySettings(*b);
+}
+
+void PhysicsWorld::moveRequested() {
+    ++impl_->changes;
 }
 
 void PhysicsWorld::addJoint(Joint& joint) {
     if (joint.record_) return;
+    ++impl_->changes;
     joint.record_ = &impl_->joints.add(joint);
     joint.world_ = this;
 }
 
 void PhysicsWorld::removeJoint(Joint& joint) {
     if (!joint.record_) return;
+    ++impl_->changes;
     impl_->joints.remove(joint);
     joint.record_ = nullptr;
     joint.world_ = nullptr;
 }
 
 void PhysicsWorld::jointChanged(Joint& joint) {
+    ++impl_->changes;
     if (JointRecord* r = joint.record_) impl_->joints.changed(*r);
 }
 

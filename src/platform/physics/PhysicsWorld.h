@@ -119,6 +119,8 @@ private:
     void addJoint(Joint& joint);
     void removeJoint(Joint& joint);
     void jointChanged(Joint& joint);
+    /// A body's move to a pose is waiting for the next step or query.
+    void moveRequested();
 
     Engine& engine_;
     std::unique_ptr<Impl> impl_;

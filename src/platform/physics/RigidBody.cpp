@@ -233,6 +233,7 @@ void RigidBody::movePosition(const glm::vec3& position) {
     if (!checkVector("the position to move to", position)) return;
     movePosition_ = position;
     hasMovePosition_ = true;
+    if (world_) world_->moveRequested();
 }
 
 void RigidBody::moveRotation(const glm::quat& rotation) {
@@ -245,6 +246,7 @@ void RigidBody::moveRotation(const glm::quat& rotation) {
     }
     moveRotation_ = glm::normalize(rotation);
     hasMoveRotation_ = true;
+    if (world_) world_->moveRequested();
 }
 
 bool RigidBody::isSleeping() const {

@@ -149,10 +149,18 @@ void ParticleEffect::simulate(float dt) {
     if (dt <= 0.0f) return;
     const glm::vec3 g(0.0f, -9.81f * gravity, 0.0f);
     const float keep = std::max(0.0f, 1.0f - drag * dt);
-    for (Particle& p : particles_) {
-        p.age += dt;
-        p.velocity = (p.velocity + g * dt) * keep;
-        p.position += p.velocity * dt;
+    if (gravity == 0.0f && keep == 1.0f) {
+        // Rain and other drops that keep their speed: thousands of them in a storm.
+        for (Particle& p : particles_) {
+            p.age += dt;
+            p.position += p.velocity * dt;
+        }
+    } else {
+        for (Particle& p : particles_) {
+            p.age += dt;
+            p.velocity = (p.velocity + g * dt) * keep;
+            p.position += p.velocity * dt;
+        }
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
 

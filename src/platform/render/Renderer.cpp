@@ -143,6 +143,11 @@ struct Renderer::Impl {
     /// The GL context went; nothing is drawn until the next one has everything made again.
     bool lost = false;
     bool restoreFailed = false;
+    // The 3D view's programs and passes are built before the first frame that draws the world, or
+    // else right after the first frame: a start that shows only the interface does not wait for them.
+    bool sceneReady = false;
+    bool sceneFailed = false;
+    long framesDrawn = 0;
 
     explicit Impl(Engine& e) : engine(e) {}
 
@@ -170,23 +175,12 @@ struct Renderer::Impl {
         return true;
     }
 
-    /// Everything made from a source that the next context can make again: the programs from
-    /// their text, the passes; textures and meshes fill their caches again as they are drawn.
+    /// What the interface draws with, made from a source that the next context can make again;
+    /// the 3D view's programs and passes follow in ensureScene, and textures and meshes fill
+    /// their caches again as they are drawn.
     bool buildGpuObjects(std::string& error) {
-        auto build = [&](std::unique_ptr<GlProgram>& out, const char* name, const char* vs, const char* fs) {
-            if (!error.empty()) return;
-            out = GlProgram::build(name, vs, fs, es, error);
-        };
-        build(surface, "surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment);
-        build(sky, "sky", shaders::kSkyVertex, shaders::kSkyFragment);
-        build(particles, "particle", shaders::kParticleVertex, shaders::kParticleFragment);
-        build(overlay, "overlay", shaders::kOverlayVertex, shaders::kOverlayFragment);
-        if (!error.empty()) return false;
-        su = std::make_unique<SurfaceUniforms>(*surface);
-        post = PostProcessPass::create(es, error);
-        if (!post) return false;
-        shadows = ShadowPass::create(es, error);
-        if (!shadows) return false;
+        overlay = GlProgram::build("overlay", shaders::kOverlayVertex, shaders::kOverlayFragment, es, error);
+        if (!overlay) return false;
         textures = std::make_unique<TextureStore>(engine.sharedAssets());
         meshes = std::make_unique<MeshCache>();
         canvas = std::make_unique<OverlayBatcher>(*textures, *overlay);
@@ -222,6 +216,9 @@ struct Renderer::Impl {
         if (textures) textures->forget();
         emptyVao = particleVao = particleVbo = 0;
         dropGpuObjects();
+        // The 3D view's programs are made again at the next frame that draws the world.
+        sceneReady = false;
+        sceneFailed = false;
         for (const Overlay& o : overlays) o.pass->canvasLost();
     }
 
@@ -253,6 +250,36 @@ struct Renderer::Impl {
         applyQuality(level);
         Log::info("renderer: every GPU object made again in the new GL context");
         return true;
+    }
+
+    /// False when the 3D view's programs cannot be built (one error line): the interface alone is drawn.
+    bool ensureScene() {
+        if (sceneReady || sceneFailed) return sceneReady;
+        std::string error;
+        auto build = [&](std::unique_ptr<GlProgram>& out, const char* name, const char* vs, const char* fs) {
+            if (!error.empty()) return;
+            out = GlProgram::build(name, vs, fs, es, error);
+        };
+        build(surface, "surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment);
+        build(sky, "sky", shaders::kSkyVertex, shaders::kSkyFragment);
+        build(particles, "particle", shaders::kParticleVertex, shaders::kParticleFragment);
+        if (error.empty()) su = std::make_unique<SurfaceUniforms>(*surface);
+        if (error.empty()) post = PostProcessPass::create(es, error);
+        if (error.empty()) shadows = ShadowPass::create(es, error);
+        if (!error.empty()) {
+            sceneFailed = true;
+            Log::error("renderer: ", error, "; only the interface is drawn");
+            return false;
+        }
+        sceneReady = true;
+        return true;
+    }
+
+    /// Whether a frame draws anything of the world: meshes, particles, a sky or a picture of its own.
+    bool drawsWorld(bool ownPicture) const {
+        if (ownPicture || !renderers.empty() || !effects.empty()) return true;
+        return std::any_of(order.begin(), order.end(),
+                           [](const Camera* c) { return c->clearFlags == CameraClear::Skybox; });
     }
 
     void applyQuality(QualityLevel l) {
@@ -500,9 +527,9 @@ struct Renderer::Impl {
         return !cam.orthographic && cam.cullingMask != uiOnly && cam.cullingMask != 0;
     }
 
-    void drawCamera(const Camera& cam, GLuint target) {
+    void drawCamera(const Camera& cam, GLuint target, bool world) {
         cascades = {};
-        if (seesWorld(cam) && light() && quality.shadowMapSize > 0) {
+        if (world && seesWorld(cam) && light() && quality.shadowMapSize > 0) {
             cascades = shadows->draw(cam, lightDirection(), quality, renderers, *meshes,
                                      building.shadowDrawCalls, building.shadowTriangles);
             if (cascades.count > 0) shadowSizeDrawn = shadows->size();
@@ -519,7 +546,7 @@ struct Renderer::Impl {
         switch (cam.clearFlags) {
             case CameraClear::Skybox:
                 glClear(GL_DEPTH_BUFFER_BIT);
-                drawSky(cam);
+                if (world) drawSky(cam);
                 break;
             case CameraClear::SolidColor:
                 glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b,
@@ -532,10 +559,12 @@ struct Renderer::Impl {
             case CameraClear::Nothing:
                 break;
         }
-        const glm::mat4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
-        drawMeshes(cam, viewProj, false);
-        drawMeshes(cam, viewProj, true);
-        drawParticles(cam, viewProj);
+        if (world) {
+            const glm::mat4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
+            drawMeshes(cam, viewProj, false);
+            drawMeshes(cam, viewProj, true);
+            drawParticles(cam, viewProj);
+        }
         glDisable(GL_SCISSOR_TEST);
         ++building.cameras;
     }
@@ -589,7 +618,9 @@ struct Renderer::Impl {
         const float scale = std::clamp(quality.renderScale, 0.25f, 1.0f);
         const glm::ivec2 picture =
             scale < 1.0f ? glm::max(glm::ivec2(glm::vec2(size) * scale), glm::ivec2(1)) : size;
-        bool offscreen = (grade || picture != size) && post->begin(picture);
+        const bool ownPicture = grade || picture != size;
+        const bool world = (framesDrawn++ > 0 || drawsWorld(ownPicture)) && ensureScene();
+        bool offscreen = world && ownPicture && post->begin(picture);
         GLint target = 0;
         if (offscreen) glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
         sceneScale = offscreen ? static_cast<float>(picture.x) / static_cast<float>(size.x) : 1.0f;
@@ -606,7 +637,7 @@ struct Renderer::Impl {
         for (Camera* c : order) {
             // A camera of the interface alone draws its own colours at the window's size, like the overlays.
             if (c->cullingMask == uiOnly) endOffscreen();
-            drawCamera(*c, static_cast<GLuint>(target));
+            drawCamera(*c, static_cast<GLuint>(target), world);
             if (!overlaysDrawn && c->drawsLayer(uiLayer)) {
                 endOffscreen();
                 drawOverlays(size);
