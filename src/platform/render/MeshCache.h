@@ -6,7 +6,9 @@
 #include <glm/glm.hpp>
 
 #include <memory>
+#include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace moto {
 
@@ -28,14 +30,22 @@ public:
 
     /// Uploads on first use; null for a mesh that is not valid (one error line).
     const GpuMesh* get(const std::shared_ptr<const MeshData>& mesh);
+    /// Frees the buffers of meshes nothing else holds any more.
+    void dropUnused();
 
 private:
     struct Entry {
         std::shared_ptr<const MeshData> mesh;  // keeps the key's address from being reused
         GpuMesh gpu;
         bool valid = false;
+        std::uint64_t revision = 0;
     };
+    void upload(const MeshData& m, GpuMesh& g, bool again);
+
     std::unordered_map<const MeshData*, Entry> entries_;
+    // Kept between uploads, so a mesh uploaded every frame allocates nothing.
+    std::vector<float> vertices_;
+    std::vector<glm::vec3> normals_;
 };
 
 }  // namespace moto
