@@ -131,9 +131,10 @@ def tube(name, points, radius, material, mirror=False, sides=10):
 
 def box(name, size, material, position, rotation=None, round_by=0.3):
     """A block with its edges rounded by `round_by` of its thinnest side: tanks, seats and panels read
-    as moulded, not cut; thin plates get a single bevel step."""
+    as moulded, not cut. Only the roundest (tank, belly, seat) get two steps; one bevel step keeps
+    the rest cheap to draw."""
     r = min(size) * round_by
-    steps = 1 if min(size) < 0.05 else 2
+    steps = 2 if round_by >= 0.45 and min(size) >= 0.05 else 1
     mesh = (f"roundbox:x={num(size[0])},y={num(size[1])},z={num(size[2])},radius={num(r)},segments={steps}"
             if r > 0 else f"box:x={num(size[0])},y={num(size[1])},z={num(size[2])}")
     return part(name, mesh, material, position, rotation)

@@ -162,10 +162,10 @@ def segment(name, start, end, radius, material, collide=True):
 
 
 def box(name, at, size, material, collide=True, rotation=None):
-    # Rounded edges: boots, jacket and visor read as cloth and moulding rather than cut blocks.
+    # Bevelled edges: boots, jacket and visor read as cloth and moulding rather than cut blocks; one
+    # step keeps them cheap to draw.
     r = round(min(size) * 0.3, 4)
-    steps = 1 if min(size) < 0.05 else 2
-    comps = [{"MeshRenderer": {"mesh": f"roundbox:x={size[0]},y={size[1]},z={size[2]},radius={r},segments={steps}",
+    comps = [{"MeshRenderer": {"mesh": f"roundbox:x={size[0]},y={size[1]},z={size[2]},radius={r},segments=1",
                                "material": material}}]
     if collide:
         comps.append({"BoxCollider": {"size": list(size), "friction": GRIP_ON_GROUND}})
