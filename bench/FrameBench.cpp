@@ -190,6 +190,9 @@ const bool registered = [] {
     // The cameras' draws, as gameplay_draw_calls counts them; the shadow maps' draws apart.
     bench::figure("frame_draw_calls_high", "calls",
                   [name](const bench::Results& r) { return r.counter(name, "drawCalls_high"); });
+    // Everything a frame at the lowest level draws.
+    bench::figure("frame_draw_calls_low", "calls",
+                  [name](const bench::Results& r) { return r.counter(name, "drawCalls_low"); });
     bench::figure("frame_shadow_draw_calls_high", "calls",
                   [name](const bench::Results& r) { return r.counter(name, "shadowDrawCalls_high"); });
     bench::figure("frame_draw_allocations", "allocations",

@@ -51,6 +51,10 @@ TEST(ProceduralMeshes, EveryFamilyIsSound) {
     const Case cases[] = {
         {"box", true},
         {"box:x=2,y=0.5,z=8", true},
+        {"roundbox", true},
+        {"roundbox:x=0.4,y=0.2,z=0.6,radius=0.08,segments=4", true},
+        {"roundbox:x=0.2,y=0.2,z=0.2,radius=0.5", true},
+        {"roundbox:radius=0", true},
         {"plane", false},
         {"plane:x=4,z=2,segments=3", false},
         {"ramp", true},
@@ -119,6 +123,7 @@ TEST(ProceduralMeshes, SizesInTheNameShapeTheMesh) {
     };
     const Case cases[] = {
         {"box:x=2,y=0.5,z=8", {-1, -0.25f, -4}, {1, 0.25f, 4}},
+        {"roundbox:x=2,y=0.5,z=8,radius=0.2", {-1, -0.25f, -4}, {1, 0.25f, 4}},
         {"ramp:x=4,y=2,z=6", {-2, 0, -3}, {2, 2, 3}},
         {"plane:x=10,z=4", {-5, 0, -2}, {5, 0, 2}},
         {"cylinder:radius=1,height=3", {-1, -1.5f, -1}, {1, 1.5f, 1}},

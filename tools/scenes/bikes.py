@@ -129,8 +129,15 @@ def tube(name, points, radius, material, mirror=False, sides=10):
     return part(name, tubes_mesh(points, radius, mirror, sides), material, (0, 0, 0))
 
 
-def box(name, size, material, position, rotation=None):
-    return part(name, f"box:x={num(size[0])},y={num(size[1])},z={num(size[2])}", material, position, rotation)
+def box(name, size, material, position, rotation=None, round_by=0.3):
+    """A block with its edges rounded by `round_by` of its thinnest side: tanks, seats and panels read
+    as moulded, not cut. Only the roundest (tank, belly, seat) get two steps; one bevel step keeps
+    the rest cheap to draw."""
+    r = min(size) * round_by
+    steps = 2 if round_by >= 0.45 and min(size) >= 0.05 else 1
+    mesh = (f"roundbox:x={num(size[0])},y={num(size[1])},z={num(size[2])},radius={num(r)},segments={steps}"
+            if r > 0 else f"box:x={num(size[0])},y={num(size[1])},z={num(size[2])}")
+    return part(name, mesh, material, position, rotation)
 
 
 def cyl_z(name, radius, length, material, position, pitch=0, segments=20):
@@ -287,13 +294,13 @@ def _sport(i, d):
         box("Cylinders", (0.34, 0.18, 0.16), "Black", (0, 0.52, -0.26), (-25, 0, 0)),
         # The fairing: a nose sloping down to the front, side panels with the number, a screen.
         part("Nose", "ramp:x=0.42,y=0.3,z=0.55", p, (0, 0.62, -0.56), (0, 180, 0), (1, 1, 1)),
-        box("Belly", (0.38, 0.22, 0.6), p, (0, 0.32, -0.15)),
+        box("Belly", (0.38, 0.22, 0.6), p, (0, 0.32, -0.15), round_by=0.48),
         box("Screen", (0.3, 0.16, 0.02), "Glass", (0, 0.98, -0.62), (-38, 0, 0)),
         number_board(i, "SideNumberR", (0.2, 0.5, -0.2), "right", (0.24, 0.16)),
         number_board(i, "SideNumberL", (-0.2, 0.5, -0.2), "left", (0.24, 0.16)),
-        box("Tank", (0.36, 0.2, 0.42), p, (0, 0.84, -0.1)),
+        box("Tank", (0.36, 0.2, 0.42), p, (0, 0.84, -0.1), round_by=0.48),
         *decal_stripes(i, 0.43, (0, 0.945, -0.1)),
-        box("Seat", (0.28, 0.07, 0.36), "Seat", (0, 0.78, 0.24)),
+        box("Seat", (0.28, 0.07, 0.36), "Seat", (0, 0.78, 0.24), round_by=0.45),
         part("Tail", "ramp:x=0.3,y=0.16,z=0.4", p, (0, 0.76, 0.6), (0, 180, 0)),
         box("TailLight", (0.14, 0.04, 0.02), "TailLight", (0, 0.82, 0.81)),
         tube("Exhaust", [(0.12, 0.32, -0.3), (0.16, 0.22, 0.0), (0.16, 0.34, 0.45)], 0.028, "Chrome"),
@@ -318,10 +325,10 @@ def _trail(i, d):
         box("Engine", (0.22, 0.26, 0.3), "Engine", (0, 0.42, -0.12)),
         part("Cylinder", "cylinder:radius=0.08,height=0.2,segments=16", "Black", (0, 0.6, -0.22), (-20, 0, 0)),
         box("BashPlate", (0.22, 0.03, 0.34), t, (0, 0.25, -0.1)),
-        box("Tank", (0.3, 0.2, 0.38), p, (0, 0.98, -0.18), (8, 0, 0)),
+        box("Tank", (0.3, 0.2, 0.38), p, (0, 0.98, -0.18), (8, 0, 0), round_by=0.48),
         *decal_stripes(i, 0.39, (0, 1.082, -0.18), 0.04, 0.08),
         box("Scoop", (0.34, 0.16, 0.2), p, (0, 0.86, -0.36), (20, 0, 0)),
-        box("Seat", (0.24, 0.08, 0.72), "Seat", (0, 0.96, 0.26)),
+        box("Seat", (0.24, 0.08, 0.72), "Seat", (0, 0.96, 0.26), round_by=0.45),
         box("SidePanel", (0.3, 0.2, 0.3), t, (0, 0.82, 0.35)),
         box("RearFender", (0.18, 0.03, 0.52), p, (0, 0.92, 0.78), (-10, 0, 0)),
         box("TailLight", (0.08, 0.04, 0.02), "TailLight", (0, 0.94, 1.02)),
@@ -350,7 +357,7 @@ def _heavy(i, d):
         part("RearCylinder", "cylinder:radius=0.1,height=0.28,segments=18", "Chrome", (0, 0.56, 0.04), (30, 0, 0)),
         part("Tank", "sphere:radius=0.3,segments=20,rings=12", p, (0, 0.82, -0.16), scale=(0.72, 0.52, 1.0)),
         *decal_stripes(i, 0.5, (0, 0.975, -0.16), 0.035, 0.1),
-        box("Seat", (0.42, 0.1, 0.52), "Seat", (0, 0.7, 0.28)),
+        box("Seat", (0.42, 0.1, 0.52), "Seat", (0, 0.7, 0.28), round_by=0.45),
         box("Backrest", (0.3, 0.22, 0.08), "Seat", (0, 0.84, 0.6), (-12, 0, 0)),
         box("BagLeft", (0.18, 0.3, 0.46), p, (-0.3, 0.62, 0.62)),
         box("BagRight", (0.18, 0.3, 0.46), p, (0.3, 0.62, 0.62)),
@@ -374,13 +381,13 @@ def _fast(i, d):
         frame_rails(d, head, "Black", 0.03),
         box("Engine", (0.3, 0.24, 0.34), "Engine", (0, 0.34, -0.1)),
         part("Nose", "ramp:x=0.42,y=0.34,z=0.8", p, (0, 0.56, -0.5), (0, 180, 0)),
-        box("Belly", (0.36, 0.18, 0.8), t, (0, 0.3, -0.1)),
+        box("Belly", (0.36, 0.18, 0.8), t, (0, 0.3, -0.1), round_by=0.48),
         number_board(i, "SideNumberR", (0.215, 0.62, -0.36), "right", (0.26, 0.16)),
         number_board(i, "SideNumberL", (-0.215, 0.62, -0.36), "left", (0.26, 0.16)),
-        box("Tank", (0.36, 0.16, 0.46), p, (0, 0.8, -0.08)),
+        box("Tank", (0.36, 0.16, 0.46), p, (0, 0.8, -0.08), round_by=0.48),
         *decal_stripes(i, 0.47, (0, 0.885, -0.08)),
         box("Screen", (0.28, 0.12, 0.02), "Glass", (0, 0.9, -0.5), (-50, 0, 0)),
-        box("Seat", (0.26, 0.06, 0.3), "Seat", (0, 0.77, 0.3)),
+        box("Seat", (0.26, 0.06, 0.3), "Seat", (0, 0.77, 0.3), round_by=0.45),
         part("Tail", "ramp:x=0.32,y=0.26,z=0.55", p, (0, 0.72, 0.72), (0, 180, 0)),
         box("Wing", (0.52, 0.025, 0.16), t, (0, 1.02, 0.92), (8, 0, 0)),
         tube("WingPosts", [(0.12, 0.9, 0.9), (0.12, 1.01, 0.92)], 0.015, t, mirror=True, sides=8),

@@ -193,7 +193,9 @@ def bike(number):
         # The rider: fed the bike's speed, steering and ground, pinned to it, thrown off at a hurdle.
         animation,
     ], "children": [
-        {"name": "Body", "position": [0, 0.1, 0], "components": [rider.body_animator()],
+        # The bike's parts and its rider draw as one mesh per material, baked again each frame.
+        {"name": "Body", "position": [0, 0.1, 0], "components": [rider.body_animator(),
+                                                               {"MeshBatcher": {"everyFrame": True}}],
          "children": [shape, rider.seated(RIDER_SUITS[number], seat=seat)]},
         # The further views ride as well as the chase: high and far behind, then low and close behind,
         # both looking down the road ahead (the rig takes them in the bike's heading alone).

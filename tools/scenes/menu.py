@@ -320,6 +320,9 @@ def mesh(name, shape, material, position, rotation=None, scale=None, components=
 def showroom():
     """The turntable with the four bikes on it; the menu shows one of them at a time."""
     bike_models = [bikes.model(i, f"Bike{i}", active=(i == 0)) for i in range(len(bikes.BIKES))]
+    for m in bike_models:
+        # Its parts draw as one mesh per material, baked again each frame as the wheels turn.
+        m["components"] = [{"MeshBatcher": {"everyFrame": True}}]
     return [
         {"name": bikes.MATERIAL_ROOT, "children": bikes.materials() + [
             {"name": "Turntable", "components": [{"Material": {"color": [0.55, 0.58, 0.64, 1],

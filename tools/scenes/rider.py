@@ -162,7 +162,11 @@ def segment(name, start, end, radius, material, collide=True):
 
 
 def box(name, at, size, material, collide=True, rotation=None):
-    comps = [{"MeshRenderer": {"mesh": f"box:x={size[0]},y={size[1]},z={size[2]}", "material": material}}]
+    # Bevelled edges: boots, jacket and visor read as cloth and moulding rather than cut blocks; one
+    # step keeps them cheap to draw.
+    r = round(min(size) * 0.3, 4)
+    comps = [{"MeshRenderer": {"mesh": f"roundbox:x={size[0]},y={size[1]},z={size[2]},radius={r},segments=1",
+                               "material": material}}]
     if collide:
         comps.append({"BoxCollider": {"size": list(size), "friction": GRIP_ON_GROUND}})
     return obj(name, at, comps, rotation=rotation)

@@ -14,6 +14,8 @@ struct MeshData {
     std::vector<glm::vec3> normals;
     std::vector<glm::vec2> uvs;
     std::vector<std::uint32_t> indices;
+    /// Bumped by whoever changes a mesh in place, so that what was uploaded of it is uploaded again.
+    std::uint64_t revision = 0;
 
     std::size_t triangleCount() const { return indices.size() / 3; }
     /// Indices in range, a whole number of triangles, attribute arrays as long as the positions.

@@ -172,6 +172,54 @@ std::shared_ptr<const MeshData> box(std::string_view name, std::string_view args
     return b.finish();
 }
 
+std::shared_ptr<const MeshData> roundbox(std::string_view name, std::string_view args) {
+    Params p(name, args,
+             {{"x", 1, kTiny, kBig}, {"y", 1, kTiny, kBig}, {"z", 1, kTiny, kBig}, {"radius", 0.1f, 0, kBig},
+              {"segments", 3, 1, 16, true}});
+    const glm::vec3 h = glm::vec3(p["x"], p["y"], p["z"]) * 0.5f;
+    // No rounder than the thinnest side allows.
+    const float r = std::min({p["radius"], h.x, h.y, h.z});
+    const glm::vec3 inner = h - glm::vec3(r);
+    const int seg = p.integer("segments");
+    // Along each side: the rounded band, the flat face, the band on the other edge.
+    const auto stops = [&](float half, float flat) {
+        std::vector<float> out;
+        for (int i = 0; i <= seg; ++i) out.push_back(-half + (half - flat) * static_cast<float>(i) / static_cast<float>(seg));
+        for (int i = 0; i <= seg; ++i) out.push_back(flat + (half - flat) * static_cast<float>(i) / static_cast<float>(seg));
+        if (flat <= 0.0f) out.erase(out.begin() + seg);  // the two bands meet in the middle
+        return out;
+    };
+    MeshBuilder b;
+    // Each face as the box's: its normal and two axes with u x v = normal.
+    const glm::vec3 faces[6][3] = {
+        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+    };
+    for (const auto& f : faces) {
+        const glm::vec3 n = f[0], u = f[1], v = f[2];
+        const float hu = glm::dot(glm::abs(u), h), hv = glm::dot(glm::abs(v), h);
+        const std::vector<float> us = stops(hu, glm::dot(glm::abs(u), inner));
+        const std::vector<float> vs = stops(hv, glm::dot(glm::abs(v), inner));
+        std::vector<std::uint32_t> ids;
+        for (float cv : vs) {
+            for (float cu : us) {
+                const glm::vec3 onBox = n * glm::dot(glm::abs(n), h) + u * cu + v * cv;
+                const glm::vec3 core = glm::clamp(onBox, -inner, inner);
+                const glm::vec3 out = onBox - core;
+                const glm::vec3 normal = glm::dot(out, out) > 0.0f ? glm::normalize(out) : n;
+                ids.push_back(b.vertex(core + normal * r, normal, {cu / (2.0f * hu) + 0.5f, cv / (2.0f * hv) + 0.5f}));
+            }
+        }
+        const std::size_t w = us.size();
+        for (std::size_t j = 0; j + 1 < vs.size(); ++j) {
+            for (std::size_t i = 0; i + 1 < w; ++i)
+                b.quad(ids[j * w + i], ids[j * w + i + 1], ids[(j + 1) * w + i + 1], ids[(j + 1) * w + i]);
+        }
+    }
+    return b.finish();
+}
+
 std::shared_ptr<const MeshData> plane(std::string_view name, std::string_view args) {
     const Params p(name, args,
                    {{"x", 10, kTiny, kBig}, {"z", 10, kTiny, kBig}, {"segments", 1, 1, 512, true}});
@@ -962,7 +1010,7 @@ const std::map<std::string, Family, std::less<>>& families() {
         {"cylinder", cylinder}, {"sphere", sphere},       {"curve", curve}, {"loop", loop},
         {"halfpipe", halfpipe}, {"rail", rail},           {"tyre", tyre},   {"capsule", capsule},
         {"helmet", helmet},     {"treadtyre", treadTyre}, {"rim", rim},     {"tubes", tubes},
-        {"digits", digits},     {"scenery", scenery},
+        {"digits", digits},     {"scenery", scenery},     {"roundbox", roundbox},
     };
     return table;
 }

@@ -17,6 +17,10 @@ class MeshLibrary;
 /// unknown key or a bad number is one error line and the default. Sizes are metres, angles degrees.
 ///
 ///   box        x=1 y=1 z=1                     centred on the origin; closed
+///   roundbox   x=1 y=1 z=1 radius=0.1 segments=3
+///                                              a box with its edges and corners rounded by
+///                                              `radius` (at most half its thinnest side) in
+///                                              `segments` steps: a tank, a seat, a fairing; closed
 ///   plane      x=10 z=10 segments=1            at y = 0 facing +Y, centred; open
 ///   ramp       x=4 y=1 z=4                     (also "wedge") base at y = 0 centred; rises
 ///                                              towards -Z (forward) to height y; closed

@@ -6,7 +6,9 @@
 #include <glm/glm.hpp>
 
 #include <memory>
+#include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace moto {
 
@@ -30,14 +32,22 @@ public:
     const GpuMesh* get(const std::shared_ptr<const MeshData>& mesh);
     /// The context that held its GL objects is gone: drops their names without a GL call.
     void forget() { entries_.clear(); }
+    /// Frees the buffers of meshes nothing else holds any more.
+    void dropUnused();
 
 private:
     struct Entry {
         std::shared_ptr<const MeshData> mesh;  // keeps the key's address from being reused
         GpuMesh gpu;
         bool valid = false;
+        std::uint64_t revision = 0;
     };
+    void upload(const MeshData& m, GpuMesh& g, bool again);
+
     std::unordered_map<const MeshData*, Entry> entries_;
+    // Kept between uploads, so a mesh uploaded every frame allocates nothing.
+    std::vector<float> vertices_;
+    std::vector<glm::vec3> normals_;
 };
 
 }  // namespace moto

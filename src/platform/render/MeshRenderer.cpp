@@ -24,6 +24,12 @@ std::shared_ptr<const MeshData> MeshRenderer::meshData() {
     return meshData_;
 }
 
+void MeshRenderer::setMeshData(std::shared_ptr<const MeshData> mesh) {
+    mesh_.clear();
+    meshData_ = std::move(mesh);
+    looked_ = true;
+}
+
 Material* MeshRenderer::sharedMaterial() const {
     if (Material* m = material_.get()) return m;
     return gameObject().getComponent<Material>();

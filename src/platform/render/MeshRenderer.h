@@ -21,6 +21,22 @@ public:
     void setMesh(const std::string& name);
     /// The mesh of that name, looked up once per name; null (after one error line) when unknown.
     std::shared_ptr<const MeshData> meshData();
+    /// Draws a mesh made in code rather than one of the library; its name reads as empty.
+    void setMeshData(std::shared_ptr<const MeshData> mesh);
+
+    /// Set while a MeshBatcher draws this piece inside a merged mesh: the cameras then skip it.
+    bool drawnByBatch() const { return drawnByBatch_; }
+    void setDrawnByBatch(bool batched) { drawnByBatch_ = batched; }
+    /// Set while a MeshBatcher casts this piece's shadow with others': the shadow map then skips it.
+    bool shadowByBatch() const { return shadowByBatch_; }
+    void setShadowByBatch(bool batched) { shadowByBatch_ = batched; }
+    /// A MeshBatcher's own renderer; one for the shadow map only is never drawn by the cameras.
+    bool isMerged() const { return merged_; }
+    bool shadowOnly() const { return shadowOnly_; }
+    void markMerged(bool shadowOnly) {
+        merged_ = true;
+        shadowOnly_ = shadowOnly;
+    }
 
     /// The material drawn with: the one set here, else a Material on this object; null draws plain white.
     Material* sharedMaterial() const;
@@ -38,6 +54,10 @@ private:
     std::string mesh_ = "box";
     std::shared_ptr<const MeshData> meshData_;
     bool looked_ = false;
+    bool drawnByBatch_ = false;
+    bool shadowByBatch_ = false;
+    bool merged_ = false;
+    bool shadowOnly_ = false;
 };
 
 }  // namespace moto

@@ -7,6 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshBatcher.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/PostProcessing.h"
@@ -75,6 +76,10 @@ void registerRenderTypes(Registry& registry) {
             "material", [](MeshRenderer& r) { return Handle<Material>(r.sharedMaterial()); },
             [](MeshRenderer& r, const Handle<Material>& m) { r.setSharedMaterial(m.get()); })
         .field("castShadows", &MeshRenderer::castShadows);
+
+    registry.add<MeshBatcher>("MeshBatcher")
+        .field("everyFrame", &MeshBatcher::everyFrame)
+        .field("cellSize", &MeshBatcher::cellSize);
 
     registry.add<Light>("Light")
         .field("color", &Light::color)

@@ -14,6 +14,7 @@
 #include "platform/render/ImageFile.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshBatcher.h"
 #include "platform/render/MeshCache.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OverlayBatcher.h"
@@ -116,6 +117,8 @@ struct Renderer::Impl {
     std::vector<Light*> lights;
     std::vector<ParticleEffect*> effects;
     std::vector<PostProcessing*> grades;
+    std::vector<MeshBatcher*> batchers;
+    int framesSinceSweep = 0;
     struct Overlay {
         OverlayPass* pass;
         int order;
@@ -418,7 +421,7 @@ struct Renderer::Impl {
         const glm::vec3 eye = cam.transform().position();
         bool prepared = false;
         for (MeshRenderer* r : renderers) {
-            if (!cam.draws(r->gameObject())) continue;
+            if (r->drawnByBatch() || r->shadowOnly() || !cam.draws(r->gameObject())) continue;
             const Material* m = r->sharedMaterial();
             const bool transparent = m && (m->shader() == MaterialShader::Transparent || m->color.a < 1.0f);
             if (transparent != transparentPass) continue;
@@ -596,6 +599,14 @@ struct Renderer::Impl {
         lastFrame = now;
         building = {};
         shadowSizeDrawn = 0;
+        // Merged meshes are checked against their pieces (or baked again) before anything is drawn;
+        // by index, since building a group adds renderers (never batchers).
+        for (std::size_t i = 0; i < batchers.size(); ++i) batchers[i]->prepare();
+        // Meshes of a scene gone (merged ones above all) give their buffers back now and then.
+        if (++framesSinceSweep >= 120) {
+            framesSinceSweep = 0;
+            meshes->dropUnused();
+        }
         const Screen& screen = engine.screen();
         const glm::ivec2 size(screen.width(), screen.height());
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -688,6 +699,9 @@ std::unique_ptr<Renderer> Renderer::create(Engine& engine, std::string& error) {
         if (c->enabled()) r->add(*c);
     }
     for (PostProcessing* c : engine.findObjectsOfType<PostProcessing>()) {
+        if (c->enabled()) r->add(*c);
+    }
+    for (MeshBatcher* c : engine.findObjectsOfType<MeshBatcher>()) {
         if (c->enabled()) r->add(*c);
     }
     Log::info("renderer: ", version, " (", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
@@ -839,6 +853,12 @@ void Renderer::add(PostProcessing& grade) {
 }
 void Renderer::remove(PostProcessing& grade) {
     removeAll(impl_->grades, &grade);
+}
+void Renderer::add(MeshBatcher& batcher) {
+    addOnce(impl_->batchers, &batcher);
+}
+void Renderer::remove(MeshBatcher& batcher) {
+    removeAll(impl_->batchers, &batcher);
 }
 
 }  // namespace moto

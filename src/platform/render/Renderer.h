@@ -18,6 +18,7 @@ namespace moto {
 class Camera;
 class Engine;
 class Light;
+class MeshBatcher;
 class MeshRenderer;
 class ParticleEffect;
 class PostProcessing;
@@ -103,6 +104,8 @@ public:
     void remove(ParticleEffect& effect);
     void add(PostProcessing& grade);
     void remove(PostProcessing& grade);
+    void add(MeshBatcher& batcher);
+    void remove(MeshBatcher& batcher);
 
 private:
     struct Impl;

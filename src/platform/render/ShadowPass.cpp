@@ -186,7 +186,7 @@ ShadowCascades ShadowPass::draw(const Camera& camera, glm::vec3 lightDir, const 
         glUniformMatrix4fv(uLightViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
         const Frustum frustum(viewProj);
         for (MeshRenderer* r : renderers) {
-            if (!r->castShadows || !camera.draws(r->gameObject())) continue;
+            if (!r->castShadows || r->shadowByBatch() || !camera.draws(r->gameObject())) continue;
             const Material* m = r->sharedMaterial();
             if (m && (m->shader() != MaterialShader::Lit || m->color.a < 1.0f)) continue;
             const MeshCache::GpuMesh* g = meshes.get(r->meshData());

@@ -23,6 +23,9 @@ def layout(number):
 
 def tracks():
     roots = [track1.track(), *(layout(n).root() for n in range(2, 7))]
+    for r in roots:
+        # The still pieces draw as one mesh per material in each stretch of the track.
+        r.setdefault("components", []).append({"MeshBatcher": {}})
     return [track_materials(), worlds.materials(), *(worlds.dress(n, r) for n, r in enumerate(roots, 1))]
 
 
