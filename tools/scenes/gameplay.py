@@ -36,9 +36,9 @@ def replay(operation):
     return ["RideRecorder", operation]
 
 
-def replay_button(pos, anchor=(0.5, 0.5), active=True):
+def replay_button(pos, anchor=(0.5, 0.5), active=True, size=(240, 64)):
     """Shows the last seconds again."""
-    return button("ReplayButton", "回放  REPLAY", [replay("OnButtonReplay")], pos, (240, 64), BUTTON_BLUE,
+    return button("ReplayButton", "回放  REPLAY", [replay("OnButtonReplay")], pos, size, BUTTON_BLUE,
                   anchor=anchor, active=active)
 
 
@@ -362,7 +362,8 @@ def main_scene():
     complete_anim = {"BlueTextObj": dialog_path + "BlueTextObj", "WhiteTextObj": dialog_path + "WhiteTextObj",
                      "CounterText": dialog_path + "CounterText", "CounterTick": "tick", "startSound": "chime",
                      "AdSource": "."}
-    dialog_components = [rect((0, -20), (900, 560)), looks.frame([0.12, 0.18, 0.32, 0.96]),
+    # Short enough to leave the title clear on a 20:9 screen, where the canvas is shallower.
+    dialog_components = [rect((0, -30), (940, 520)), looks.frame([0.12, 0.18, 0.32, 0.96]),
                          {"AudioSource": {"playOnAwake": False}}]
     # HandleCompleteAnim holds an Animator, so it joins the scene together with the animator.
     animator = complete_panel_animator()
@@ -374,8 +375,8 @@ def main_scene():
             label("WhiteTextObj", "赛道完成  TRACK COMPLETE", (0, 150), (700, 50), 30),
             node("compDlgPic", [rect((-300, 20), (150, 150)), {"RawImage": {"texture": PROFILE_DEFAULT}}]),
             label("playerNameCd", "", (-300, -80), (260, 50), 28, GOLD),
-            label("TimeLabel", "时间  TIME", (60, 60), (300, 50), 28),
-            label("CounterText", "00:00", (60, -10), (300, 80), 56, GOLD),
+            label("TimeLabel", "时间  TIME", (40, 60), (300, 50), 28),
+            label("CounterText", "00:00", (40, -10), (300, 80), 56, GOLD),
             # Three stars that the panel's animation lands one by one.
             *[node(f"Star{i}", [rect((-10 + 70 * (i - 1), -135), (56, 56)),
                                 {"Image": {"sprite": "textures/star.png", "color": GOLD, "raycastTarget": False}}],
@@ -385,17 +386,18 @@ def main_scene():
             node("CoinIcon", [rect((-100, -80), (40, 40)), {"Image": {"sprite": "textures/coin.png",
                                                                       "raycastTarget": False}}]),
             # The best time of the track on this bike, or the record this ride set.
-            label("BestTimeText", "", (290, 10), (330, 44), 24, WHITE),
-            label("NewRecord", "新纪录！  NEW RECORD", (290, 60), (330, 44), 26, GOLD),
-            button("Next", "下一关  NEXT", [click("OnButtonNext")], (260, -200), (250, 70), GREEN),
-            button("Restart", "重来  RESTART", [click("OnButtonRestart")], (0, -200), (250, 70), BUTTON_BLUE),
-            button("Home", "主页  HOME", [click("OnButtonHome")], (-260, -200), (250, 70), GREY),
+            label("BestTimeText", "", (270, 10), (330, 44), 24, WHITE),
+            label("NewRecord", "新纪录！  NEW RECORD", (270, 60), (330, 44), 26, GOLD),
+            button("Next", "下一关  NEXT", [click("OnButtonNext")], (113, -200), (216, 70), GREEN),
+            button("Restart", "重来  RESTART", [click("OnButtonRestart")], (-113, -200), (216, 70), BUTTON_BLUE),
+            button("Home", "主页  HOME", [click("OnButtonHome")], (-339, -200), (216, 70), GREY),
         ]),
         # The close buttons appear a few seconds after the panel.
         # Right of the banner, which the end panels show in the top left corner.
         button("CrossLeft", "X", [click("OnButtonHome")], (280, -40), (60, 60), RED, anchor=(0, 1)),
         button("CrossRight", "X", [click("OnButtonHome")], (-40, -40), (60, 60), RED, anchor=(1, 1)),
-        replay_button((-160, 60), anchor=(1, 0)),
+        # In the dialog's row of buttons, where it covers nothing on any screen shape.
+        replay_button((339, -230), size=(216, 70)),
     ])
     fail = panel("FailPanel", "失败  FAILED", [
         node("failDlgPic", [rect((0, 120), (150, 150)), {"RawImage": {"texture": PROFILE_DEFAULT}}]),
