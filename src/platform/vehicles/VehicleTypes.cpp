@@ -101,7 +101,9 @@ void registerVehicleTypes(Registry& registry) {
         .field("steerInput", &Stunt::steerInput)
         .field("throttleInput", &Stunt::throttleInput)
         .field("crashed", &Stunt::crashed)
-        .field("handling", &Stunt::handling);
+        .field("handling", &Stunt::handling)
+        .field("engineSound", &Stunt::engineSound)
+        .field("cameraViews", &Stunt::cameraViews);
 }
 
 }  // namespace moto
