@@ -12,7 +12,9 @@
 #include "platform/vehicles/MotorbikeController.h"
 #include "platform/vehicles/StuntMotorcycleController.h"
 #include "riding/BikeAnimation.h"
+#include "riding/BoostCarSpeed.h"
 #include "riding/MotorcycleRiderAnimation.h"
+#include "riding/SpeedCheckPoint.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +118,25 @@ TEST_F(StuntBikeRide, ASavePointAHurdleAtSpeedAndThePutBackAtTheSavedPose) {
     EXPECT_NE(session.engine.findByPath("Bike3/Rider"), nullptr);
     EXPECT_LT(glm::length(body().position() - saved), 0.6f);
     EXPECT_GT((body().rotation() * glm::vec3(0.0f, 1.0f, 0.0f)).y, 0.99f);
+}
+
+TEST_F(StuntBikeRide, TheTracksSpeedZonesMoveItsLimitAndGiveItBack) {
+    Collider& frame = *bike->getComponent<BoxCollider>();
+    const float limit = controller->limitForwardSpeed;
+    int zones = 0;
+    const auto through = [&](auto& zone, float by) {
+        SCOPED_TRACE(zone.gameObject().path());
+        ++zones;
+        zone.onTriggerEnter(frame);
+        EXPECT_FLOAT_EQ(controller->limitForwardSpeed, limit + by);
+        zone.onTriggerExit(frame);
+        EXPECT_FLOAT_EQ(controller->limitForwardSpeed, limit);
+    };
+    for (BoostCarSpeed* z : session.engine.findObjectsOfType<BoostCarSpeed>(true))
+        through(*z, z->EngineTorqueIncrementValue);
+    for (SpeedCheckPoint* z : session.engine.findObjectsOfType<SpeedCheckPoint>(true))
+        through(*z, z->SpeedIncrement);
+    EXPECT_GE(zones, 2);
 }
 
 }  // namespace

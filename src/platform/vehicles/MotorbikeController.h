@@ -101,6 +101,7 @@ public:
     void setRideEngineSound(bool on) override { setEngineSound(on); }
     void holdRideBrake() override { handBrake = true; }
     void setRideControlMode(ControlMode mode) override { controlMode = mode; }
+    void raiseRideLimit(float by) override { settings.limitForwardSpeed += by; }
 
     void onCreated() override;
     void onStarted() override;

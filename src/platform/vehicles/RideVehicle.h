@@ -47,6 +47,8 @@ public:
     /// Holds the bike still for the current frame (a fade over a put-back bike).
     virtual void holdRideBrake() {}
     virtual void setRideControlMode(ControlMode) {}
+    /// Moves the speed reading above which the engine does not drive (a speed zone's change).
+    virtual void raiseRideLimit(float by) = 0;
 
     GameObject& rideObject();
     const GameObject& rideObject() const;

@@ -28,6 +28,7 @@ RigidBody* StuntMotorcycleController::rigidBody() const {
 
 void StuntMotorcycleController::onCreated() {
     if (!handling.empty()) handling_ = loadBikeHandling(engine().assets(), handling);
+    limitForwardSpeed = handling_.limitForwardSpeed;
 }
 
 void StuntMotorcycleController::onStarted() {
@@ -87,7 +88,7 @@ void StuntMotorcycleController::onPhysicsStep() {
     cmd.balance = !crashed;
     if (thr > 0.0f) {
         reversing_ = false;
-        if (reading < h.limitForwardSpeed) cmd.drive = thr * h.engineForce;
+        if (reading < limitForwardSpeed) cmd.drive = thr * h.engineForce;
     } else if (thr < 0.0f) {
         if (!reversing_ && vLong > 1.0f) {
             cmd.brake = -thr;

@@ -28,6 +28,9 @@ public:
     bool crashed = false;
     /// assets/vehicles/<handling>.json; empty keeps the defaults.
     std::string handling;
+    /// Speed reading (metres per second x 2.7) above which the engine does not drive; the
+    /// handling file's at creation, moved by the speed zones.
+    float limitForwardSpeed = 0.0f;
     /// Optional looping engine sound, its pitch rising with the speed.
     Handle<AudioSource> engineSound;
     /// Fixed camera views of this bike, after the chase view.
@@ -56,6 +59,7 @@ public:
     const Component& rideComponent() const override { return *this; }
     const std::vector<Handle<GameObject>>& rideViews() const override { return cameraViews; }
     void setRideEngineSound(bool on) override;
+    void raiseRideLimit(float by) override { limitForwardSpeed += by; }
 
     void onCreated() override;
     void onStarted() override;

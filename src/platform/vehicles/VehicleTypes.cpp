@@ -102,6 +102,7 @@ void registerVehicleTypes(Registry& registry) {
         .field("throttleInput", &Stunt::throttleInput)
         .field("crashed", &Stunt::crashed)
         .field("handling", &Stunt::handling)
+        .field("limitForwardSpeed", &Stunt::limitForwardSpeed)
         .field("engineSound", &Stunt::engineSound)
         .field("cameraViews", &Stunt::cameraViews);
 }
