@@ -23,7 +23,7 @@
 #include "platform/ui/Image.h"
 #include "platform/vehicles/BikeCameraRig.h"
 #include "platform/vehicles/MotorbikeController.h"
-#include "platform/vehicles/StuntMotorcycleController.h"
+#include "platform/vehicles/RideVehicle.h"
 
 #include <algorithm>
 
@@ -68,20 +68,15 @@ void GameManager::onStarted() {
         Log::info("GameManager: paid the reward of track ", track, ", whose finish the game was stopped before");
     }
 
-    const std::vector<MotorbikeController*> bikes = engine().findObjectsOfType<MotorbikeController>();
-    // A bike of the second controller is put back at the saved pose the same way; the controls
-    // that only the first controller has are left out for it.
-    const std::vector<StuntMotorcycleController*> stuntBikes =
-        engine().findObjectsOfType<StuntMotorcycleController>();
-    if (bikes.size() + stuntBikes.size() != 1) {
-        Log::error("GameManager: the ride needs exactly one active bike controller, the scene has ",
-                   bikes.size() + stuntBikes.size());
+    // The ride binds to the one active bike, whichever controller drives it; the controls that
+    // only the first controller has are left out for the other.
+    const std::vector<RideVehicle*> bikes = RideVehicle::active(engine());
+    if (bikes.size() != 1) {
+        Log::error("GameManager: the ride needs exactly one active bike controller, the scene has ", bikes.size());
     }
     if (!bikes.empty()) {
-        PlayerTransform = &bikes.front()->gameObject();
-        PlyScript = bikes.front();
-    } else if (!stuntBikes.empty()) {
-        PlayerTransform = &stuntBikes.front()->gameObject();
+        PlayerTransform = &bikes.front()->rideObject();
+        PlyScript = dynamic_cast<MotorbikeController*>(&bikes.front()->rideComponent());
     }
     if (auto* rig = engine().findObjectOfType<BikeCameraRig>()) {
         PlayerCamera = &rig->gameObject();
@@ -118,8 +113,13 @@ void GameManager::CalculateHiddenTime() {
 
 // ---- the bike ----
 
+RideVehicle* GameManager::ridden() const {
+    const GameObject* bike = PlayerTransform.get();
+    return bike ? RideVehicle::on(*bike) : nullptr;
+}
+
 void GameManager::setEngineSound(bool on) {
-    if (MotorbikeController* bike = PlyScript.get()) bike->setEngineSound(on);
+    if (RideVehicle* bike = ridden()) bike->setRideEngineSound(on);
 }
 
 void GameManager::restoreEngineSoundIfOn() {
@@ -127,13 +127,13 @@ void GameManager::restoreEngineSoundIfOn() {
 }
 
 void GameManager::releaseConstraints() {
-    if (MotorbikeController* bike = PlyScript.get()) {
-        if (RigidBody* body = bike->rigidBody()) body->setConstraints(FreezeNone);
+    if (RideVehicle* bike = ridden()) {
+        if (RigidBody* body = bike->rideBody()) body->setConstraints(FreezeNone);
     }
 }
 
 void GameManager::setBrake() {
-    if (MotorbikeController* bike = PlyScript.get()) bike->handBrake = true;
+    if (RideVehicle* bike = ridden()) bike->holdRideBrake();
 }
 
 // ---- fades ----
@@ -325,7 +325,7 @@ void GameManager::TilltControl_button() {
     show(tiltControl, true);
     show(ButtonControl, false);
     prefs().setString(keys::control, keys::kTilt);
-    if (MotorbikeController* bike = PlyScript.get()) bike->controlMode = ControlMode::Tilt;
+    if (RideVehicle* bike = ridden()) bike->setRideControlMode(ControlMode::Tilt);
     applyControlSwitch();
     PlayButtonSound();
 }
@@ -334,7 +334,7 @@ void GameManager::ButtonControl_button() {
     show(tiltControl, false);
     show(ButtonControl, true);
     prefs().setString(keys::control, keys::kButtons);
-    if (MotorbikeController* bike = PlyScript.get()) bike->controlMode = ControlMode::Touch;
+    if (RideVehicle* bike = ridden()) bike->setRideControlMode(ControlMode::Touch);
     applyControlSwitch();
     PlayButtonSound();
 }

@@ -17,6 +17,7 @@ class Camera;
 class CanvasGroup;
 class GameObject;
 class MotorbikeController;
+class RideVehicle;
 class Registry;
 
 class GameManager final : public Component {
@@ -40,6 +41,8 @@ public:
     Handle<GameObject> RewardPanel;
     glm::vec4 FadePanelColor{0.0f, 0.0f, 0.0f, 0.0f};
     Handle<GameObject> PlayerTransform;
+    /// Set when the ride's bike has the first controller; the bike of either controller is
+    /// reached through ridden().
     Handle<MotorbikeController> PlyScript;
     Handle<GameObject> PlayerCamera;
     bool IsLevelComplete = false;
@@ -118,6 +121,9 @@ public:
     void OnButtonWatchVideo();
 
     static void registerType(Registry& registry);
+
+    /// The controller of the bike the ride is bound to (the one on PlayerTransform), of either kind.
+    RideVehicle* ridden() const;
 
 private:
     static void show(const Handle<GameObject>& object, bool visible);

@@ -16,7 +16,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
-#include "platform/vehicles/MotorbikeController.h"
+#include "platform/vehicles/RideVehicle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +28,6 @@ namespace {
 
 constexpr int kTracks = 6;
 /// From the speed reading to km/h.
-constexpr float kKmh = 3.6f / MotorbikeController::kSpeedFactor;
 /// The ghost's tag floats this far above its bike.
 constexpr float kLabelHeight = 1.9f;
 
@@ -125,9 +124,9 @@ void RideHud::place(GameObject* mark, float share) const {
 
 void RideHud::onFrameStep() {
     const GameManager* game = GameManager::_instance.get();
-    const MotorbikeController* bike = game ? game->PlyScript.get() : nullptr;
+    const RideVehicle* bike = game ? game->ridden() : nullptr;
     shownSeconds = game ? static_cast<int>(game->HiddenTimer) : 0;
-    shownSpeed = bike ? static_cast<int>(std::lround(bike->speed() * kKmh)) : 0;
+    shownSpeed = bike ? static_cast<int>(std::lround(bike->rideSpeedKmh())) : 0;
     shownCoins = PreferenceStore::shared().getInt(keys::TotalCash, 0);
     // The texts change only when what they show does.
     if (shownSeconds != lastSeconds_) {
@@ -146,7 +145,7 @@ void RideHud::onFrameStep() {
     }
     if (finish_ <= 0.0f) return;
     if (bike) {
-        const glm::vec3 at = bike->transform().position();
+        const glm::vec3 at = bike->rideComponent().transform().position();
         progress = std::clamp(along({at.x, at.z}) / finish_, 0.0f, 1.0f);
         place(playerMark.get(), progress);
     }

@@ -2,20 +2,18 @@
 #include "riding/BoostCarSpeed.h"
 
 #include "platform/physics/Collider.h"
-#include "platform/vehicles/MotorbikeController.h"
+#include "platform/vehicles/RideVehicle.h"
 #include "riding/CheckedNumber.h"
 #include "riding/MainCollider.h"
 
 namespace moto {
 
 void BoostCarSpeed::onTriggerEnter(Collider& other) {
-    if (MotorbikeController* bike = mainColliderBike(other))
-        bike->settings.limitForwardSpeed += EngineTorqueIncrementValue;
+    if (RideVehicle* bike = mainColliderBike(other)) bike->raiseRideLimit(EngineTorqueIncrementValue);
 }
 
 void BoostCarSpeed::onTriggerExit(Collider& other) {
-    if (MotorbikeController* bike = mainColliderBike(other))
-        bike->settings.limitForwardSpeed -= EngineTorqueIncrementValue;
+    if (RideVehicle* bike = mainColliderBike(other)) bike->raiseRideLimit(-EngineTorqueIncrementValue);
 }
 
 void BoostCarSpeed::registerType(Registry& registry) {

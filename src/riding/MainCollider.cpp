@@ -2,13 +2,14 @@
 #include "riding/MainCollider.h"
 
 #include "platform/physics/Collider.h"
-#include "platform/vehicles/MotorbikeController.h"
+#include "platform/core/GameObject.h"
+#include "platform/vehicles/RideVehicle.h"
 
 namespace moto {
 
-MotorbikeController* mainColliderBike(const Collider& collider) {
+RideVehicle* mainColliderBike(const Collider& collider) {
     if (!collider.compareTag("Player")) return nullptr;
-    return collider.getComponent<MotorbikeController>();
+    return RideVehicle::on(collider.gameObject());
 }
 
 }  // namespace moto

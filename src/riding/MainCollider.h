@@ -4,10 +4,10 @@
 namespace moto {
 
 class Collider;
-class MotorbikeController;
+class RideVehicle;
 
-/// The bike's controller when `collider` is its main collider: tagged "Player" and on the object
+/// The bike's controller (of either kind) when `collider` is its main collider: tagged "Player" and on the object
 /// that carries the controller. Wheel and rider colliders on child objects give null.
-MotorbikeController* mainColliderBike(const Collider& collider);
+RideVehicle* mainColliderBike(const Collider& collider);
 
 }  // namespace moto

@@ -2,20 +2,18 @@
 #include "riding/SpeedCheckPoint.h"
 
 #include "platform/physics/Collider.h"
-#include "platform/vehicles/MotorbikeController.h"
+#include "platform/vehicles/RideVehicle.h"
 #include "riding/CheckedNumber.h"
 #include "riding/MainCollider.h"
 
 namespace moto {
 
 void SpeedCheckPoint::onTriggerEnter(Collider& other) {
-    if (MotorbikeController* bike = mainColliderBike(other))
-        bike->settings.limitForwardSpeed += SpeedIncrement;
+    if (RideVehicle* bike = mainColliderBike(other)) bike->raiseRideLimit(SpeedIncrement);
 }
 
 void SpeedCheckPoint::onTriggerExit(Collider& other) {
-    if (MotorbikeController* bike = mainColliderBike(other))
-        bike->settings.limitForwardSpeed -= SpeedIncrement;
+    if (RideVehicle* bike = mainColliderBike(other)) bike->raiseRideLimit(-SpeedIncrement);
 }
 
 void SpeedCheckPoint::registerType(Registry& registry) {

@@ -7,7 +7,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Image.h"
-#include "platform/vehicles/MotorbikeController.h"
+#include "platform/vehicles/RideVehicle.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +95,7 @@ private:
     }
 
     void watch(float t) {
-        const glm::vec3 at = session_.bike()->transform().position();
+        const glm::vec3 at = session_.vehicle()->rideComponent().transform().position();
         const bool handling =
             GameManager::isTrigger || game_->IsLevelFail || shown("Canvas/RevivalPanel") || fade() > 0.01f;
         if (game_->IsLevelComplete) {

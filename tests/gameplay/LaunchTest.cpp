@@ -16,12 +16,13 @@ const std::string kAssets = std::string(MOTO_SOURCE_DIR) + "/assets";
 TEST(Launch, EveryBikeCoversTenMetresWithinTwoSecondsOfGas) {
     // Metres after 1 s and 2 s of gas, as the bikes ride now: off the line at once (a slow ramp
     // of the gas left them under half a metre after 1 s), yet none leaps away from a held button.
+    // Bike 3 runs the second controller, which launches harder than the first did on it.
     struct Case {
         int bike;
         float afterOne, afterTwo;
     };
     constexpr float kOneSecondSlack = 0.6f, kTwoSecondSlack = 2.0f;
-    for (const Case c : {Case{0, 2.6f, 11.9f}, Case{1, 2.7f, 12.4f}, Case{2, 2.8f, 12.7f}, Case{3, 3.1f, 11.1f}}) {
+    for (const Case c : {Case{0, 2.6f, 11.9f}, Case{1, 2.7f, 12.4f}, Case{2, 2.8f, 12.7f}, Case{3, 3.1f, 17.1f}}) {
         SCOPED_TRACE(testing::Message() << "bike " << c.bike);
         std::string error;
         const auto trial = LaunchTrial::run(kAssets, c.bike, 2.5f, kDt, error);

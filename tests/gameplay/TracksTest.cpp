@@ -12,6 +12,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/vehicles/MotorbikeController.h"
+#include "platform/vehicles/RideVehicle.h"
 #include "riding/BarrelsExplosion.h"
 #include "riding/CarLifter.h"
 #include "riding/RotateObject.h"
@@ -44,12 +45,14 @@ protected:
         EXPECT_NE(o, nullptr) << path;
         return o ? *o : *session.engine.findByPath("GameManager");
     }
-    MotorbikeController& bike() { return *session.bike(); }
+    /// The ridden bike, of either controller.
+    RideVehicle& bike() { return *session.vehicle(); }
+    MotorbikeController& firstBike() { return *session.bike(); }
     /// Puts the ridden bike at rest where an object stands (or `offset` from it in the object's own
     /// axes); the next physics step finds it there.
     void bikeTo(const std::string& path, glm::vec3 offset = glm::vec3(0.0f)) {
         const Transform& at = object(path).transform();
-        RigidBody& body = *bike().rigidBody();
+        RigidBody& body = *bike().rideBody();
         body.setPosition(at.transformPoint(offset));
         body.setRotation(at.rotation());
         body.setVelocity(glm::vec3(0.0f));
@@ -69,7 +72,7 @@ TEST_F(Tracks, EveryTrackStartsWithoutAnErrorOrAWarning) {
         EXPECT_EQ(log.count(LogLevel::Warn), 0) << log.all();
         EXPECT_TRUE(object("Track" + std::to_string(track)).activeSelf());
         // The bike rests on the start line: the pose a fall before the first save point returns to.
-        EXPECT_LT(glm::length(bike().transform().position()), 0.3f);
+        EXPECT_LT(glm::length(bike().rideComponent().transform().position()), 0.3f);
     }
 }
 
@@ -139,13 +142,13 @@ TEST_F(Tracks, SpeedZonesRaiseTheTopSpeedOnlyWhileTheBikeIsOnThem) {
                                       Case{5, "Track5/BoostStrip", 30.0f}}) {
         SCOPED_TRACE(zone);
         start(track);
-        const float top = bike().settings.limitForwardSpeed;
+        const float top = firstBike().settings.limitForwardSpeed;
         bikeTo(zone);
         frames(3);
-        EXPECT_FLOAT_EQ(bike().settings.limitForwardSpeed, top + raise);
+        EXPECT_FLOAT_EQ(firstBike().settings.limitForwardSpeed, top + raise);
         bikeTo("Track" + std::to_string(track) + "/StartLine");
         frames(3);
-        EXPECT_FLOAT_EQ(bike().settings.limitForwardSpeed, top);
+        EXPECT_FLOAT_EQ(firstBike().settings.limitForwardSpeed, top);
     }
 }
 
@@ -179,11 +182,11 @@ TEST_F(Tracks, AQuickTapOnResetPutsTheBikeBackAtTheSavedPoseRollingOrFalling) {
             bikeTo("Track1/StartLine", {40.0f, 30.0f, -40.0f});
             seconds(0.5f);
         }
-        ASSERT_GT(glm::length(bike().transform().position()), 20.0f);
+        ASSERT_GT(glm::length(bike().rideComponent().transform().position()), 20.0f);
         // Down and up between two frames, as a quick finger does.
         ASSERT_EQ(session.events.tap(object("Canvas/GamePlayPanel/BikeReset")), "");
         frames(2);
-        EXPECT_LT(glm::length(bike().transform().position()), 0.5f);
+        EXPECT_LT(glm::length(bike().rideComponent().transform().position()), 0.5f);
         EXPECT_FALSE(session.game()->IsLevelFail);
     }
 }
@@ -196,7 +199,7 @@ TEST_F(Tracks, ABarrelWallGoesOffAndIsGoneWhenTheBikeRunsIntoIt) {
     EXPECT_FALSE(barrel->isExplode);
     // Just in front of the barrel, rolling into it.
     bikeTo("Track5/BarrelWall/Barrel1", {0.0f, 0.3f, 1.6f});
-    bike().rigidBody()->setVelocity(object("Track5/BarrelWall/Barrel1").transform().forward() * 4.0f);
+    bike().rideBody()->setVelocity(object("Track5/BarrelWall/Barrel1").transform().forward() * 4.0f);
     seconds(0.2f);
     EXPECT_TRUE(barrel->isExplode);
     seconds(0.5f);

@@ -5,7 +5,10 @@
 #include "platform/render/ParticleEffect.h"
 #include "platform/vehicles/BikeCameraRig.h"
 #include "platform/vehicles/MotorbikeController.h"
+#include "platform/vehicles/RideButtonPanel.h"
+#include "platform/vehicles/StuntMotorcycleController.h"
 #include "riding/BikeAnimation.h"
+#include "riding/MotorcycleRiderAnimation.h"
 
 #include <algorithm>
 #include <map>
@@ -119,14 +122,25 @@ TEST_P(EveryPose, TheRiderHoldsTheBarsAndStandsOnThePegs) {
     const int i = GetParam();
     const std::string bike = "Bike" + std::to_string(i);
     this->ride(i, 1);
-    auto& controller = the<MotorbikeController>(bike);
-    auto& rig = the<BikeAnimation>(bike);
+    // Either controller with its own rider: the second one's rider sits on the bike's object and
+    // reads km/h; with the buttons' panel out of the way its inputs are set here.
+    auto* first = object(bike).getComponent<MotorbikeController>();
+    auto* second = object(bike).getComponent<StuntMotorcycleController>();
+    ASSERT_TRUE(first || second) << bike << " has no controller";
+    auto* firstRider = first ? &the<BikeAnimation>(bike) : nullptr;
+    auto* secondRider = second ? &the<MotorcycleRiderAnimation>(bike) : nullptr;
+    if (second) {
+        if (auto* panel = dynamic_cast<Component*>(engine.findObjectOfType<RideButtonPanel>()))
+            panel->gameObject().setActive(false);
+    }
+    const auto riderSpeed = [&] { return first ? firstRider->speed : secondRider->speed; };
+    const auto riderGrounded = [&] { return first ? firstRider->grounded : secondRider->grounded; };
     auto* pace = object(bike).addComponent<Pacer>();
     frames(1);
     const glm::vec3 home = object(bike).transform().position();
     const glm::quat facing = object(bike).transform().rotation();
     const glm::vec3 ahead = object(bike).transform().forward();
-    const std::string rider = bike + "/Body/Rider/", model = bike + "/Body/Model/";
+    const std::string rider = bike + (first ? "/Body/Rider/" : "/Rider/"), model = bike + "/Body/Model/";
     for (const Stretch& s : ride) {
         SCOPED_TRACE(s.pose);
         pace->moveTo(home + glm::vec3(0.0f, s.lifted ? 3.0f : 0.0f, 0.0f), facing);
@@ -135,12 +149,18 @@ TEST_P(EveryPose, TheRiderHoldsTheBarsAndStandsOnThePegs) {
         float worst[4] = {};
         int pinnedFrames[4] = {};
         for (int f = 0; f < s.frames; ++f) {
-            controller.steerAmount = s.steer;
-            controller.backAmount = s.backwards ? -1.0f : 0.0f;
+            if (first) {
+                first->steerAmount = s.steer;
+                first->backAmount = s.backwards ? -1.0f : 0.0f;
+            } else {
+                second->steerInput = s.steer;
+                second->throttleInput = s.backwards ? -1.0f : 0.0f;
+            }
             frames(1);
             // The limbs this frame's IK pass pinned: the left hand always; the right hand and
-            // foot unless reversing faster than 1; the left foot only above a reading of 30.
-            const bool pinned[4] = {rig.speed > -1.0f, true, rig.speed > -1.0f, controller.speed() > 30.0f};
+            // foot unless reversing faster than 1; the left foot only above a speed of 30.
+            const float speed = first ? first->speed() : second->speed();
+            const bool pinned[4] = {riderSpeed() > -1.0f, true, riderSpeed() > -1.0f, speed > 30.0f};
             for (int l = 0; l < 4; ++l) {
                 if (!pinned[l]) continue;
                 ++pinnedFrames[l];
@@ -149,9 +169,9 @@ TEST_P(EveryPose, TheRiderHoldsTheBarsAndStandsOnThePegs) {
             }
         }
         if (s.backwards) {
-            EXPECT_LT(rig.speed, -1.0f) << "he never reversed";
+            EXPECT_LT(riderSpeed(), -1.0f) << "he never reversed";
         }
-        EXPECT_EQ(s.lifted, !rig.grounded) << "he never took this pose";
+        EXPECT_EQ(s.lifted, !riderGrounded()) << "he never took this pose";
         for (int l = 0; l < 4; ++l) {
             SCOPED_TRACE(limbs[l].target);
             EXPECT_LT(worst[l], 0.01f)
@@ -182,12 +202,13 @@ TEST_F(BikeLooksTest, DustNitroRainFireworksAndTheExplosionKeepTheGamesTimeAndSt
     std::map<std::string, std::vector<float>> reference;
     for (const float scale : {1.0f, 0.5f, 0.0f}) {
         SCOPED_TRACE(testing::Message() << "time scale " << scale);
-        ride(3, 2);
+        // A bike of the first controller: the second has no nitro.
+        ride(2, 2);
         object("MainCam").getComponent<BikeCameraRig>()->setEnabled(false);  // its buttons would win
-        auto& bike = the<MotorbikeController>("Bike3");
+        auto& bike = the<MotorbikeController>("Bike2");
         bike.forwardAmount = 1.0f;
         bike.nitro = true;
-        object("Bike3").addComponent<Pacer>()->velocity = {0.0f, 0.0f, -15.0f};
+        object("Bike2").addComponent<Pacer>()->velocity = {0.0f, 0.0f, -15.0f};
         object("Track2/FireWorksAndCamere").setActive(true);
         object("Track2/ExpParticles").setActive(true);
         frames(10);
@@ -211,7 +232,7 @@ TEST_F(BikeLooksTest, DustNitroRainFireworksAndTheExplosionKeepTheGamesTimeAndSt
         frames(40, kDt / scale);
         const auto ages = agesOf(engine);
         for (const char* fx :
-             {"Bike3/Dust", "Bike3/Body/Model/ExhaustTip/NitroFlame", "MainCam/Weather/Track2Rain",
+             {"Bike2/Dust", "Bike2/Body/Model/ExhaustTip/NitroFlame", "MainCam/Weather/Track2Rain",
               "Track2/FireWorksAndCamere", "Track2/ExpParticles/Smoke"}) {
             SCOPED_TRACE(fx);
             ASSERT_TRUE(ages.count(fx));

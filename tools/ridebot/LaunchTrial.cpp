@@ -5,7 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/vehicles/MotorbikeController.h"
+#include "platform/vehicles/RideVehicle.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -44,8 +44,8 @@ std::optional<LaunchTrial> LaunchTrial::run(const std::string& assetsDir, int bi
     RideSession session(assetsDir);
     if (!session.start(1, bike, error)) return std::nullopt;
     session.frame(dt);
-    MotorbikeController* controller = session.bike();
-    RigidBody* body = controller ? controller->rigidBody() : nullptr;
+    RideVehicle* controller = session.vehicle();
+    RigidBody* body = controller ? controller->rideBody() : nullptr;
     GameObject* gas = session.engine.findByPath("Canvas/GamePlayPanel/GasInput");
     if (!body || !gas) {
         error = body ? "the ride scene has no gas button" : "the ride scene has no bike";

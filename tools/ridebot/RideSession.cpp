@@ -18,6 +18,7 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/UiTypes.h"
 #include "platform/vehicles/MotorbikeController.h"
+#include "platform/vehicles/RideVehicle.h"
 #include "platform/vehicles/VehicleTypes.h"
 #include "riding/RidingTypes.h"
 
@@ -91,6 +92,11 @@ GameManager* RideSession::game() const {
 MotorbikeController* RideSession::bike() const {
     GameManager* g = game();
     return g ? g->PlyScript.get() : nullptr;
+}
+
+RideVehicle* RideSession::vehicle() const {
+    GameManager* g = game();
+    return g ? g->ridden() : nullptr;
 }
 
 }  // namespace moto

@@ -19,6 +19,7 @@ namespace moto {
 
 class GameManager;
 class MotorbikeController;
+class RideVehicle;
 
 /// Every service a ride needs, headless, on a store in memory; one session per ride. While it
 /// lives its store is the shared preference store. The benchmarks, the tests and the rider bots
@@ -47,6 +48,8 @@ public:
 
     GameManager* game() const;
     MotorbikeController* bike() const;
+    /// The ridden bike's controller, of either kind.
+    RideVehicle* vehicle() const;
 
     PreferenceStore store;
     Engine engine;

@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/vehicles/BikeFraming.h"
 #include "platform/vehicles/MotorbikeController.h"
+#include "platform/vehicles/RideVehicle.h"
 #include "riding/BarrelsExplosion.h"
 #include "riding/InputEvents.h"
 #include "riding/Limit_rotation.h"
@@ -33,6 +34,10 @@ constexpr const char* kButtonPaths[] = {
 
 /// Metres per second to the speed reading and back.
 constexpr float kReading = MotorbikeController::kSpeedFactor;
+/// The ridden bike's speed in the reading's unit, whichever controller it has.
+float reading(const RideVehicle& bike) {
+    return bike.rideSpeedKmh() / 3.6f * kReading;
+}
 /// The braking the bot plans with (m/s^2): well within what the ramping brake button gives.
 constexpr float kPlannedBraking = 3.0f;
 /// How far ahead the bot looks for slower stretches (m).
@@ -55,11 +60,11 @@ bool isObstacle(const Collider& collider) {
 
 /// How far the bike's frame is from the nearest obstacle still standing: from the obstacle's box or
 /// ball to the bike's centre, less half the frame's length.
-float clearance(const MotorbikeController& bike, const std::vector<const Collider*>& obstacles,
+float clearance(const RideVehicle& bike, const std::vector<const Collider*>& obstacles,
                 const Collider*& which) {
     constexpr float kHalfFrame = 0.75f;
     float nearest = 1e9f;
-    const glm::vec3 at = bike.transform().position();
+    const glm::vec3 at = bike.rideComponent().transform().position();
     for (const Collider* c : obstacles) {
         if (!c->gameObject().activeInHierarchy()) continue;
         const glm::vec3 local = c->transform().inverseTransformPoint(at) - c->center();
@@ -81,9 +86,9 @@ float clearance(const MotorbikeController& bike, const std::vector<const Collide
 
 /// Counts the frame against the view shown when the bike is not wholly in its safe area, or when its
 /// camera stands inside the bike or a piece.
-void watch(const MotorbikeController& bike, const std::vector<Handle<Collider>>& solids,
+void watch(const RideVehicle& bike, const std::vector<Handle<Collider>>& solids,
            const RideButtonPanel* panel, BotRide& result, double at) {
-    const Camera* shown = BikeFraming::shownCamera(bike.gameObject());
+    const Camera* shown = BikeFraming::shownCamera(bike.rideObject());
     const auto note = [&](std::string& first) {
         if (!first.empty()) return;
         char stamp[32];
@@ -141,9 +146,9 @@ void RiderBot::resume() {
     blindRidden_ = -1.0f;
     // Put back at a save point behind where it fell: the nearest stretch of the route so far.
     const auto& p = route_.points;
-    const MotorbikeController* bike = session_.bike();
+    const RideVehicle* bike = session_.vehicle();
     if (!bike || p.size() < 2) return;
-    const glm::vec3 at3 = bike->transform().position();
+    const glm::vec3 at3 = bike->rideComponent().transform().position();
     const glm::vec2 at(at3.x, at3.z);
     std::size_t best = 0;
     float nearest = 1e30f;
@@ -268,10 +273,10 @@ void RiderBot::steer(float wanted, float steering) {
 }
 
 void RiderBot::drive() {
-    MotorbikeController* bike = session_.bike();
+    RideVehicle* bike = session_.vehicle();
     const auto& p = route_.points;
     if (!bike || p.empty()) return;
-    const Transform& t = bike->transform();
+    const Transform& t = bike->rideComponent().transform();
     const glm::vec3 at = t.position();
     const glm::vec3 forward3 = t.forward();
     Seen real;
@@ -281,8 +286,8 @@ void RiderBot::drive() {
     real.height = at.y;
     glm::vec2 flat(forward3.x, forward3.z);
     real.heading = glm::length(flat) > 1e-3f ? glm::normalize(flat) : glm::vec2(0.0f, -1.0f);
-    real.speed = bike->speed();
-    real.grounded = bike->grounded();
+    real.speed = reading(*bike);
+    real.grounded = bike->rideGrounded();
     const Seen seen = look(real);
     position_ = seen.position;
     height_ = seen.height;
@@ -373,17 +378,17 @@ void RiderBot::drive() {
             std::abs(alpha) > glm::radians(60.0f) ? std::copysign(1.0f, alpha) : std::sin(alpha);
         const float curvature = 2.0f * bend / distance;
         const float wheel = glm::degrees(std::atan(kWheelBase * curvature));
-        const BikeHandling& h = bike->handling();
+        const BikeHandling& h = bike->rideHandling();
         const float most =
             glm::mix(h.maxSteerAngle, h.highSpeedSteerAngle, std::clamp(speed_ / 100.0f, 0.0f, 1.0f));
         wantedSteer_ = std::clamp(wheel / std::max(most, 1.0f), -1.0f, 1.0f);
     }
     if (!human_) {
-        steer(wantedSteer_, bike->steer());
+        steer(wantedSteer_, bike->rideSteer());
     } else if (real.time >= nextTap_) {
         // A human steers in taps: a press or a let-go lasts a while, however little was wanted.
         const bool left = down_[Left], right = down_[Right];
-        steer(wantedSteer_, bike->steer());
+        steer(wantedSteer_, bike->rideSteer());
         if (down_[Left] != left || down_[Right] != right)
             nextTap_ = real.time + human_->tap * (0.8f + 0.6f * uniform());
     }
@@ -445,8 +450,8 @@ BotRide RiderBot::rideAsHuman(const std::string& assetsDir, const TrackRoute& ro
         }
         const auto fell = [&] {
             ++result.falls;
-            if (const MotorbikeController* b = session.bike()) {
-                const glm::vec3 at = b->transform().position();
+            if (const RideVehicle* b = session.vehicle()) {
+                const glm::vec3 at = b->rideComponent().transform().position();
                 result.fallPlaces.emplace_back(at.x, at.z);
             }
         };
@@ -482,8 +487,8 @@ BotRide RiderBot::rideAsHuman(const std::string& assetsDir, const TrackRoute& ro
                 break;
             }
         } else {
-            const MotorbikeController* b = session.bike();
-            if (!b || b->speed() > 3.0f || bot.waiting(bot.progress() + 1)) slowSince = now;
+            const RideVehicle* b = session.vehicle();
+            if (!b || reading(*b) > 3.0f || bot.waiting(bot.progress() + 1)) slowSince = now;
             if (now - slowSince > 10.0) {
                 result.why = "stuck";
                 break;
@@ -522,7 +527,7 @@ BotRide RiderBot::ride(RideSession& session, const TrackRoute& route, int bike, 
     for (const Collider* c : session.engine.findObjectsOfType<Collider>()) {
         if (isObstacle(*c)) obstacles.push_back(c);
     }
-    const MotorbikeController* ridden = session.bike();
+    const RideVehicle* ridden = session.vehicle();
     const std::vector<Handle<Collider>> solids = ridden && watchCamera
                                                      ? BikeFraming::solidsBesides(session.engine, *ridden)
                                                      : std::vector<Handle<Collider>>{};
@@ -553,9 +558,9 @@ BotRide RiderBot::ride(RideSession& session, const TrackRoute& route, int bike, 
             result.wallSeconds = wallSoFar();
             return result;
         }
-        const MotorbikeController* b = session.bike();
+        const RideVehicle* b = session.vehicle();
         const bool waitingHere = bot.waiting(bot.progress() + 1);
-        if (!b || b->speed() > 3.0f || waitingHere) slowSince = now;
+        if (!b || reading(*b) > 3.0f || waitingHere) slowSince = now;
         if (now - slowSince > 10.0) {
             result.why = "stuck";
             result.wallSeconds = wallSoFar();

@@ -155,6 +155,12 @@ def nitro_flame():
                                  "additive": True, "maxParticles": 60}, rotation=(90, 0, 0))
 
 
+# The light, agile bike runs the second controller and its rider, who is thrown off at hurdles.
+STUNT_BIKE = 3
+# The main body sits this far above the bike's object.
+BODY_LIFT = 0.1
+
+
 def bike(number):
     """A bike root at the start line with its frame collider, engine sound, controller, views, rider,
     moving parts and effects; its model is the showroom's (tools/scenes/bikes.py)."""
@@ -170,18 +176,29 @@ def bike(number):
         if child["name"] == "ExhaustTip":
             child["children"] = [nitro_flame()]
     shape["position"] = [0, MODEL_DROP, 0]
-    animation = rider.bike_animation(name, body, "MainCam")
-    animation["BikeAnimation"]["IKPoints"] = [f"{model}/Steering/RightGrip", f"{model}/Steering/LeftGrip",
-                                              f"{model}/RightPeg", f"{model}/LeftPeg"]
+    stunt = number == STUNT_BIKE
+    animation = rider.bike_animation(name, body, "MainCam", stunt=not stunt)
+    next(iter(animation.values()))["IKPoints"] = [f"{model}/Steering/RightGrip", f"{model}/Steering/LeftGrip",
+                                                  f"{model}/RightPeg", f"{model}/LeftPeg"]
+    seated = rider.seated(RIDER_SUITS[number], seat=seat)
+    views = [f"{name}/HighView", f"{name}/NearView"]
+    if stunt:
+        # The second controller's rider sits on the bike's own object, where it is put back after
+        # a fall, so the body's lift is added to the seat.
+        seated["position"] = [seated["position"][0], round(seated["position"][1] + BODY_LIFT, 3),
+                              seated["position"][2]]
+        controller = {"StuntMotorcycleController": {"handling": f"bike{number}", "engineSound": name,
+                                                    "cameraViews": views}}
+    else:
+        controller = {"MotorbikeController": {"handling": f"bike{number}", "mainBody": body, "engineSound": name,
+                                              "cameraViews": views, **bike_sounds.controller_fields(name)}}
     return {"name": name, "tag": "Player", "active": False, "components": [
         {"RigidBody": {"mass": 180, "angularDrag": 0.05}},
         # The frame reaches below the wheel mounts: a hard landing then rests the bike on its suspension,
         # never with the wheels' rays starting under the road.
         {"BoxCollider": {"size": [0.4, 0.5, 1.5], "center": [0, 0.05, 0]}},
         {"AudioSource": {"clip": "engine", "loop": True, "volume": 0.5}},
-        {"MotorbikeController": {"handling": f"bike{number}", "mainBody": body, "engineSound": name,
-                                 "cameraViews": [f"{name}/HighView", f"{name}/NearView"],
-                                 **bike_sounds.controller_fields(name)}},
+        controller,
         # The wheels roll with the road, the bars turn and both springs work.
         {"BikeWheels": {"frontWheel": f"{model}/Steering/Fork/FrontWheel", "rearWheel": f"{model}/SwingArm/RearWheel",
                         "steering": f"{model}/Steering", "frontFork": f"{model}/Steering/Fork",
@@ -193,10 +210,12 @@ def bike(number):
         # The rider: fed the bike's speed, steering and ground, pinned to it, thrown off at a hurdle.
         animation,
     ], "children": [
-        # The bike's parts and its rider draw as one mesh per material, baked again each frame.
-        {"name": "Body", "position": [0, 0.1, 0], "components": [rider.body_animator(),
-                                                               {"MeshBatcher": {"everyFrame": True}}],
-         "children": [shape, rider.seated(RIDER_SUITS[number], seat=seat)]},
+        # The bike's parts (and the first controller's rider) draw as one mesh per material, baked
+        # again each frame.
+        {"name": "Body", "position": [0, BODY_LIFT, 0],
+         "components": ([] if stunt else [rider.body_animator()]) + [{"MeshBatcher": {"everyFrame": True}}],
+         "children": [shape] if stunt else [shape, seated]},
+        *([seated] if stunt else []),
         # The further views ride as well as the chase: high and far behind, then low and close behind,
         # both looking down the road ahead (the rig takes them in the bike's heading alone).
         {"name": "HighView", "position": [0, 4.2, 9.0], "rotation": [-17, 0, 0]},

@@ -57,6 +57,10 @@ void BikeCameraRig::onStarted() {
     }
     angle = 2.32f;
     if (!target) target = engine().findObjectOfType<MotorbikeController>();
+    if (!target) {
+        const std::vector<RideVehicle*> others = RideVehicle::active(engine());
+        if (!others.empty()) otherVehicle_ = &others.front()->rideComponent();
+    }
     if (RideButtonPanel* panel = engine().findObjectOfType<RideButtonPanel>()) {
         hasPanel_ = true;
         for (int i = 0; i < RideButtonPanel::kSlotCount; ++i) {
@@ -66,6 +70,12 @@ void BikeCameraRig::onStarted() {
     clearLatches();
     applyControlMode();
     snap();
+}
+
+RideVehicle* BikeCameraRig::vehicle() const {
+    if (MotorbikeController* bike = target.get()) return bike;
+    Component* other = otherVehicle_.get();
+    return other ? dynamic_cast<RideVehicle*>(other) : nullptr;
 }
 
 RideButton* BikeCameraRig::button(Slot slot) const {
@@ -122,8 +132,7 @@ void BikeCameraRig::showButton(Slot slot, bool shown) {
 
 void BikeCameraRig::applyControlMode() {
     const bool tilt = PreferenceStore::shared().getString("control") == "tilt";
-    if (MotorbikeController* bike = target.get())
-        bike->controlMode = tilt ? ControlMode::Tilt : ControlMode::Touch;
+    if (RideVehicle* bike = vehicle()) bike->setRideControlMode(tilt ? ControlMode::Tilt : ControlMode::Touch);
     showButton(Slot::TiltBack, tilt);
     showButton(Slot::Back, !tilt);
     showButton(Slot::LeftSteer, !tilt);
@@ -131,8 +140,8 @@ void BikeCameraRig::applyControlMode() {
 }
 
 int BikeCameraRig::viewCount() const {
-    const MotorbikeController* bike = target.get();
-    return 1 + (bike ? static_cast<int>(bike->settings.cameraViews.size()) : 0);
+    const RideVehicle* bike = vehicle();
+    return 1 + (bike ? static_cast<int>(bike->rideViews().size()) : 0);
 }
 
 void BikeCameraRig::nextView() {
@@ -151,15 +160,15 @@ void BikeCameraRig::resetBike() {
             }
         }
     }
-    MotorbikeController* bike = target.get();
-    RigidBody* body = bike ? bike->rigidBody() : nullptr;
+    RideVehicle* bike = vehicle();
+    RigidBody* body = bike ? bike->rideBody() : nullptr;
     if (!body) return;
-    const float yaw = glm::radians(bike->transform().eulerAngles().y);
+    const float yaw = glm::radians(bike->rideComponent().transform().eulerAngles().y);
     body->setVelocity(glm::vec3(0.0f));
     body->setAngularVelocity(glm::vec3(0.0f));
     body->setRotation(glm::angleAxis(yaw, kUp));
     body->setPosition(body->position() + kUp * 0.5f);
-    bike->crash = false;
+    if (MotorbikeController* first = target.get()) first->crash = false;
 }
 
 void BikeCameraRig::wireButtons(MotorbikeController& bike) {
@@ -170,12 +179,7 @@ void BikeCameraRig::wireButtons(MotorbikeController& bike) {
     bike.backAmount = bike.controlMode == ControlMode::Tilt ? input(Slot::TiltBack) : input(Slot::Back);
     const float left = input(Slot::LeftSteer);
     bike.steerAmount = left < 0.0f ? left : input(Slot::RightSteer);
-    if (risingEdge(Slot::CameraSwitch, cameraLatch_)) nextView();
-    if (risingEdge(Slot::ControlSwitch, controlLatch_)) applyControlMode();
-    if (risingEdge(Slot::BikeReset, resetLatch_) && resetCooldown <= 0.0f) {
-        resetCooldown = resetCooldownTime;
-        resetBike();
-    }
+    utilityButtons();
     const bool boosting = pressing(Slot::Nitro) && bike.speed() > 20.0f;
     nitroOpacity = moveTowards(nitroOpacity, boosting ? 1.0f : 0.0f, 0.1f);
     if (GameObject* overlay = nitroOverlay.get()) {
@@ -183,31 +187,46 @@ void BikeCameraRig::wireButtons(MotorbikeController& bike) {
     }
 }
 
+void BikeCameraRig::utilityButtons() {
+    if (risingEdge(Slot::CameraSwitch, cameraLatch_)) nextView();
+    if (risingEdge(Slot::ControlSwitch, controlLatch_)) applyControlMode();
+    if (risingEdge(Slot::BikeReset, resetLatch_) && resetCooldown <= 0.0f) {
+        resetCooldown = resetCooldownTime;
+        resetBike();
+    }
+}
+
 void BikeCameraRig::onFrameStep() {
     const float dt = time().deltaTime();
     resetCooldown = std::max(0.0f, resetCooldown - dt);
-    MotorbikeController* bike = target.get();
+    RideVehicle* bike = vehicle();
     if (!bike) return;
-    if (hasPanel_) wireButtons(*bike);
+    if (hasPanel_) {
+        if (MotorbikeController* first = target.get()) {
+            wireButtons(*first);
+        } else {
+            utilityButtons();
+        }
+    }
     if (const Input* in = engine().service<Input>(); in && in->getKeyDown("C")) nextView();
     follow(*bike, dt, false);
 }
 
 void BikeCameraRig::snap() {
-    if (MotorbikeController* bike = target.get()) follow(*bike, 0.0f, true);
+    if (RideVehicle* bike = vehicle()) follow(*bike, 0.0f, true);
 }
 
-void BikeCameraRig::follow(MotorbikeController& bike, float dt, bool immediately) {
+void BikeCameraRig::follow(RideVehicle& bike, float dt, bool immediately) {
     Transform& cam = transform();
     if (currentView >= viewCount()) currentView = 0;
     // A fixed view stands at its entry's place from the bike, taken in the bike's heading alone like
     // the chase view, and looks at the bike as the chase does: a view that pitched and rolled with
     // the bike, or looked one fixed way, would spin through loops and lose a bike climbing one.
     const GameObject* view =
-        currentView > 0 ? bike.settings.cameraViews[static_cast<std::size_t>(currentView - 1)].get() : nullptr;
+        currentView > 0 ? bike.rideViews()[static_cast<std::size_t>(currentView - 1)].get() : nullptr;
     if (currentView != shownView_) placed_ = false;  // a new view starts from a fresh pose
     shownView_ = currentView;
-    const Transform& b = bike.transform();
+    const Transform& b = bike.rideComponent().transform();
     const glm::vec3 bikePos = b.position();
     // A bike put back at a save point (or anywhere far) starts a fresh chase pose there, rather than
     // the camera sweeping after it through the track.
@@ -225,7 +244,7 @@ void BikeCameraRig::follow(MotorbikeController& bike, float dt, bool immediately
     // take the bike's own turn, behind it along the road and up towards the loop's middle.
     bool underRoof = false;
     if (PhysicsWorld* world = engine().service<PhysicsWorld>())
-        underRoof = b.up().y < 0.0f && castPastSelf(*world, bike.gameObject(), bikePos, kUp, kLookHeight + clearance);
+        underRoof = b.up().y < 0.0f && castPastSelf(*world, bike.rideObject(), bikePos, kUp, kLookHeight + clearance);
     const glm::vec3 up = underRoof ? b.up() : kUp;
     // No fixed view fits inside a loop: there every view is the chase, blended in and out.
     if (underRoof) view = nullptr;
@@ -246,9 +265,9 @@ void BikeCameraRig::follow(MotorbikeController& bike, float dt, bool immediately
                                facing * glm::angleAxis(glm::radians(-angle), glm::vec3(1.0f, 0.0f, 0.0f)));
 }
 
-glm::vec3 BikeCameraRig::keepClear(MotorbikeController& bike, const glm::vec3& look, glm::vec3 eye,
+glm::vec3 BikeCameraRig::keepClear(RideVehicle& bike, const glm::vec3& look, glm::vec3 eye,
                                    const glm::vec3& up) const {
-    const glm::vec3 bikePos = bike.transform().position();
+    const glm::vec3 bikePos = bike.rideComponent().transform().position();
     // Keep the line of sight clear: pull the camera in front of whatever is between it and the bike.
     if (PhysicsWorld* world = engine().service<PhysicsWorld>()) {
         // Pulled in close, the camera cannot show the whole bike: first try lower places on the same
@@ -256,7 +275,7 @@ glm::vec3 BikeCameraRig::keepClear(MotorbikeController& bike, const glm::vec3& l
         const glm::vec3 offset = eye - look;
         const auto clearSight = [&](const glm::vec3& to) {
             const float reach = glm::length(to);
-            return reach > 1e-3f && !castPastSelf(*world, bike.gameObject(), look, to, reach + clearance);
+            return reach > 1e-3f && !castPastSelf(*world, bike.rideObject(), look, to, reach + clearance);
         };
         if (!clearSight(offset)) {
             for (const float drop : {0.5f, 1.0f, 1.5f}) {
@@ -270,7 +289,7 @@ glm::vec3 BikeCameraRig::keepClear(MotorbikeController& bike, const glm::vec3& l
         const glm::vec3 toEye = eye - look;
         const float reach = glm::length(toEye);
         if (reach > 1e-3f) {
-            if (auto hit = castPastSelf(*world, bike.gameObject(), look, toEye, reach + clearance)) {
+            if (auto hit = castPastSelf(*world, bike.rideObject(), look, toEye, reach + clearance)) {
                 eye = look + toEye / reach * std::max(0.2f, hit->distance - clearance);
             }
         }
@@ -278,7 +297,7 @@ glm::vec3 BikeCameraRig::keepClear(MotorbikeController& bike, const glm::vec3& l
         // ground): look down on it from above instead, where that is clear.
         if (glm::length(eye - bikePos) < kBikeRoom) {
             const float rise = std::max(height, kBikeRoom);
-            const auto above = castPastSelf(*world, bike.gameObject(), look, up, rise + clearance);
+            const auto above = castPastSelf(*world, bike.rideObject(), look, up, rise + clearance);
             const float clear = above ? above->distance - clearance : rise;
             if (clear + kLookHeight >= kBikeRoom) eye = look + up * clear;
         }

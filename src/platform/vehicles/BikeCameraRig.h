@@ -14,6 +14,7 @@ namespace moto {
 
 class GameObject;
 class MotorbikeController;
+class RideVehicle;
 class RideButton;
 
 /// On the camera's object. Registered as "BikeCameraRig" with the fields target, distance,
@@ -27,6 +28,9 @@ public:
 
     /// The bike to follow and drive; when unset the scene's active controller is taken at start.
     Handle<MotorbikeController> target;
+    /// The bike followed: the target, or the scene's bike of another controller found at start,
+    /// which reads the riding buttons itself.
+    RideVehicle* vehicle() const;
     /// Chase distance behind and height above the bike, metres; set from "BikeNumber" at start.
     float distance = 5.5f;
     float height = 2.0f;
@@ -78,10 +82,12 @@ private:
     bool risingEdge(Slot slot, PressLatch& latch) const;
     void clearLatches();
     void wireButtons(MotorbikeController& bike);
-    void follow(MotorbikeController& bike, float dt, bool immediately);
+    /// The camera, control-mode and reset buttons, for any bike.
+    void utilityButtons();
+    void follow(RideVehicle& bike, float dt, bool immediately);
     /// The eye moved in front of anything solid between it and `look`, and out of the bike's room;
     /// `up` is the way up of the view.
-    glm::vec3 keepClear(MotorbikeController& bike, const glm::vec3& look, glm::vec3 eye, const glm::vec3& up) const;
+    glm::vec3 keepClear(RideVehicle& bike, const glm::vec3& look, glm::vec3 eye, const glm::vec3& up) const;
     void showButton(Slot slot, bool shown);
 
     std::array<Handle<GameObject>, RideButtonPanel::kSlotCount> buttons_;
@@ -94,6 +100,7 @@ private:
     };
     mutable std::array<FoundButton, RideButtonPanel::kSlotCount> found_;
     bool hasPanel_ = false;
+    Handle<Component> otherVehicle_;
     PressLatch cameraLatch_;
     PressLatch controlLatch_;
     PressLatch resetLatch_;

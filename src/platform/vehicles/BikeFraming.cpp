@@ -8,7 +8,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiLayout.h"
-#include "platform/vehicles/MotorbikeController.h"
+#include "platform/vehicles/RideVehicle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,9 +66,8 @@ std::vector<glm::vec4> BikeFraming::buttonRects(const RideButtonPanel& panel) {
     return rects;
 }
 
-std::array<glm::vec3, 8> BikeFraming::bikeCorners(const MotorbikeController& bike) {
-    const GameObject* body = bike.settings.mainBody.get();
-    const Transform& t = body ? body->transform() : bike.transform();
+std::array<glm::vec3, 8> BikeFraming::bikeCorners(const RideVehicle& bike) {
+    const Transform& t = bike.rideShape();
     std::array<glm::vec3, 8> corners{};
     for (int i = 0; i < 8; ++i) {
         const glm::vec3 local((i & 1) ? kBoundsMax.x : kBoundsMin.x, (i & 2) ? kBoundsMax.y : kBoundsMin.y,
@@ -78,7 +77,7 @@ std::array<glm::vec3, 8> BikeFraming::bikeCorners(const MotorbikeController& bik
     return corners;
 }
 
-bool BikeFraming::bikeInSafeArea(const Camera& camera, const MotorbikeController& bike,
+bool BikeFraming::bikeInSafeArea(const Camera& camera, const RideVehicle& bike,
                                  const std::vector<glm::vec4>& blocked) {
     const glm::vec4 screen = camera.pixelRect();
     glm::vec2 lo(1e9f), hi(-1e9f);
@@ -96,18 +95,17 @@ bool BikeFraming::bikeInSafeArea(const Camera& camera, const MotorbikeController
     });
 }
 
-std::vector<Handle<Collider>> BikeFraming::solidsBesides(Engine& engine, const MotorbikeController& bike) {
+std::vector<Handle<Collider>> BikeFraming::solidsBesides(Engine& engine, const RideVehicle& bike) {
     std::vector<Handle<Collider>> solids;
     for (Collider* c : engine.findObjectsOfType<Collider>(true)) {
-        if (!c->isTrigger() && !partOf(c->gameObject(), bike.gameObject())) solids.emplace_back(c);
+        if (!c->isTrigger() && !partOf(c->gameObject(), bike.rideObject())) solids.emplace_back(c);
     }
     return solids;
 }
 
-bool BikeFraming::insideGeometry(const MotorbikeController& bike, const std::vector<Handle<Collider>>& solids,
+bool BikeFraming::insideGeometry(const RideVehicle& bike, const std::vector<Handle<Collider>>& solids,
                                  const glm::vec3& point) {
-    const GameObject* body = bike.settings.mainBody.get();
-    const Transform& t = body ? body->transform() : bike.transform();
+    const Transform& t = bike.rideShape();
     const glm::vec3 local = t.inverseTransformPoint(point);
     if (glm::all(glm::greaterThan(local, kBoundsMin)) && glm::all(glm::lessThan(local, kBoundsMax))) return true;
     return std::any_of(solids.begin(), solids.end(), [&](const Handle<Collider>& c) {

@@ -16,7 +16,7 @@ class Camera;
 class Collider;
 class Engine;
 class GameObject;
-class MotorbikeController;
+class RideVehicle;
 
 class BikeFraming {
 public:
@@ -28,16 +28,16 @@ public:
     /// the screen less these.
     static std::vector<glm::vec4> buttonRects(const RideButtonPanel& panel);
     /// The corners of a box round the bike and its rider, in the world.
-    static std::array<glm::vec3, 8> bikeCorners(const MotorbikeController& bike);
+    static std::array<glm::vec3, 8> bikeCorners(const RideVehicle& bike);
     /// Whether the bike's bounds are all in front of the camera, on the screen and clear of every
     /// rectangle in `blocked` (screen pixels).
-    static bool bikeInSafeArea(const Camera& camera, const MotorbikeController& bike,
+    static bool bikeInSafeArea(const Camera& camera, const RideVehicle& bike,
                                const std::vector<glm::vec4>& blocked);
     /// The solid colliders of the scene that are not the bike's or its rider's, to test points with.
-    static std::vector<Handle<Collider>> solidsBesides(Engine& engine, const MotorbikeController& bike);
+    static std::vector<Handle<Collider>> solidsBesides(Engine& engine, const RideVehicle& bike);
     /// Whether the point is inside the bike's bounds or inside one of `solids` (a box, ball or
     /// capsule; a mesh has no inside) that is active now.
-    static bool insideGeometry(const MotorbikeController& bike, const std::vector<Handle<Collider>>& solids,
+    static bool insideGeometry(const RideVehicle& bike, const std::vector<Handle<Collider>>& solids,
                                const glm::vec3& point);
 };
 

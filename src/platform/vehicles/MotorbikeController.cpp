@@ -34,6 +34,11 @@ RigidBody* MotorbikeController::rigidBody() const {
     return gameObject().getComponent<RigidBody>();
 }
 
+const Transform& MotorbikeController::rideShape() const {
+    const GameObject* body = settings.mainBody.get();
+    return body ? body->transform() : transform();
+}
+
 void MotorbikeController::reloadHandling() {
     if (settings.handling.empty()) return;
     handling_ = loadBikeHandling(engine().assets(), settings.handling);

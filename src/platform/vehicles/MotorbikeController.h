@@ -6,6 +6,7 @@
 #include "platform/input/TiltCalibration.h"
 #include "platform/vehicles/BikeHandling.h"
 #include "platform/vehicles/Gearbox.h"
+#include "platform/vehicles/RideVehicle.h"
 #include "platform/vehicles/TwoWheelChassis.h"
 
 #include <string>
@@ -17,9 +18,6 @@ class AudioSource;
 class GameObject;
 class RigidBody;
 
-/// How the rider's input reaches the controller.
-enum class ControlMode { Touch = 1, Tilt = 2, Keyboard = 3 };
-
 /// Needs a RigidBody on its object (the chassis) and a collider for the frame; the wheels are
 /// rays. Registered as "MotorbikeController" with these fields:
 ///   grounded, speed, steer, currentGear, rpm, reversing (read only); crash, mainBody,
@@ -27,7 +25,7 @@ enum class ControlMode { Touch = 1, Tilt = 2, Keyboard = 3 };
 ///   handBrake, engineSoundOn, engineSound, landingSound, skidSound, windSound, handling;
 ///   rigidBody (read only).
 /// Operations: EngineSoundOn, EngineSoundOff.
-class MotorbikeController final : public Component {
+class MotorbikeController final : public Component, public RideVehicle {
 public:
     /// What the scene sets up and other components read and change.
     struct Settings {
@@ -87,6 +85,23 @@ public:
     void reloadHandling();
     /// The speed reading's factor: metres per second to the reading.
     static constexpr float kSpeedFactor = 2.7f;
+
+    float rideSpeedKmh() const override { return speed_ * 3.6f / kSpeedFactor; }
+    bool rideGrounded() const override { return grounded(); }
+    int rideGear() const override { return currentGear_; }
+    bool rideReversing() const override { return reversing_; }
+    bool rideCrashed() const override { return crash; }
+    float rideSteer() const override { return steer_; }
+    const BikeHandling& rideHandling() const override { return handling_; }
+    RigidBody* rideBody() const override { return rigidBody(); }
+    Component& rideComponent() override { return *this; }
+    const Component& rideComponent() const override { return *this; }
+    const Transform& rideShape() const override;
+    const std::vector<Handle<GameObject>>& rideViews() const override { return settings.cameraViews; }
+    void setRideEngineSound(bool on) override { setEngineSound(on); }
+    void holdRideBrake() override { handBrake = true; }
+    void setRideControlMode(ControlMode mode) override { controlMode = mode; }
+    void raiseRideLimit(float by) override { settings.limitForwardSpeed += by; }
 
     void onCreated() override;
     void onStarted() override;

@@ -1,6 +1,7 @@
 // The second controller on the same raycast chassis, driven straight from the riding buttons.
 #include "platform/vehicles/StuntMotorcycleController.h"
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -27,10 +28,19 @@ RigidBody* StuntMotorcycleController::rigidBody() const {
 
 void StuntMotorcycleController::onCreated() {
     if (!handling.empty()) handling_ = loadBikeHandling(engine().assets(), handling);
+    limitForwardSpeed = handling_.limitForwardSpeed;
 }
 
 void StuntMotorcycleController::onStarted() {
     if (RigidBody* body = rigidBody()) body->setMass(handling_.mass);
+    setRideEngineSound(true);
+}
+
+void StuntMotorcycleController::setRideEngineSound(bool on) {
+    AudioSource* s = engineSound.get();
+    if (!s) return;
+    s->setMute(!on);
+    if (on && !s->isPlaying() && s->isActiveAndEnabled()) s->play();
 }
 
 void StuntMotorcycleController::onFrameStep() {
@@ -44,6 +54,11 @@ void StuntMotorcycleController::onFrameStep() {
     if (crashed) {
         throttleInput = 0.0f;
         steerInput = 0.0f;
+    }
+    if (AudioSource* s = engineSound.get()) {
+        // The clip's own pitch a little lowered at rest, rising with the speed to the top speed.
+        const float top = std::max(handling_.limitForwardSpeed / 2.7f * 3.6f, 1.0f);
+        s->setPitch(std::clamp(0.8f + 1.6f * speed_ / top, AudioSource::kMinPitch, AudioSource::kMaxPitch));
     }
 }
 
@@ -73,7 +88,7 @@ void StuntMotorcycleController::onPhysicsStep() {
     cmd.balance = !crashed;
     if (thr > 0.0f) {
         reversing_ = false;
-        if (reading < h.limitForwardSpeed) cmd.drive = thr * h.engineForce;
+        if (reading < limitForwardSpeed) cmd.drive = thr * h.engineForce;
     } else if (thr < 0.0f) {
         if (!reversing_ && vLong > 1.0f) {
             cmd.brake = -thr;

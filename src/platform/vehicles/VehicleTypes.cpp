@@ -101,7 +101,10 @@ void registerVehicleTypes(Registry& registry) {
         .field("steerInput", &Stunt::steerInput)
         .field("throttleInput", &Stunt::throttleInput)
         .field("crashed", &Stunt::crashed)
-        .field("handling", &Stunt::handling);
+        .field("handling", &Stunt::handling)
+        .field("limitForwardSpeed", &Stunt::limitForwardSpeed)
+        .field("engineSound", &Stunt::engineSound)
+        .field("cameraViews", &Stunt::cameraViews);
 }
 
 }  // namespace moto
