@@ -410,10 +410,12 @@ void BodyTable::sync() {
         const std::uint64_t stamp = body.object->transform().changeStamp();
         if (stamp != body.stamp) {
             body.stamp = stamp;
-            teleport(body, poseOf(*body.object));
+            // Read once: an object's world pose walks up its parents.
+            const btTransform pose = poseOf(*body.object);
+            teleport(body, pose);
             // A collider on a child object may have moved or scaled relative to the body.
             if (!body.shapeDirty) {
-                const btTransform toBody = poseOf(*body.object).inverse();
+                const btTransform toBody = pose.inverse();
                 for (ColliderRecord* r : body.colliders) {
                     if (r->object->transform().changeStamp() == r->stamp || !r->valid) continue;
                     r->stamp = r->object->transform().changeStamp();
