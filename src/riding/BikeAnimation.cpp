@@ -55,11 +55,13 @@ void BikeAnimation::onFrameStep() {
 
     if (timer != 0.0f) timer = RiderRig::moveTowards(timer, 0.0f, dt);
 
-    const glm::vec3 direction = RiderRig::probeDirection(probe->transform(), bike->grounded());
-    if (const std::optional<RaycastHit> hit = RiderRig::probe(*this, probe->transform(), direction);
-        hit && bike->speed() > 50.0f) {
-        if (RiderRig::isHurdle(*hit->collider, *this)) crash();
-        if (hit->collider->compareTag("rotate")) stunt(hit->collider->gameObject());
+    // Only a fast bike trips or takes off from what is ahead: a slow one casts no probe at all.
+    if (bike->speed() > 50.0f) {
+        const glm::vec3 direction = RiderRig::probeDirection(probe->transform(), bike->grounded());
+        if (const std::optional<RaycastHit> hit = RiderRig::probe(*this, probe->transform(), direction)) {
+            if (RiderRig::isHurdle(*hit->collider, *this)) crash();
+            if (hit->collider->compareTag("rotate")) stunt(hit->collider->gameObject());
+        }
     }
 
     if (timer == 0.0f) reseat();
@@ -104,7 +106,8 @@ void BikeAnimation::stunt(GameObject& trigger) {
     const bool starting = cam && !cam->enabled();
     if (cam) cam->setEnabled(true);
     // Set down where this stunt can be seen whole, on the frame it starts.
-    if (StuntCamera* placer = cam ? cam->gameObject().getComponent<StuntCamera>() : nullptr; placer && starting)
+    if (StuntCamera* placer = cam ? cam->gameObject().getComponent<StuntCamera>() : nullptr;
+        placer && starting)
         placer->begin(*BikeScript.get());
     if (Animator* body = mainBodyAnimator.get()) {
         body->setEnabled(true);

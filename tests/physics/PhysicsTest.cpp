@@ -284,6 +284,52 @@ TEST_F(PhysicsTest, ARayNamesTheChildColliderOfABodyItHits) {
     EXPECT_EQ(&hit->collider->root(), &bike);
 }
 
+TEST_F(PhysicsTest, ARayLookingPastAnObjectMeetsWhatIsBehindItsCollidersAndBodies) {
+    box(object("Wall", {0, 0, -12}), {4, 4, 1});
+    GameObject& bike = object("Bike", {0, 0, -2});
+    box(bike, {1, 1, 1});
+    // More own pieces in a row than a cast that starts again past each one would get through.
+    for (int i = 0; i < 5; ++i)
+        box(object("Part", {0, 0, -3.5f - 1.5f * static_cast<float>(i)}, &bike), {1, 1, 1});
+    bike.addComponent<RigidBody>()->setIsKinematic(true);
+    // A limb with a body of its own under the bike, as a rider's bones are.
+    GameObject& limb = object("Limb", {0, 0, -10.5f}, &bike);
+    limb.addComponent<SphereCollider>()->setRadius(0.4f);
+    limb.addComponent<RigidBody>()->setIsKinematic(true);
+    RayQuery past;
+    past.direction = {0, 0, -1};
+    past.lookPast = &bike;
+    auto hit = physics.raycast(past);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->name(), "Wall");
+    EXPECT_NEAR(hit->distance, 11.5f, 1e-3f);
+    auto plain = physics.raycast({0, 0, 0}, {0, 0, -1});
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->collider->name(), "Bike");
+}
+
+TEST_F(PhysicsTest, ARayAfterOneThatLookedPastAMovedBodyStillSeesItWhereItIsNow) {
+    // The look-past ray leaves the moved body's bounds stale; the next ray must still bring them in.
+    box(object("Wall", {0, 0, -12}), {4, 4, 1});
+    GameObject& crate = object("Crate", {20, 0, -5});
+    crate.addComponent<SphereCollider>()->setRadius(0.5f);
+    crate.addComponent<RigidBody>()->setIsKinematic(true);
+    auto first = physics.raycast({0, 0, 0}, {0, 0, -1});
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->collider->name(), "Wall");
+    crate.transform().setPosition({0, 0, -5});
+    RayQuery past;
+    past.direction = {0, 0, -1};
+    past.lookPast = &crate;
+    auto looked = physics.raycast(past);
+    ASSERT_TRUE(looked);
+    EXPECT_EQ(looked->collider->name(), "Wall");
+    auto hit = physics.raycast({0, 0, 0}, {0, 0, -1});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->name(), "Crate");
+    EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+}
+
 TEST_F(PhysicsTest, RaysBetweenStepsSeeEveryChangeSinceTheRayBefore) {
     // A ball: a box hit is measured again from the collider itself, which would hide a stale shape.
     GameObject& crate = object("Crate", {0, 0, -5});

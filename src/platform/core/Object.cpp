@@ -6,13 +6,8 @@
 namespace moto {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
-
 struct Table {
-    std::vector<Slot> slots{1};  // slot 0 stays empty: a zero id is none
+    std::vector<ObjectSlot> slots{1};  // slot 0 stays empty: a zero id is none
     std::vector<std::uint32_t> free;
     std::size_t live = 0;
 };
@@ -34,6 +29,8 @@ Object::Object() {
     } else {
         index = static_cast<std::uint32_t>(t.slots.size());
         t.slots.emplace_back();
+        slots_ = t.slots.data();
+        slotCount_ = static_cast<std::uint32_t>(t.slots.size());
     }
     t.slots[index].object = this;
     id_ = {index, t.slots[index].generation};
@@ -42,18 +39,11 @@ Object::Object() {
 
 Object::~Object() {
     Table& t = table();
-    Slot& slot = t.slots[id_.index];
+    ObjectSlot& slot = t.slots[id_.index];
     slot.object = nullptr;
     ++slot.generation;
     t.free.push_back(id_.index);
     --t.live;
-}
-
-Object* Object::lookup(ObjectId id) {
-    Table& t = table();
-    if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
-    const Slot& slot = t.slots[id.index];
-    return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 std::size_t Object::liveCount() {

@@ -144,14 +144,21 @@ BodyRecord* BodyTable::recordOf(const RigidBody& body) const {
     return it != bodyByObject_.end() && it->second->body == &body ? it->second : nullptr;
 }
 
-void BodyTable::refreshBounds() {
+void BodyTable::refreshBounds(const GameObject* lookPast) {
     if (!aabbsStale_) return;
     // Only the bodies that moved: a static collider's bounds are set when it is added or moved, a
     // kinematic body's when it is placed, and refreshing every one of them would cost more than the
     // ray casts that need it.
+    // A ray that looks past an object cannot hit its bodies, so theirs wait for the step or a later
+    // ray (a rider's bones move every frame).
     btDiscreteDynamicsWorld& world = bullet_.world();
+    bool leftStale = false;
     for (auto& b : bodies_) {
         if (!b->boundsStale) continue;
+        if (lookPast && (b->object == lookPast || b->object->isChildOf(*lookPast))) {
+            leftStale = true;
+            continue;
+        }
         b->boundsStale = false;
         if (!b->inWorld) continue;
         world.updateSingleAabb(b->rb.get());
@@ -159,7 +166,7 @@ void BodyTable::refreshBounds() {
             if (r->inWorld) world.updateSingleAabb(r->object3d.get());
         }
     }
-    aabbsStale_ = false;
+    aabbsStale_ = leftStale;
 }
 
 void BodyTable::setStep(float step) {
@@ -403,10 +410,12 @@ void BodyTable::sync() {
         const std::uint64_t stamp = body.object->transform().changeStamp();
         if (stamp != body.stamp) {
             body.stamp = stamp;
-            teleport(body, poseOf(*body.object));
+            // Read once: an object's world pose walks up its parents.
+            const btTransform pose = poseOf(*body.object);
+            teleport(body, pose);
             // A collider on a child object may have moved or scaled relative to the body.
             if (!body.shapeDirty) {
-                const btTransform toBody = poseOf(*body.object).inverse();
+                const btTransform toBody = pose.inverse();
                 for (ColliderRecord* r : body.colliders) {
                     if (r->object->transform().changeStamp() == r->stamp || !r->valid) continue;
                     r->stamp = r->object->transform().changeStamp();

@@ -39,7 +39,7 @@ public:
     void sync();
     void writeBack();
     /// Lets the moving bodies' bounding boxes catch up before a query.
-    void refreshBounds();
+    void refreshBounds(const GameObject* lookPast = nullptr);
     /// Scales drag per step; the settings are applied again when it changes.
     void setStep(float step);
     /// Keeps the velocities and, for frozen bodies, the pose from before a step.

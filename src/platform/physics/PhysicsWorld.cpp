@@ -170,7 +170,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const RayQuery& query) {
     if (rayLog_) rayLog_->push_back(query);
     Impl& w = *impl_;
     w.sync();
-    w.bodies.refreshBounds();
+    w.bodies.refreshBounds(query.lookPast);
     return RayCaster::cast(w.bullet.world(), query);
 }
 

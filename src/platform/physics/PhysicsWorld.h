@@ -19,6 +19,7 @@ namespace moto {
 
 class Collider;
 class Engine;
+class GameObject;
 class HingeJoint;
 class Joint;
 class RigidBody;
@@ -46,6 +47,9 @@ struct RayQuery {
     /// Trigger volumes are hit unless this is false.
     bool hitTriggers = true;
     std::uint32_t layerMask = kDefaultRaycastLayers;
+    /// When set, the colliders of this object, of its children and of its rigid body are looked
+    /// past, as if they were not there: a vehicle's rays through its own frame and rider.
+    const GameObject* lookPast = nullptr;
 };
 
 class PhysicsWorld final : public EngineModule {

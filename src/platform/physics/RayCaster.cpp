@@ -57,6 +57,11 @@ bool exactBoxHit(const BoxCollider& box, const glm::vec3& origin, const glm::vec
     return true;
 }
 
+/// Whether a collider is one a ray looking past `self` leaves out.
+bool ownCollider(const ColliderRecord& r, const GameObject& self) {
+    return r.object == &self || r.object->isChildOf(self) || (r.body && r.body->object == &self);
+}
+
 struct ClosestHit final : btCollisionWorld::RayResultCallback {
     glm::vec3 origin{0.0f};
     glm::vec3 direction{0.0f, 0.0f, -1.0f};
@@ -65,13 +70,27 @@ struct ClosestHit final : btCollisionWorld::RayResultCallback {
     std::uint32_t layerMask = kDefaultRaycastLayers;
     ColliderRecord* hit = nullptr;
     btVector3 normal{0, 1, 0};
+    const GameObject* lookPast = nullptr;
 
-    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!lookPast) return true;
+        // A whole body of the looked-past object is left out before Bullet measures the ray
+        // against its shapes; a body it only rides on is sorted collider by collider.
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() == kBodyRecord) {
+            const auto* b = static_cast<const BodyRecord*>(o->getUserPointer());
+            return !(b->object == lookPast || b->object->isChildOf(*lookPast));
+        }
+        if (o->getUserIndex() == kColliderRecord)
+            return !ownCollider(*static_cast<const ColliderRecord*>(o->getUserPointer()), *lookPast);
+        return true;
+    }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
         const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
         ColliderRecord* r = colliderAt(result.m_collisionObject, child);
         if (!r || (r->trigger && !hitTriggers)) return m_closestHitFraction;
+        if (lookPast && ownCollider(*r, *lookPast)) return m_closestHitFraction;
         const int layer = r->object->layer();
         if (layer < 0 || layer > 31 || !(layerMask & (1u << layer))) return m_closestHitFraction;
         btScalar fraction = result.m_hitFraction;
@@ -110,6 +129,7 @@ std::optional<RaycastHit> RayCaster::cast(btCollisionWorld& world, const RayQuer
     cb.reach = reach;
     cb.hitTriggers = query.hitTriggers;
     cb.layerMask = query.layerMask;
+    cb.lookPast = query.lookPast;
     world.rayTest(from, to, cb);
     if (!cb.hit) return std::nullopt;
     RaycastHit hit;

@@ -149,20 +149,31 @@ void ParticleEffect::simulate(float dt) {
     if (dt <= 0.0f) return;
     const glm::vec3 g(0.0f, -9.81f * gravity, 0.0f);
     const float keep = std::max(0.0f, 1.0f - drag * dt);
+    // One pass ages, moves and packs the living particles in their order: a storm has thousands of
+    // drops, and a second pass to drop the dead would move every one of them again.
+    Particle* out = particles_.data();
     if (gravity == 0.0f && keep == 1.0f) {
-        // Rain and other drops that keep their speed: thousands of them in a storm.
+        // Rain and other drops that keep their speed need no velocity update.
         for (Particle& p : particles_) {
-            p.age += dt;
-            p.position += p.velocity * dt;
+            const float age = p.age + dt;
+            if (age >= p.lifetime) continue;
+            if (out != &p) *out = p;
+            out->age = age;
+            out->position += out->velocity * dt;
+            ++out;
         }
     } else {
         for (Particle& p : particles_) {
-            p.age += dt;
-            p.velocity = (p.velocity + g * dt) * keep;
-            p.position += p.velocity * dt;
+            const float age = p.age + dt;
+            if (age >= p.lifetime) continue;
+            if (out != &p) *out = p;
+            out->age = age;
+            out->velocity = (out->velocity + g * dt) * keep;
+            out->position += out->velocity * dt;
+            ++out;
         }
     }
-    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    particles_.resize(static_cast<std::size_t>(out - particles_.data()));
 
     if (!playing_) return;
     playClock_ += dt;
