@@ -103,6 +103,24 @@ protected:
         engine.reset();
     }
 
+    /// A fresh engine in a new window of that size and GL; the error text when it did not open.
+    std::string reopen(int width, int height, bool es, bool onlyThatGl = false) {
+        backend.reset();
+        input.reset();
+        engine.reset();
+        engine = std::make_unique<Engine>(kAssets);
+        input = std::make_unique<Input>(*engine);
+        WindowSettings window;
+        window.width = width;
+        window.height = height;
+        window.vsync = false;
+        window.openGlEs = es;
+        window.onlyThatGl = onlyThatGl;
+        std::string error;
+        backend = DesktopBackend::create(*engine, window, error);
+        return error;
+    }
+
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
             backend->pumpEvents(*engine);
@@ -461,19 +479,7 @@ TEST_F(WindowTest, ATexturedGroundLooksTheSameOnBothKindsOfGl) {
     Frame pictures[2];
     for (const bool es : {false, true}) {
         SCOPED_TRACE(es ? "OpenGL ES" : "OpenGL");
-        backend.reset();
-        input.reset();
-        engine.reset();
-        engine = std::make_unique<Engine>(kAssets);
-        input = std::make_unique<Input>(*engine);
-        WindowSettings window;
-        window.width = 320;
-        window.height = 200;
-        window.vsync = false;
-        window.openGlEs = es;
-        window.onlyThatGl = true;
-        std::string error;
-        backend = DesktopBackend::create(*engine, window, error);
+        const std::string error = reopen(320, 200, es, true);
         ASSERT_NE(backend, nullptr) << error;
         GameObject& ground = engine->createObject("Ground");
         // Far down a long track, where the world-mapped coordinates are hundreds of repeats.
@@ -544,18 +550,7 @@ TEST_F(WindowTest, TheSunThrowsTheBikesShadowOnTheGroundOnBothKindsOfGl) {
          {Case{"OpenGL, high", false, QualityLevel::High}, Case{"OpenGL, low", false, QualityLevel::Low},
           Case{"OpenGL ES, high", true, QualityLevel::High}}) {
         SCOPED_TRACE(c.what);
-        backend.reset();
-        input.reset();
-        engine.reset();
-        engine = std::make_unique<Engine>(kAssets);
-        input = std::make_unique<Input>(*engine);
-        WindowSettings window;
-        window.width = 640;
-        window.height = 360;
-        window.vsync = false;
-        window.openGlEs = c.es;
-        std::string error;
-        backend = DesktopBackend::create(*engine, window, error);
+        const std::string error = reopen(640, 360, c.es);
         ASSERT_NE(backend, nullptr) << error;  // every shader compiled and linked
         int profile = 0;
         SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile);
