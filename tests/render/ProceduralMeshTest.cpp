@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <map>
+#include <string>
 #include <tuple>
 
 namespace moto::test {
@@ -91,6 +92,24 @@ TEST(ProceduralMeshes, EveryFamilyIsSound) {
         {"tubes:points=4,radius=0.03,mirror=1,x0=0.1,y0=0,z0=0,x1=0.1,y1=0.5,z1=0.2,x2=0.2,y2=0.4,z2=0.6,x3="
          "0.2,y3=0,z3=1",
          true},
+        {"pipe", true},
+        {"pipe:points=4,radius=0.03,mirror=1,bend=0.1,x0=0.1,y0=0,z0=0,x1=0.1,y1=0.5,z1=0.2,x2=0.2,y2=0.4,z2=0.6,"
+         "x3=0.2,y3=0,z3=1",
+         true},
+        // Doubling back it lies over itself (sound, but no longer closed); a repeated point, one step
+        // a bend, a bend wider than the straights.
+        {"pipe:points=3,x0=0,y0=0,z0=0,x1=0,y1=0.5,z1=0,x2=0,y2=0,z2=0.001", false},
+        {"pipe:points=4,steps=1,bend=5,x0=0,y0=0,z0=0,x1=0,y1=0,z1=0,x2=0,y2=0.3,z2=0,x3=0.3,y3=0.3,z3=0.1", true},
+        {"fairing", true},
+        {"fairing:x=0.3,y=0.16,z=0.4,tip=0.8,end=0.3,power=4,segments=5,rings=2", true},
+        {"fairing:tip=0,power=2", true},
+        {"fairing:tip=1,end=1", true},
+        {"taper", true},
+        {"taper:radius=0.08,top=0.03,length=0.4,segments=5,rings=3", true},
+        {"taper:radius=0.03,top=0.06", true},
+        {"taper:length=0", true},
+        {"visor", true},
+        {"visor:radius=0.14,across=200,low=-60,high=40,segments=3,rings=1", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,6 +161,10 @@ TEST(ProceduralMeshes, SizesInTheNameShapeTheMesh) {
         {"tubes:points=2,radius=0.1,mirror=1,x0=0.5,y0=0,z0=0,x1=0.5,y1=1,z1=0",
          {-0.6f, 0.0f, -0.1f},
          {0.6f, 1.0f, 0.1f}},
+        {"pipe:points=2,radius=0.1,mirror=1,x0=0.5,y0=0,z0=0,x1=0.5,y1=1,z1=0", {-0.6f, 0.0f, -0.1f}, {0.6f, 1.0f, 0.1f}},
+        // Its full section at the back, a point at the front: the base stays at y = 0, the top at y.
+        {"fairing:x=0.4,y=0.3,z=0.6,tip=0.4", {-0.2f, 0, -0.3f}, {0.2f, 0.3f, 0.3f}},
+        {"taper:radius=0.1,top=0.05,length=0.5,segments=16,rings=16", {-0.1f, -0.35f, -0.1f}, {0.1f, 0.3f, 0.1f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,6 +221,63 @@ TEST(ProceduralMeshes, ABankedCurveLeansIntoItsTurnEitherWayAndMeetsFlatRoadsWhe
     }
 }
 
+TEST(ProceduralMeshes, APipeBendsRoundAnArcAtItsCorner) {
+    // An L from the origin up 1 m and 1 m along +X, bent round 0.2 m: near the corner every
+    // vertex is a tube's radius from the arc about (0.2, 0.8), none out at the sharp corner.
+    const auto mesh = buildProceduralMesh(
+        "pipe:points=3,radius=0.05,bend=0.2,steps=6,sides=12,x0=0,y0=0,z0=0,x1=0,y1=1,z1=0,x2=1,y2=1,z2=0");
+    ASSERT_NE(mesh, nullptr);
+    int inCorner = 0;
+    for (const glm::vec3& p : mesh->positions) {
+        if (p.x >= 0.2f || p.y <= 0.8f) continue;
+        ++inCorner;
+        const float fromArc = glm::length(glm::vec3(p.x - 0.2f, p.y - 0.8f, 0.0f));
+        const float offArc = glm::length(glm::vec2(fromArc - 0.2f, p.z));
+        EXPECT_NEAR(offArc, 0.05f, 1e-3f) << p.x << ", " << p.y << ", " << p.z;
+    }
+    EXPECT_GT(inCorner, 48) << "the bend has rings of its own";
+}
+
+TEST(ProceduralMeshes, ATapersEndsAreBallsOfItsTwoRadiiJoinedSmoothly) {
+    // Every vertex lies on one of the two balls with its normal pointing from that ball's centre,
+    // the cone's too: it touches both balls, so the shading runs on without a crease.
+    for (const char* name : {"taper:radius=0.08,top=0.04,length=0.3", "taper:radius=0.03,top=0.06,length=0.2"}) {
+        SCOPED_TRACE(name);
+        const auto mesh = buildProceduralMesh(name);
+        ASSERT_NE(mesh, nullptr);
+        const bool thickBottom = std::string(name).find("radius=0.08") != std::string::npos;
+        const float bottom = thickBottom ? 0.08f : 0.03f, top = thickBottom ? 0.04f : 0.06f;
+        const float half = thickBottom ? 0.15f : 0.1f;
+        for (std::size_t i = 0; i < mesh->positions.size(); ++i) {
+            const glm::vec3 p = mesh->positions[i], n = mesh->normals[i];
+            const float offBottom = glm::length(p - n * bottom - glm::vec3(0, -half, 0));
+            const float offTop = glm::length(p - n * top - glm::vec3(0, half, 0));
+            EXPECT_LT(std::min(offBottom, offTop), 1e-4f) << "vertex " << i;
+        }
+    }
+}
+
+TEST(ProceduralMeshes, AVisorLiesOnItsHelmetAcrossTheFront) {
+    // Its outside stands `thickness` proud of the helmet of the same radius and its inside sinks
+    // as deep, so it neither floats nor disappears into the shell; all of it in front.
+    const auto mesh = buildProceduralMesh("visor:radius=0.14,thickness=0.01,across=120,low=-30,high=15");
+    const auto helmet = buildProceduralMesh("helmet:radius=0.14");
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_NE(helmet, nullptr);
+    int outside = 0, inside = 0;
+    for (const glm::vec3& p : mesh->positions) {
+        const glm::vec3 onBall = p / glm::vec3(1.0f, p.y < 0.0f ? 1.25f : 1.0f, 1.12f);
+        const float r = glm::length(onBall);
+        EXPECT_TRUE(std::abs(r - 0.15f) < 1e-4f || std::abs(r - 0.13f) < 1e-4f) << r;
+        ++(r > 0.14f ? outside : inside);
+        EXPECT_LT(p.z, 0.0f) << "behind the helmet's middle";
+    }
+    EXPECT_GT(outside, 0);
+    EXPECT_GT(inside, 0);
+    // The same shell: as far down the front as the helmet reaches, the visor stands on it.
+    EXPECT_LT(mesh->boundsMin().z, helmet->boundsMin().z);
+}
+
 TEST(ProceduralMeshes, AHalfPipesWallsRiseToTheirRadiusOnBothSides) {
     const auto mesh = buildProceduralMesh("halfpipe:length=10,width=4,radius=3,thickness=0.3,segments=6");
     ASSERT_NE(mesh, nullptr);
@@ -231,6 +311,10 @@ TEST(ProceduralMeshes, AMeshNamesProblemsAreToldWithoutALogLine) {
         {"rim:radius=0.2,hub=0.2", "hub must be under two thirds of the radius"},
         {"treadtyre:radius=0.1,section=0.2", "section and tread must fit inside the radius"},
         {"tubes:points=9", "points must be a whole number from 2 to 8"},
+        {"pipe:steps=0", "steps must be a whole number from 1 to 32"},
+        {"taper:radius=0.1,top=0.02,length=0.05", "length must be more than the radii differ"},
+        {"visor:low=20,high=10", "high must be above low"},
+        {"fairing:tip=2", "tip must be a number from 0 to 1"},
         {"curve:angle=-90,bank=12,ease=4,kerb=0.3", ""},
         {"teapot:x=-1", ""},  // not made here: the library says so when it is looked up
     };

@@ -3,7 +3,9 @@
 #include "platform/geometry/ProceduralMeshes.h"
 
 #include "platform/core/Log.h"
+#include "platform/geometry/MeshBuilder.h"
 #include "platform/geometry/MeshLibrary.h"
+#include "platform/geometry/RoundedMeshes.h"
 #include "platform/geometry/SceneryMeshes.h"
 
 #include <glm/gtc/constants.hpp>
@@ -19,51 +21,6 @@
 
 namespace moto {
 namespace {
-
-/// Collects vertices and triangles; each triangle is turned to face the way its vertex normals
-/// point, so the generators only have to get the normals right.
-class MeshBuilder {
-public:
-    MeshBuilder() = default;
-    /// Goes on from a finished mesh.
-    explicit MeshBuilder(const MeshData& start) : mesh_(start) {}
-
-    std::uint32_t vertex(glm::vec3 p, glm::vec3 n, glm::vec2 uv) {
-        mesh_.positions.push_back(p);
-        mesh_.normals.push_back(glm::normalize(n));
-        mesh_.uvs.push_back(uv);
-        return static_cast<std::uint32_t>(mesh_.positions.size() - 1);
-    }
-
-    void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-        const auto& p = mesh_.positions;
-        const glm::vec3 g = glm::cross(p[b] - p[a], p[c] - p[a]);
-        if (glm::dot(g, g) < 1e-14f) return;  // degenerate, e.g. at a sphere's pole
-        const glm::vec3 hint = mesh_.normals[a] + mesh_.normals[b] + mesh_.normals[c];
-        if (glm::dot(g, hint) < 0.0f) std::swap(b, c);
-        mesh_.indices.insert(mesh_.indices.end(), {a, b, c});
-    }
-
-    void quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
-        triangle(a, b, c);
-        triangle(a, c, d);
-    }
-
-    /// A flat convex face; uvs are the corners projected on two axes of the face, in metres.
-    void polygon(const std::vector<glm::vec3>& corners, glm::vec3 normal, glm::vec3 uAxis) {
-        normal = glm::normalize(normal);
-        const glm::vec3 vAxis = glm::cross(normal, uAxis);
-        std::vector<std::uint32_t> ids;
-        for (const glm::vec3& c : corners)
-            ids.push_back(vertex(c, normal, {glm::dot(c, uAxis), glm::dot(c, vAxis)}));
-        for (std::size_t i = 1; i + 1 < ids.size(); ++i) triangle(ids[0], ids[i], ids[i + 1]);
-    }
-
-    std::shared_ptr<const MeshData> finish() { return std::make_shared<const MeshData>(std::move(mesh_)); }
-
-private:
-    MeshData mesh_;
-};
 
 // ---- parameters in the name ----
 
@@ -384,15 +341,8 @@ std::shared_ptr<const MeshData> helmet(std::string_view name, std::string_view a
         name, args,
         {{"radius", 0.15f, kTiny, kBig}, {"segments", 24, 3, 1024, true}, {"rings", 16, 2, 512, true}});
     const float r = p["radius"];
-    // Longer front to back, and reaching further down than a ball: a full-face shell.
-    const glm::vec3 stretch(1.0f, 1.0f, 1.12f);
     return rounded(p.integer("segments"), sphereRows(p.integer("rings")),
-                   [&](const glm::vec3& dir, glm::vec3& normal) {
-                       glm::vec3 s = stretch;
-                       if (dir.y < 0.0f) s.y = 1.25f;
-                       normal = glm::normalize(dir / s);
-                       return dir * s * r;
-                   });
+                   [&](const glm::vec3& dir, glm::vec3& normal) { return helmetPoint(dir, normal) * r; });
 }
 
 /// One cross-section of a swept road: the centre of the road surface, its up and its right.
@@ -937,6 +887,110 @@ std::shared_ptr<const MeshData> tubes(std::string_view name, std::string_view ar
     return b.finish();
 }
 
+/// The points of a tube's name, as many as it says.
+std::vector<glm::vec3> tubePoints(const Params& p) {
+    std::vector<glm::vec3> points;
+    for (int i = 0; i < p.integer("points"); ++i) {
+        const std::string k = std::to_string(i);
+        points.emplace_back(p[("x" + k).c_str()], p[("y" + k).c_str()], p[("z" + k).c_str()]);
+    }
+    return points;
+}
+
+std::shared_ptr<const MeshData> pipe(std::string_view name, std::string_view args) {
+    static const std::vector<ParamRule> rules = [] {
+        std::vector<ParamRule> out = tubeSpecs();
+        out.push_back({"bend", 0.06f, 0, kBig});
+        out.push_back({"steps", 4, 1, 32, true});
+        return out;
+    }();
+    const Params p(name, args, rules);
+    PipeShape shape;
+    shape.radius = p["radius"];
+    shape.bend = p["bend"];
+    shape.sides = p.integer("sides");
+    shape.steps = p.integer("steps");
+    MeshBuilder b;
+    for (float side : p.integer("mirror") == 1 ? std::vector<float>{1.0f, -1.0f} : std::vector<float>{1.0f}) {
+        shape.points.clear();
+        for (const glm::vec3& point : tubePoints(p)) shape.points.push_back(point * glm::vec3(side, 1.0f, 1.0f));
+        addPipe(b, shape);
+    }
+    return b.finish();
+}
+
+std::shared_ptr<const MeshData> fairing(std::string_view name, std::string_view args) {
+    const Params p(name, args,
+                   {{"x", 0.4f, kTiny, kBig},
+                    {"y", 0.3f, kTiny, kBig},
+                    {"z", 0.5f, kTiny, kBig},
+                    {"tip", 0.35f, 0, 1},
+                    {"end", 0, 0, 1},
+                    {"power", 2.5f, 2, 16},
+                    {"segments", 16, 3, 256, true},
+                    {"rings", 8, 1, 256, true}});
+    FairingShape shape;
+    shape.size = {p["x"], p["y"], p["z"]};
+    shape.tip = p["tip"];
+    shape.end = p["end"];
+    shape.power = p["power"];
+    shape.segments = p.integer("segments");
+    shape.rings = p.integer("rings");
+    MeshBuilder b;
+    addFairing(b, shape);
+    return b.finish();
+}
+
+std::shared_ptr<const MeshData> taper(std::string_view name, std::string_view args) {
+    Params p(name, args,
+             {{"radius", 0.05f, kTiny, kBig},
+              {"top", 0.04f, kTiny, kBig},
+              {"length", 0.3f, 0, kBig},
+              {"segments", 12, 3, 256, true},
+              {"rings", 8, 2, 256, true}});
+    if (p["length"] <= std::abs(p["radius"] - p["top"])) {
+        reportMeshProblem(name, "length must be more than the radii differ (", std::abs(p["radius"] - p["top"]),
+                          "); using top ", p["radius"]);
+        p.replace("top", p["radius"]);
+    }
+    TaperShape shape;
+    shape.bottom = p["radius"];
+    shape.top = p["top"];
+    shape.length = p["length"];
+    shape.segments = p.integer("segments");
+    shape.rings = p.integer("rings");
+    MeshBuilder b;
+    addTaper(b, shape);
+    return b.finish();
+}
+
+std::shared_ptr<const MeshData> visor(std::string_view name, std::string_view args) {
+    Params p(name, args,
+             {{"radius", 0.15f, kTiny, kBig},
+              {"across", 120, 1, 359},
+              {"low", -30, -89, 89},
+              {"high", 15, -89, 89},
+              {"thickness", 0.008f, kTiny, kBig},
+              {"segments", 10, 1, 256, true},
+              {"rings", 3, 1, 256, true}});
+    if (p["high"] <= p["low"]) {
+        reportMeshProblem(name, "high must be above low; using low -30 and high 15");
+        p.replace("low", -30);
+        p.replace("high", 15);
+    }
+    VisorShape shape;
+    shape.radius = p["radius"];
+    shape.across = p["across"];
+    shape.low = p["low"];
+    shape.high = p["high"];
+    shape.thickness = std::min(p["thickness"], p["radius"] * 0.5f);
+    shape.segments = p.integer("segments");
+    shape.rings = p.integer("rings");
+    MeshBuilder b;
+    addVisor(b, shape);
+    return b.finish();
+}
+
 std::shared_ptr<const MeshData> digits(std::string_view name, std::string_view args) {
     const Params p(name, args,
                    {{"value", 0, 0, 9999, true},
@@ -1006,6 +1060,7 @@ using Family = std::function<std::shared_ptr<const MeshData>(std::string_view na
 
 const std::map<std::string, Family, std::less<>>& families() {
     static const std::map<std::string, Family, std::less<>> table = {
+        {"pipe", pipe},         {"fairing", fairing},     {"taper", taper}, {"visor", visor},
         {"box", box},           {"plane", plane},         {"ramp", ramp},   {"wedge", ramp},
         {"cylinder", cylinder}, {"sphere", sphere},       {"curve", curve}, {"loop", loop},
         {"halfpipe", halfpipe}, {"rail", rail},           {"tyre", tyre},   {"capsule", capsule},

@@ -76,9 +76,32 @@ class MeshLibrary;
 ///                                              frame's rails, a bent exhaust, handlebars), with
 ///                                              balls at the bends; mirror=1 adds the same tubes
 ///                                              at -x; closed pieces
+///   pipe       points=2 radius=0.02 sides=10 mirror=0 bend=0.06 steps=4 x0 y0 z0 ... x7 y7 z7
+///                                              one round tube along the points, each corner bent
+///                                              round an arc of radius `bend` in `steps` pieces
+///                                              (tighter where the straights are short), capped
+///                                              flat; mirror=1 adds the same at -x; closed pieces
+///   fairing    x=0.4 y=0.3 z=0.5 tip=0.35 end=0 power=2.5 segments=16 rings=8
+///                                              a rounded nose or tail cowl: its full section at
+///                                              -Z (base at y = 0, `y` high, `x` wide) narrows to a
+///                                              round tip at +Z whose middle is `tip` of the height
+///                                              up; `end` is the share of the section the tip keeps
+///                                              (0: a point), `power` squares the section (2, the
+///                                              least: an oval); closed
 ///   digits     value=0 width=0.2 height=0.14 depth=0.006
 ///                                              a race number in seven-segment strokes, centred,
 ///                                              read from the front (-Z); closed pieces
+/// A rider's parts:
+///   taper      radius=0.05 top=0.04 length=0.3 segments=12 rings=8
+///                                              a limb along Y, centred: balls of `radius` at
+///                                              -length/2 and `top` at +length/2 joined by the cone
+///                                              that touches both; closed
+///   visor      radius=0.15 across=120 low=-30 high=15 thickness=0.008 segments=10 rings=3
+///                                              a shell on a helmet of `radius`: a band `across`
+///                                              degrees round its front (-Z), from `low` to `high`
+///                                              degrees above its middle, standing `thickness`
+///                                              proud; closed
+/// The counts (segments, rings, sides, steps) are each shape's detail: fewer draw cheaper.
 ///
 /// Far scenery round a track, one mesh for a whole ring of pieces (see SceneryMeshes.h):
 ///   scenery    shape=0 count=8 rx=300 rz=rx depth=0 from=0 arc=360 size=60 height=30 vary=0.3 seed=1
