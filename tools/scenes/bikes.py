@@ -115,18 +115,31 @@ def empty(name, position, rotation=None, children=()):
     return o
 
 
-def tubes_mesh(points, radius, mirror=False, sides=10):
+def pipe_mesh(points, radius, mirror=False, sides=10, bend=None, steps=3):
+    """One tube along the points, its corners bent round arcs `bend` across (three of its radii
+    unless told), never a ball at a joint."""
     keys = [f"points={len(points)}", f"radius={num(radius)}", f"sides={sides}"]
     if mirror:
         keys.append("mirror=1")
+    if len(points) > 2:
+        keys += [f"bend={num(bend if bend is not None else max(0.04, radius * 3))}", f"steps={steps}"]
     for i, p in enumerate(points):
         keys += [f"x{i}={num(p[0])}", f"y{i}={num(p[1])}", f"z{i}={num(p[2])}"]
-    return "tubes:" + ",".join(keys)
+    return "pipe:" + ",".join(keys)
 
 
-def tube(name, points, radius, material, mirror=False, sides=10):
-    """Round tubes through the points (in the parent's axes); mirror repeats them at -x."""
-    return part(name, tubes_mesh(points, radius, mirror, sides), material, (0, 0, 0))
+def tube(name, points, radius, material, mirror=False, sides=10, bend=None):
+    """A round tube through the points (in the parent's axes), smoothly bent at each; mirror repeats
+    it at -x."""
+    return part(name, pipe_mesh(points, radius, mirror, sides, bend), material, (0, 0, 0))
+
+
+def cowl(name, size, material, position, rotation=None, tip=0.35, end=0.25, power=2.5):
+    """A rounded fairing nose or tail cowl: full section at its local -Z end, tapering to a round
+    tip at +Z that sits `tip` of its height up; `end` is how blunt the tip stays (lamps sit on it)."""
+    mesh = (f"fairing:x={num(size[0])},y={num(size[1])},z={num(size[2])},tip={num(tip)},end={num(end)},"
+            f"power={num(power)},segments=14,rings=6")
+    return part(name, mesh, material, position, rotation)
 
 
 def box(name, size, material, position, rotation=None, round_by=0.3):
@@ -293,7 +306,7 @@ def _sport(i, d):
         box("Engine", (0.3, 0.26, 0.34), "Engine", (0, 0.36, -0.12)),
         box("Cylinders", (0.34, 0.18, 0.16), "Black", (0, 0.52, -0.26), (-25, 0, 0)),
         # The fairing: a nose sloping down to the front, side panels with the number, a screen.
-        part("Nose", "ramp:x=0.42,y=0.3,z=0.55", p, (0, 0.62, -0.56), (0, 180, 0), (1, 1, 1)),
+        cowl("Nose", (0.42, 0.3, 0.55), p, (0, 0.62, -0.56), (0, 180, 0), tip=0.4, end=0.3),
         box("Belly", (0.38, 0.22, 0.6), p, (0, 0.32, -0.15), round_by=0.48),
         box("Screen", (0.3, 0.16, 0.02), "Glass", (0, 0.98, -0.62), (-38, 0, 0)),
         number_board(i, "SideNumberR", (0.2, 0.5, -0.2), "right", (0.24, 0.16)),
@@ -301,8 +314,8 @@ def _sport(i, d):
         box("Tank", (0.36, 0.2, 0.42), p, (0, 0.84, -0.1), round_by=0.48),
         *decal_stripes(i, 0.43, (0, 0.945, -0.1)),
         box("Seat", (0.28, 0.07, 0.36), "Seat", (0, 0.78, 0.24), round_by=0.45),
-        part("Tail", "ramp:x=0.3,y=0.16,z=0.4", p, (0, 0.76, 0.6), (0, 180, 0)),
-        box("TailLight", (0.14, 0.04, 0.02), "TailLight", (0, 0.82, 0.81)),
+        cowl("Tail", (0.3, 0.16, 0.4), p, (0, 0.76, 0.6), tip=0.55, end=0.35),
+        box("TailLight", (0.14, 0.04, 0.02), "TailLight", (0, 0.84, 0.81)),
         tube("Exhaust", [(0.12, 0.32, -0.3), (0.16, 0.22, 0.0), (0.16, 0.34, 0.45)], 0.028, "Chrome"),
         cyl_z("Muffler", 0.06, 0.38, "Chrome", (0.16, 0.42, 0.6), 20),
     ]
@@ -380,7 +393,7 @@ def _fast(i, d):
         rear_end(i, d),
         frame_rails(d, head, "Black", 0.03),
         box("Engine", (0.3, 0.24, 0.34), "Engine", (0, 0.34, -0.1)),
-        part("Nose", "ramp:x=0.42,y=0.34,z=0.8", p, (0, 0.56, -0.5), (0, 180, 0)),
+        cowl("Nose", (0.42, 0.34, 0.8), p, (0, 0.56, -0.5), (0, 180, 0), tip=0.35, end=0.2),
         box("Belly", (0.36, 0.18, 0.8), t, (0, 0.3, -0.1), round_by=0.48),
         number_board(i, "SideNumberR", (0.215, 0.62, -0.36), "right", (0.26, 0.16)),
         number_board(i, "SideNumberL", (-0.215, 0.62, -0.36), "left", (0.26, 0.16)),
@@ -388,7 +401,7 @@ def _fast(i, d):
         *decal_stripes(i, 0.47, (0, 0.885, -0.08)),
         box("Screen", (0.28, 0.12, 0.02), "Glass", (0, 0.9, -0.5), (-50, 0, 0)),
         box("Seat", (0.26, 0.06, 0.3), "Seat", (0, 0.77, 0.3), round_by=0.45),
-        part("Tail", "ramp:x=0.32,y=0.26,z=0.55", p, (0, 0.72, 0.72), (0, 180, 0)),
+        cowl("Tail", (0.32, 0.26, 0.55), p, (0, 0.72, 0.72), tip=0.6, end=0.3),
         box("Wing", (0.52, 0.025, 0.16), t, (0, 1.02, 0.92), (8, 0, 0)),
         tube("WingPosts", [(0.12, 0.9, 0.9), (0.12, 1.01, 0.92)], 0.015, t, mirror=True, sides=8),
         box("TailLight", (0.14, 0.04, 0.02), "TailLight", (0, 0.86, 1.0)),
