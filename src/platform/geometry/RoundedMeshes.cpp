@@ -148,7 +148,8 @@ void addFairing(MeshBuilder& b, const FairingShape& s) {
     const float power = std::max(2.0f, s.power);  // below 2 the section's corners pinch
     const int segments = std::max(3, s.segments), rings = std::max(1, s.rings);
     // `along` runs 0 at the full back end to 1 at the tip, `around` round the section from +X.
-    const auto share = [&](float along) { return end + (1.0f - end) * std::sqrt(std::max(0.0f, 1.0f - along * along)); };
+    // A paraboloid: narrowing from the back end on, round at the tip, as a nose cone is.
+    const auto share = [&](float along) { return end + (1.0f - end) * std::sqrt(std::max(0.0f, 1.0f - along)); };
     const auto point = [&](float along, float around) {
         const float f = share(along);
         const float c = std::cos(around), sn = std::sin(around);
@@ -169,7 +170,8 @@ void addFairing(MeshBuilder& b, const FairingShape& s) {
     std::vector<glm::vec3> back, front;
     for (int j = 0; j <= rings; ++j) {
         // Rings close together near the tip, where the section shrinks fastest.
-        const float along = std::sin(static_cast<float>(j) / static_cast<float>(rings) * kPi * 0.5f);
+        const float left = 1.0f - static_cast<float>(j) / static_cast<float>(rings);
+        const float along = 1.0f - left * left;
         for (int i = 0; i <= segments; ++i) {
             const float u = static_cast<float>(i) / static_cast<float>(segments);
             // The seam's last column exactly on its first, which the powers below would pull apart.
