@@ -171,14 +171,37 @@ def wheel(name, position, radius, width, rim, rim_material, tread=0.008, blocks=
     ])
 
 
+def steering_head(d):
+    """Where the steering head is in model space: on the line from the front axle up the rake, a
+    little behind it (the fork's offset)."""
+    rake, fork, r = d["rake"], d["fork"], d["front"]["radius"]
+    c, s = math.cos(math.radians(rake)), math.sin(math.radians(rake))
+    return add((0.0, r, FRONT_Z), (0.0, fork * c, fork * s + 0.05))
+
+
+def on_steering(d, point):
+    """A model-space point in the steering's axes, for a part that turns with the bars."""
+    return rake_in(sub(point, steering_head(d)), d["rake"])
+
+
+def cowl_at(position, size, along, tip=0.35, end=0.25, facing_forward=True):
+    """A point on the top of a cowl `along` its length (0 at its full end, 1 at its tip) in the
+    model, and the middle of its section there: what sits on it (a screen) or in its tip (lamps)."""
+    w, h, l = size[0] / 2, size[1], size[2] / 2
+    f = end + (1 - end) * math.sqrt(max(0.0, 1 - along))
+    tip_y = tip * h
+    local_z = -l + 2 * l * along
+    z = position[2] + (-local_z if facing_forward else local_z)
+    middle = tip_y + (h / 2 - tip_y) * f
+    return (0.0, position[1] + middle + h / 2 * f, z), (0.0, position[1] + middle, z)
+
+
 def front_end(i, d, extras_steering=(), extras_fork=()):
     """Steering, fork and front wheel from a design: the head leans back by `rake` above the front axle
     (`fork` long to the top clamp), the bars `grip` in model space."""
-    rake, fork, r = d["rake"], d["fork"], d["front"]["radius"]
+    rake, r = d["rake"], d["front"]["radius"]
     axle = (0.0, r, FRONT_Z)
-    c, s = math.cos(math.radians(rake)), math.sin(math.radians(rake))
-    # The head on the line from the axle up the rake, a little behind it (the fork's offset).
-    head = add(axle, (0.0, fork * c, fork * s + 0.05))
+    head = steering_head(d)
     axle_local = rake_in(sub(axle, head), rake)
     legs = d.get("legs", 0.09)
     grip = d["grip"]
@@ -295,9 +318,13 @@ def frame_rails(d, head, material, radius=0.024):
 
 def _sport(i, d):
     p, t = f"Paint{i}", f"Trim{i}"
+    nose = ((0, 0.62, -0.56), (0.42, 0.3, 0.55), 0.4, 0.3)
+    _, tip = cowl_at(nose[0], nose[1], 1.0, nose[2], nose[3])
+    screen_foot, _ = cowl_at(nose[0], nose[1], 0.57, nose[2], nose[3])
     steering, head = front_end(i, d, [
-        # Twin lamps: one mesh, mirrored.
-        tube("Lamp", [(0.06, 0.02, -0.145), (0.06, 0.02, -0.175)], 0.05, "Lamp", mirror=True, sides=16),
+        # Twin lamps in the nose's blunt tip: one mesh, mirrored.
+        tube("Lamp", [on_steering(d, add(tip, (0.032, 0, 0.012))), on_steering(d, add(tip, (0.032, 0, -0.012)))],
+             0.028, "Lamp", mirror=True, sides=12),
     ], [box("FrontFender", (0.13, 0.03, 0.36), p, (0, -0.36, -0.08), (-8, 0, 0))])
     return [
         steering,
@@ -306,9 +333,9 @@ def _sport(i, d):
         box("Engine", (0.3, 0.26, 0.34), "Engine", (0, 0.36, -0.12)),
         box("Cylinders", (0.34, 0.18, 0.16), "Black", (0, 0.52, -0.26), (-25, 0, 0)),
         # The fairing: a nose sloping down to the front, side panels with the number, a screen.
-        cowl("Nose", (0.42, 0.3, 0.55), p, (0, 0.62, -0.56), (0, 180, 0), tip=0.4, end=0.3),
+        cowl("Nose", nose[1], p, nose[0], (0, 180, 0), tip=nose[2], end=nose[3]),
         box("Belly", (0.38, 0.22, 0.6), p, (0, 0.32, -0.15), round_by=0.48),
-        box("Screen", (0.3, 0.16, 0.02), "Glass", (0, 0.98, -0.62), (-38, 0, 0)),
+        box("Screen", (0.3, 0.16, 0.02), "Glass", add(screen_foot, (0, 0.05, 0)), (-38, 0, 0)),
         number_board(i, "SideNumberR", (0.2, 0.5, -0.2), "right", (0.24, 0.16)),
         number_board(i, "SideNumberL", (-0.2, 0.5, -0.2), "left", (0.24, 0.16)),
         box("Tank", (0.36, 0.2, 0.42), p, (0, 0.84, -0.1), round_by=0.48),
@@ -385,21 +412,26 @@ def _heavy(i, d):
 
 def _fast(i, d):
     p, t = f"Paint{i}", f"Trim{i}"
+    nose = ((0, 0.56, -0.5), (0.42, 0.34, 0.8), 0.35, 0.2)
+    _, tip = cowl_at(nose[0], nose[1], 1.0, nose[2], nose[3])
+    screen_foot, _ = cowl_at(nose[0], nose[1], 0.55, nose[2], nose[3])
     steering, head = front_end(i, d, [
-        part("Lamp", "box:x=0.16,y=0.04,z=0.03", "Lamp", (0, -0.02, -0.2), (-20, 0, 0)),
+        # A slim lamp across the nose's tip.
+        tube("Lamp", [on_steering(d, add(tip, (0.03, 0, -0.006))), on_steering(d, add(tip, (-0.03, 0, -0.006)))],
+             0.02, "Lamp", sides=10),
     ], [box("FrontFender", (0.13, 0.03, 0.34), "Black", (0, -0.36, -0.06), (-6, 0, 0))])
     return [
         steering,
         rear_end(i, d),
         frame_rails(d, head, "Black", 0.03),
         box("Engine", (0.3, 0.24, 0.34), "Engine", (0, 0.34, -0.1)),
-        cowl("Nose", (0.42, 0.34, 0.8), p, (0, 0.56, -0.5), (0, 180, 0), tip=0.35, end=0.2),
+        cowl("Nose", nose[1], p, nose[0], (0, 180, 0), tip=nose[2], end=nose[3]),
         box("Belly", (0.36, 0.18, 0.8), t, (0, 0.3, -0.1), round_by=0.48),
         number_board(i, "SideNumberR", (0.215, 0.62, -0.36), "right", (0.26, 0.16)),
         number_board(i, "SideNumberL", (-0.215, 0.62, -0.36), "left", (0.26, 0.16)),
         box("Tank", (0.36, 0.16, 0.46), p, (0, 0.8, -0.08), round_by=0.48),
         *decal_stripes(i, 0.47, (0, 0.885, -0.08)),
-        box("Screen", (0.28, 0.12, 0.02), "Glass", (0, 0.9, -0.5), (-50, 0, 0)),
+        box("Screen", (0.28, 0.12, 0.02), "Glass", add(screen_foot, (0, 0.035, 0)), (-50, 0, 0)),
         box("Seat", (0.26, 0.06, 0.3), "Seat", (0, 0.77, 0.3), round_by=0.45),
         cowl("Tail", (0.32, 0.26, 0.55), p, (0, 0.72, 0.72), tip=0.6, end=0.3),
         box("Wing", (0.52, 0.025, 0.16), t, (0, 1.02, 0.92), (8, 0, 0)),

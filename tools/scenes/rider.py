@@ -150,11 +150,16 @@ def obj(name, position=None, components=(), children=(), rotation=None):
     return o
 
 
-def segment(name, start, end, radius, material, collide=True):
-    """A capsule drawn (and, for the ragdoll, colliding) from start to end, in its bone's axes."""
+def segment(name, start, end, radius, material, collide=True, draw=None):
+    """A capsule colliding (for the ragdoll) from start to end, in its bone's axes; `draw`, the
+    radii at start and end, tapers what is drawn (a limb thicker at the root), the collider staying
+    the capsule."""
     span = sub(end, start)
-    comps = [{"MeshRenderer": {"mesh": f"capsule:radius={radius},height={round(length(span) + 2 * radius, 3)},"
-                                       f"segments=12,rings=8", "material": material}}]
+    if draw:
+        mesh = f"taper:radius={draw[0]},top={draw[1]},length={round(length(span), 4)},segments=12,rings=8"
+    else:
+        mesh = f"capsule:radius={radius},height={round(length(span) + 2 * radius, 3)},segments=12,rings=8"
+    comps = [{"MeshRenderer": {"mesh": mesh, "material": material}}]
     if collide:
         comps.append({"CapsuleCollider": {"radius": radius, "height": round(length(span) + radius, 3),
                                           "friction": GRIP_ON_GROUND}})
@@ -209,32 +214,37 @@ def figure(name, suit):
         # A ball to collide with: a flat box this small slips through the ground under a body's weight.
         hand = obj(f"{side}Hand", sub(wrist, elbow), children=[
             obj("Glove", scale(unit(lower), 0.05), [
-                {"MeshRenderer": {"mesh": "box:x=0.08,y=0.05,z=0.1", "material": m["Trim"]}},
+                {"MeshRenderer": {"mesh": "roundbox:x=0.08,y=0.05,z=0.1,radius=0.02,segments=1",
+                                  "material": m["Trim"]}},
                 {"SphereCollider": {"radius": 0.05, "friction": GRIP_ON_GROUND}}])])
         fore = obj(f"{side}LowerArm", upper, [body(MASS["LowerArm"]), hinge("..", upper, lower, 145)],
-                   [segment("Forearm", (0, 0, 0), lower, 0.045, m["Suit"]), hand])
+                   [segment("Forearm", (0, 0, 0), lower, 0.045, m["Suit"], draw=(0.048, 0.034)), hand])
         return obj(f"{side}UpperArm", sub(shoulder, CHEST),
                    [body(MASS["UpperArm"]),
                     cone("..", (0, 0, 0), unit(upper), across(upper), 70, 70, 40)],
-                   [segment("Arm", (0, 0, 0), upper, 0.055, m["Suit"]), fore])
+                   [segment("Arm", (0, 0, 0), upper, 0.055, m["Suit"], draw=(0.06, 0.045)), fore])
 
     def leg(side):
         hip, knee, ankle = limb(side)[3:]
         thigh, shin = sub(knee, hip), sub(ankle, knee)
         foot = obj(f"{side}Foot", shin, children=[box("Boot", (0, -0.03, -0.07), (0.09, 0.08, 0.24), m["Boot"])])
         lower = obj(f"{side}LowerLeg", thigh, [body(MASS["LowerLeg"]), hinge("..", thigh, shin, 150)],
-                    [segment("Shin", (0, 0, 0), shin, 0.055, m["Suit"]), foot])
+                    [segment("Shin", (0, 0, 0), shin, 0.055, m["Suit"], draw=(0.058, 0.04)), foot])
         return obj(f"{side}UpperLeg", sub(hip, HIPS),
                    [body(MASS["UpperLeg"]), cone("..", (0, 0, 0), unit(thigh), across(thigh), 60, 40, 25)],
-                   [segment("Thigh", (0, 0, 0), thigh, 0.07, m["Suit"]), lower])
+                   [segment("Thigh", (0, 0, 0), thigh, 0.07, m["Suit"], draw=(0.08, 0.056)), lower])
 
     head = obj("Head", sub(NECK, CHEST), [body(MASS["Head"]), cone("..", (0, 0, 0), (0, 1, 0), (0, 0, -1), 40, 30, 50),
                                           {"SphereCollider": {"radius": 0.14, "center": [0, 0.12, -0.03],
                                                                               "friction": GRIP_ON_GROUND}}],
-               [obj("Neck", (0, 0.02, 0), [{"MeshRenderer": {"mesh": "capsule:radius=0.05,height=0.16",
+               [obj("Neck", (0, 0.02, 0), [{"MeshRenderer": {"mesh": "capsule:radius=0.05,height=0.16,segments=10,rings=6",
                                                             "material": m["Skin"]}}]),
-                obj("Helmet", (0, 0.12, -0.03), [{"MeshRenderer": {"mesh": "helmet:radius=0.14", "material": m["Helmet"]}}],
-                    [box("Visor", (0, 0.0, -0.135), (0.2, 0.07, 0.04), m["Visor"], collide=False)])])
+                # A round full-face helmet; the visor is a shell lying on its front, the eyes' band.
+                obj("Helmet", (0, 0.12, -0.03), [{"MeshRenderer": {"mesh": "helmet:radius=0.14,segments=20,rings=12",
+                                                                   "material": m["Helmet"]}}],
+                    [obj("Visor", (0, 0, 0), [{"MeshRenderer": {
+                        "mesh": "visor:radius=0.14,across=124,low=-24,high=14,thickness=0.008,segments=10,rings=3",
+                        "material": m["Visor"]}}])])])
     chest = obj("Chest", sub(CHEST, SPINE),
                 [body(MASS["Chest"]), cone("../..", sub(SPINE, CHEST), (0, 1, 0), (0, 0, -1), 35, 25, 30),
                  {"BoxCollider": {"size": [0.34, 0.3, 0.22], "center": r(scale(sub(NECK, CHEST), 0.45)),
@@ -247,7 +257,7 @@ def figure(name, suit):
         segment("Belly", (0, 0, 0), sub(CHEST, SPINE), 0.12, m["Suit"], collide=False), chest])
     hips = obj("Hips", HIPS, [body(MASS["Hips"]), {"CapsuleCollider": {"radius": 0.11, "height": 0.34, "direction": 0,
                                                                      "friction": GRIP_ON_GROUND}}],
-               [obj("Pelvis", (0, 0, 0), [{"MeshRenderer": {"mesh": "capsule:radius=0.11,height=0.34",
+               [obj("Pelvis", (0, 0, 0), [{"MeshRenderer": {"mesh": "capsule:radius=0.11,height=0.34,segments=12,rings=8",
                                                            "material": m["Suit"]}}], rotation=[0, 0, 90]),
                 spine, leg("Right"), leg("Left")])
 
