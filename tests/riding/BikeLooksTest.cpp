@@ -86,6 +86,35 @@ TEST_F(BikeLooksTest, EveryBikeIsSoundDistinctAndTheSameInTheShowroomAndTheRide)
     EXPECT_EQ(designs.size(), 4u) << "two bikes are built alike";
 }
 
+TEST_F(BikeLooksTest, EveryBikeAndRiderStayLowPolyOnTheirFewMaterials) {
+    // The software rasteriser of a cheap phone draws every bike part and the rider each frame, and
+    // each material of a model is a draw of its own once its rigid parts are merged: rounder parts
+    // must not cost more triangles than these or one more material.
+    constexpr std::size_t kBikeTriangles = 10000, kRiderTriangles = 3500;
+    const std::size_t materialsOf[4] = {11, 10, 10, 11};
+    ride(0, 1);
+    for (int i = 0; i < 4; ++i) {
+        const std::string bike = "Bike" + std::to_string(i);
+        // The second controller's rider sits on the bike's own object.
+        const std::string rider = engine.findByPath(bike + "/Body/Rider") ? bike + "/Body/Rider" : bike + "/Rider";
+        for (const std::string& root : {bike + "/Body/Model", rider}) {
+            SCOPED_TRACE(root);
+            std::size_t triangles = 0;
+            std::set<const Material*> materials;
+            for (MeshRenderer* r : object(root).getComponentsInChildren<MeshRenderer>(true)) {
+                ASSERT_NE(r->meshData(), nullptr) << r->gameObject().path();
+                triangles += r->meshData()->triangleCount();
+                materials.insert(r->sharedMaterial());
+            }
+            const bool isBike = root.ends_with("Model");
+            EXPECT_LE(triangles, isBike ? kBikeTriangles : kRiderTriangles);
+            if (isBike) {
+                EXPECT_LE(materials.size(), materialsOf[i]);
+            }
+        }
+    }
+}
+
 // One bike a case, so the four rides run side by side.
 class EveryPose : public BikeLooksTest, public testing::WithParamInterface<int> {};
 

@@ -165,8 +165,9 @@ def wheel(name, position, radius, width, rim, rim_material, tread=0.008, blocks=
     rim_radius = radius - tread - section * 0.85
     rim_keys = ",".join(f"{k}={num(v)}" for k, v in rim.items())
     return empty(name, position, children=[
+        # Forty pieces round and ten across keep the carcass round at a phone's size for half the triangles.
         part("Tyre", f"treadtyre:radius={num(radius)},width={num(width)},section={num(section)},tread={num(tread)},"
-                     f"blocks={blocks}", "Tyre", (0, 0, 0)),
+                     f"blocks={blocks},segments=40,sides=10", "Tyre", (0, 0, 0)),
         part("Rim", f"rim:radius={num(rim_radius)},width={num(width * 0.6)},{rim_keys}", rim_material, (0, 0, 0)),
     ])
 
