@@ -104,6 +104,8 @@ TEST(ProceduralMeshes, EveryFamilyIsSound) {
         {"fairing:x=0.3,y=0.16,z=0.4,tip=0.8,end=0.3,power=4,segments=5,rings=2", true},
         {"fairing:tip=0,power=2", true},
         {"fairing:tip=1,end=1", true},
+        {"fairing:back=0.3,end=0.2", true},
+        {"fairing:back=0.9,segments=3,rings=1", true},
         {"taper", true},
         {"taper:radius=0.08,top=0.03,length=0.4,segments=5,rings=3", true},
         {"taper:radius=0.03,top=0.06", true},
@@ -164,6 +166,7 @@ TEST(ProceduralMeshes, SizesInTheNameShapeTheMesh) {
         {"pipe:points=2,radius=0.1,mirror=1,x0=0.5,y0=0,z0=0,x1=0.5,y1=1,z1=0", {-0.6f, 0.0f, -0.1f}, {0.6f, 1.0f, 0.1f}},
         // Its full section at the back, a point at the front: the base stays at y = 0, the top at y.
         {"fairing:x=0.4,y=0.3,z=0.6,tip=0.4", {-0.2f, 0, -0.3f}, {0.2f, 0.3f, 0.3f}},
+        {"fairing:x=0.4,y=0.3,z=0.6,tip=0.4,back=0.2,rings=12", {-0.2f, 0, -0.3f}, {0.2f, 0.3f, 0.3f}},
         {"taper:radius=0.1,top=0.05,length=0.5,segments=16,rings=16", {-0.1f, -0.35f, -0.1f}, {0.1f, 0.3f, 0.1f}},
     };
     for (const Case& c : cases) {

@@ -134,11 +134,13 @@ def tube(name, points, radius, material, mirror=False, sides=10, bend=None):
     return part(name, pipe_mesh(points, radius, mirror, sides, bend), material, (0, 0, 0))
 
 
-def cowl(name, size, material, position, rotation=None, tip=0.35, end=0.25, power=2.5):
-    """A rounded fairing nose or tail cowl: full section at its local -Z end, tapering to a round
-    tip at +Z that sits `tip` of its height up; `end` is how blunt the tip stays (lamps sit on it)."""
+def cowl(name, size, material, position, rotation=None, tip=0.35, end=0.25, back=0.0, power=2.5):
+    """A rounded fairing nose or tail cowl: full section near its local -Z end, tapering to a round
+    tip at +Z that sits `tip` of its height up; `end` is how blunt the tip stays (lamps sit on it),
+    `back` the share of the length its other end takes to round off (0: cut flat, for an end that
+    tucks under a tank)."""
     mesh = (f"fairing:x={num(size[0])},y={num(size[1])},z={num(size[2])},tip={num(tip)},end={num(end)},"
-            f"power={num(power)},segments=14,rings=6")
+            f"back={num(back)},power={num(power)},segments=14,rings=6")
     return part(name, mesh, material, position, rotation)
 
 
@@ -186,8 +188,9 @@ def on_steering(d, point):
 
 
 def cowl_at(position, size, along, tip=0.35, end=0.25, facing_forward=True):
-    """A point on the top of a cowl `along` its length (0 at its full end, 1 at its tip) in the
-    model, and the middle of its section there: what sits on it (a screen) or in its tip (lamps)."""
+    """A point on the top of a flat-backed cowl `along` its length (0 at its full end, 1 at its tip)
+    in the model, and the middle of its section there: what sits on it (a screen) or in its tip
+    (lamps)."""
     w, h, l = size[0] / 2, size[1], size[2] / 2
     f = end + (1 - end) * math.sqrt(max(0.0, 1 - along))
     tip_y = tip * h
@@ -342,7 +345,7 @@ def _sport(i, d):
         box("Tank", (0.36, 0.2, 0.42), p, (0, 0.84, -0.1), round_by=0.48),
         *decal_stripes(i, 0.43, (0, 0.945, -0.1)),
         box("Seat", (0.28, 0.07, 0.36), "Seat", (0, 0.78, 0.24), round_by=0.45),
-        cowl("Tail", (0.3, 0.16, 0.4), p, (0, 0.76, 0.6), tip=0.55, end=0.35),
+        cowl("Tail", (0.3, 0.16, 0.4), p, (0, 0.76, 0.6), tip=0.55, end=0.35, back=0.25),
         box("TailLight", (0.14, 0.04, 0.02), "TailLight", (0, 0.84, 0.81)),
         tube("Exhaust", [(0.12, 0.32, -0.3), (0.16, 0.22, 0.0), (0.16, 0.34, 0.45)], 0.028, "Chrome"),
         cyl_z("Muffler", 0.06, 0.38, "Chrome", (0.16, 0.42, 0.6), 20),
@@ -434,7 +437,7 @@ def _fast(i, d):
         *decal_stripes(i, 0.47, (0, 0.885, -0.08)),
         box("Screen", (0.28, 0.12, 0.02), "Glass", add(screen_foot, (0, 0.035, 0)), (-50, 0, 0)),
         box("Seat", (0.26, 0.06, 0.3), "Seat", (0, 0.77, 0.3), round_by=0.45),
-        cowl("Tail", (0.32, 0.26, 0.55), p, (0, 0.72, 0.72), tip=0.6, end=0.3),
+        cowl("Tail", (0.32, 0.26, 0.55), p, (0, 0.72, 0.72), tip=0.6, end=0.3, back=0.25),
         box("Wing", (0.52, 0.025, 0.16), t, (0, 1.02, 0.92), (8, 0, 0)),
         tube("WingPosts", [(0.12, 0.9, 0.9), (0.12, 1.01, 0.92)], 0.015, t, mirror=True, sides=8),
         box("TailLight", (0.14, 0.04, 0.02), "TailLight", (0, 0.86, 1.0)),

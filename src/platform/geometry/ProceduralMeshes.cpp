@@ -926,6 +926,7 @@ std::shared_ptr<const MeshData> fairing(std::string_view name, std::string_view 
                     {"z", 0.5f, kTiny, kBig},
                     {"tip", 0.35f, 0, 1},
                     {"end", 0, 0, 1},
+                    {"back", 0, 0, 0.9f},
                     {"power", 2.5f, 2, 16},
                     {"segments", 16, 3, 256, true},
                     {"rings", 8, 1, 256, true}});
@@ -933,6 +934,7 @@ std::shared_ptr<const MeshData> fairing(std::string_view name, std::string_view 
     shape.size = {p["x"], p["y"], p["z"]};
     shape.tip = p["tip"];
     shape.end = p["end"];
+    shape.back = p["back"];
     shape.power = p["power"];
     shape.segments = p.integer("segments");
     shape.rings = p.integer("rings");

@@ -81,13 +81,14 @@ class MeshLibrary;
 ///                                              round an arc of radius `bend` in `steps` pieces
 ///                                              (tighter where the straights are short), capped
 ///                                              flat; mirror=1 adds the same at -x; closed pieces
-///   fairing    x=0.4 y=0.3 z=0.5 tip=0.35 end=0 power=2.5 segments=16 rings=8
+///   fairing    x=0.4 y=0.3 z=0.5 tip=0.35 end=0 back=0 power=2.5 segments=16 rings=8
 ///                                              a rounded nose or tail cowl: its full section at
 ///                                              -Z (base at y = 0, `y` high, `x` wide) narrows to a
 ///                                              round tip at +Z whose middle is `tip` of the height
 ///                                              up; `end` is the share of the section the tip keeps
 ///                                              (0: a point), `power` squares the section (2, the
-///                                              least: an oval); closed
+///                                              least: an oval); `back` above 0 rounds the back end
+///                                              off over that share of the length; closed
 ///   digits     value=0 width=0.2 height=0.14 depth=0.006
 ///                                              a race number in seven-segment strokes, centred,
 ///                                              read from the front (-Z); closed pieces

@@ -145,45 +145,65 @@ void addPipe(MeshBuilder& b, const PipeShape& s) {
 void addFairing(MeshBuilder& b, const FairingShape& s) {
     const float w = s.size.x * 0.5f, h = s.size.y, l = s.size.z * 0.5f;
     const float tipY = std::clamp(s.tip, 0.0f, 1.0f) * h, end = std::clamp(s.end, 0.0f, 1.0f);
+    const float backLength = std::clamp(s.back, 0.0f, 0.9f);
     const float power = std::max(2.0f, s.power);  // below 2 the section's corners pinch
     const int segments = std::max(3, s.segments), rings = std::max(1, s.rings);
-    // `along` runs 0 at the full back end to 1 at the tip, `around` round the section from +X.
-    // A paraboloid: narrowing from the back end on, round at the tip, as a nose cone is.
-    const auto share = [&](float along) { return end + (1.0f - end) * std::sqrt(std::max(0.0f, 1.0f - along)); };
+    const int backRings = backLength > 0.0f ? std::max(2, rings / 3) : 0;
+    // `along` runs 0 at the back end to 1 at the tip, `around` round the section from +X.
+    // A paraboloid: narrowing from its full section on, round at the tip, as a nose cone is.
+    const auto taper = [&](float along) {
+        const float on = std::max(0.0f, along - backLength) / (1.0f - backLength);
+        return end + (1.0f - end) * std::sqrt(std::max(0.0f, 1.0f - on));
+    };
+    // Over its first `back` of the length the back end rounds off to a point, as an egg's does.
+    const auto rounding = [&](float along) {
+        if (along >= backLength) return 1.0f;
+        const float t = (backLength - along) / backLength;
+        return std::sqrt(std::max(0.0f, 1.0f - t * t));
+    };
     const auto point = [&](float along, float around) {
-        const float f = share(along);
+        const float f = taper(along), size = f * rounding(along);
         const float c = std::cos(around), sn = std::sin(around);
         const float x = std::copysign(std::pow(std::abs(c), 2.0f / power), c);
         const float y = std::copysign(std::pow(std::abs(sn), 2.0f / power), sn);
         const float middle = tipY + (h * 0.5f - tipY) * f;  // the bottom stays at or above y = 0
-        return glm::vec3(w * f * x, middle + h * 0.5f * f * y, -l + 2.0f * l * along);
+        return glm::vec3(w * size * x, middle + h * 0.5f * size * y, -l + 2.0f * l * along);
     };
     const auto normalAt = [&](float along, float around) {
         constexpr float e = 1e-3f;
         const glm::vec3 dAround = point(along, around + e) - point(along, around - e);
         const glm::vec3 dAlong = point(std::min(1.0f, along + e), around) - point(std::max(0.0f, along - e), around);
         const float a = glm::length(dAround), c = glm::length(dAlong);
-        if (a < 1e-9f || c < 1e-9f) return glm::vec3(0, 0, 1);  // the closed tip points ahead
+        // A closed end points along the length.
+        if (a < 1e-9f || c < 1e-9f) return glm::vec3(0, 0, along < 0.5f ? -1.0f : 1.0f);
         return glm::cross(dAround / a, dAlong / c);
     };
+    std::vector<float> stations;
+    for (int j = 0; j < backRings; ++j) {
+        // Close together at the back's point, where its rounding turns fastest.
+        stations.push_back(backLength * (1.0f - std::cos(static_cast<float>(j) / static_cast<float>(backRings) * kPi * 0.5f)));
+    }
+    for (int j = 0; j <= rings; ++j) {
+        // Close together near the tip, where the section shrinks fastest.
+        const float left = 1.0f - static_cast<float>(j) / static_cast<float>(rings);
+        stations.push_back(backLength + (1.0f - backLength) * (1.0f - left * left));
+    }
     Grid grid(segments + 1);
     std::vector<glm::vec3> back, front;
-    for (int j = 0; j <= rings; ++j) {
-        // Rings close together near the tip, where the section shrinks fastest.
-        const float left = 1.0f - static_cast<float>(j) / static_cast<float>(rings);
-        const float along = 1.0f - left * left;
+    for (std::size_t j = 0; j < stations.size(); ++j) {
+        const float along = stations[j];
         for (int i = 0; i <= segments; ++i) {
             const float u = static_cast<float>(i) / static_cast<float>(segments);
             // The seam's last column exactly on its first, which the powers below would pull apart.
             const float around = i == segments ? 0.0f : u * 2.0f * kPi;
             const glm::vec3 p = point(along, around);
             if (j == 0) back.push_back(p);
-            if (j == rings) front.push_back(p);
+            if (j + 1 == stations.size()) front.push_back(p);
             grid.add(b.vertex(p, normalAt(along, around), {u, along}));
         }
     }
     grid.stitch(b);
-    addCap(b, {0.0f, h * 0.5f, -l}, back, {0, 0, -1});
+    if (backLength <= 0.0f) addCap(b, {0.0f, h * 0.5f, -l}, back, {0, 0, -1});
     if (end > 0.0f) addCap(b, {0.0f, tipY + (h * 0.5f - tipY) * end, l}, front, {0, 0, 1});
 }
 

@@ -20,11 +20,13 @@ struct PipeShape {
 /// A fairing's nose or tail: full rounded section `size` x by y at its back end (z = -size.z / 2,
 /// base at y = 0) narrowing and rounding to its tip at +Z, whose middle is `tip` of the height up;
 /// `end` is the share of the section left at the tip (0: a point), `power` the squareness of the
-/// section (2, the least: an oval; higher: a rounded box).
+/// section (2, the least: an oval; higher: a rounded box). With `back` above 0 the back end is not
+/// cut flat but rounds off over that share of the length.
 struct FairingShape {
     glm::vec3 size{0.4f, 0.3f, 0.5f};
     float tip = 0.35f;
     float end = 0.0f;
+    float back = 0.0f;
     float power = 2.5f;
     int segments = 16;
     int rings = 8;
