@@ -4,8 +4,8 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <mutex>
-#include <thread>
 
 namespace moto {
 namespace {
@@ -71,12 +71,7 @@ bool resolveAll(Loaded& loaded) {
 struct State {
     std::once_flag once;
     Loaded loaded;
-    std::once_flag aheadOnce;
-    std::thread ahead;
-    // The thread may still be loading when the game ends that early; the process waits for it.
-    ~State() {
-        if (ahead.joinable()) ahead.join();
-    }
+    std::atomic<bool> done{false};
 };
 
 State& state() {
@@ -87,14 +82,16 @@ State& state() {
 void loadOnce() {
     State& s = state();
     // curl's global set-up runs exactly once, whichever thread gets here first; the others wait.
-    std::call_once(s.once, [&s] { s.loaded.ok = resolveAll(s.loaded); });
+    std::call_once(s.once, [&s] {
+        s.loaded.ok = resolveAll(s.loaded);
+        s.done.store(true, std::memory_order_release);
+    });
 }
 
 }  // namespace
 
-void CurlLibrary::loadAhead() {
-    State& s = state();
-    std::call_once(s.aheadOnce, [&s] { s.ahead = std::thread(loadOnce); });
+bool CurlLibrary::loaded() {
+    return state().done.load(std::memory_order_acquire);
 }
 
 const CurlLibrary* CurlLibrary::load(std::string& error) {

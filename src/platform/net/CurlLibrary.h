@@ -1,4 +1,4 @@
-// libcurl loaded on a thread of its own while the game starts, rather than linked: it and the
+// libcurl loaded by the HTTP client's worker with its first request, rather than linked: it and the
 // libraries it pulls in (TLS, Kerberos, LDAP, SSH... a few dozen) would otherwise be loaded before
 // main, ahead of the first frame.
 #pragma once
@@ -24,10 +24,10 @@ struct CurlLibrary {
     decltype(&curl_url_cleanup) urlCleanup = nullptr;
     decltype(&curl_free) free = nullptr;
 
-    /// Starts the loading on a thread of its own, the first time; later calls do nothing.
-    static void loadAhead();
-    /// The library, waiting for a loading under way; null when it cannot be loaded, with why in
-    /// `error` (the same text on every call).
+    /// True once a loading has ended, well or not: load() then returns without waiting.
+    static bool loaded();
+    /// The library, loaded by the first call from any thread (the others wait for it); null when
+    /// it cannot be loaded, with why in `error` (the same text on every call).
     static const CurlLibrary* load(std::string& error);
 };
 

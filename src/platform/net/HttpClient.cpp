@@ -52,13 +52,13 @@ std::string secondsText(float seconds) {
 
 struct HttpClient::Job {
     HttpRequest request;
+    // Checked on the worker: the library was still loading when it was asked for.
+    bool checkAddress = false;
     std::shared_ptr<HttpOperation> operation = std::make_shared<HttpOperation>();
     HttpReply result;
 };
 
 HttpClient::HttpClient(Engine& engine, Settings settings) : engine_(engine), settings_(std::move(settings)) {
-    // Loaded while the game starts, on a thread of its own; the first request waits for it.
-    CurlLibrary::loadAhead();
     engine_.setService<HttpClient>(this);
     engine_.addModule(*this);
 }
@@ -122,7 +122,10 @@ std::string HttpClient::refusal(std::string_view url) {
 std::shared_ptr<const HttpOperation> HttpClient::get(HttpRequest request) {
     auto job = std::make_unique<Job>();
     job->request = std::move(request);
-    if (std::string why = refusal(job->request.url); !why.empty()) {
+    // The address is checked with the library, which the main thread never waits for.
+    if (!CurlLibrary::loaded()) {
+        job->checkAddress = true;
+    } else if (std::string why = refusal(job->request.url); !why.empty()) {
         job->result.outcome = HttpOutcome::NetworkError;
         job->result.error = "refused: " + why;
     }
@@ -136,8 +139,14 @@ std::shared_ptr<const HttpOperation> HttpClient::get(HttpRequest request) {
         std::lock_guard lock(mutex_);
         queued_.push_back(std::move(job));
     }
-    if (!worker_.joinable()) worker_ = std::thread([this] { serve(); });
-    wake_.notify_one();
+    // The worker starts at the beginning of a frame after this one: its first request loads the
+    // library, which would otherwise compete with the frame being made (the game's first among them).
+    if (worker_.joinable()) {
+        wake_.notify_one();
+    } else if (!workerAsked_) {
+        workerAsked_ = true;
+        askedAtFrame_ = engine_.time().frameCount();
+    }
     return operation;
 }
 
@@ -153,6 +162,9 @@ void HttpClient::serve() {
         if (job->operation.use_count() == 1) {
             job->result.outcome = HttpOutcome::NetworkError;
             job->result.error = "cancelled: nobody waits for the reply";
+        } else if (std::string why = job->checkAddress ? refusal(job->request.url) : ""; !why.empty()) {
+            job->result.outcome = HttpOutcome::NetworkError;
+            job->result.error = "refused: " + why;
         } else {
             run(*job, settings_, stopping_);
         }
@@ -235,6 +247,12 @@ void HttpClient::run(Job& job, const Settings& settings, const std::atomic<bool>
 
 void HttpClient::frameBegin(Engine&) {
     if (pending_ == 0) return;
+    // frameBegin comes before the frame's count goes up: a request asked at a scene's load, before
+    // the first frame, is sent as the second begins.
+    if (!worker_.joinable() && workerAsked_ && engine_.time().frameCount() > askedAtFrame_) {
+        std::lock_guard lock(mutex_);
+        if (!queued_.empty()) worker_ = std::thread([this] { serve(); });
+    }
     std::vector<std::unique_ptr<Job>> done;
     {
         std::lock_guard lock(mutex_);
