@@ -1,17 +1,22 @@
 // Counts a program's allocations where they are made: in a plain build this program's own malloc,
 // calloc, realloc and aligned allocations, which hand the work to the C library's allocator; under a
 // sanitizer, whose allocator replaces the C library's, its allocation hook. The replaced operator
-// new counts its own calls apart as well.
+// new counts its own calls apart as well. The game's own count tells the driver's allocations by
+// their call stacks: an allocation made anywhere under a call into the GL driver or the window
+// system is theirs, whatever library it lands in.
 #include "AllocationCounter.h"
 
 #include <execinfo.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -25,25 +30,85 @@ namespace {
 
 std::atomic<long long> gAllocations{0};
 std::atomic<long long> gNewAllocations{0};
+std::atomic<long long> gOwnAllocations{0};
 std::atomic<bool> gPrintStacks{false};
-// backtrace() may allocate the first time it runs; that allocation must not print again.
-thread_local bool tPrinting = false;
+// backtrace() may allocate the first time it runs; that allocation must not print again, nor be
+// looked at as the game's.
+thread_local bool tInside = false;
+// The thread whose own allocations are counted apart.
+thread_local bool tCountOwn = false;
+
+// The code of the libraries a call into GL or the window goes through: the GL dispatch, Mesa and
+// its compiler, SDL and X. Whatever they call (zlib, the C++ library) shows them above it.
+constexpr const char* kDriverLibraries[] = {"libGL",   "libEGL",     "libgbm",  "libglapi", "libepoxy",
+                                            "_dri.so", "libgallium", "libLLVM", "libSDL2-2.0",
+                                            "libX11",  "libxcb",     "libvulkan"};
+struct CodeRange {
+    std::uintptr_t begin = 0;
+    std::uintptr_t end = 0;
+};
+constexpr int kMaxRanges = 256;
+CodeRange gDriverCode[kMaxRanges];
+std::atomic<int> gDriverRanges{0};
+constexpr int kStackDepth = 48;
+
+bool isDriverLibrary(const char* path) {
+    if (!path) return false;
+    const char* name = std::strrchr(path, '/');
+    name = name ? name + 1 : path;
+    for (const char* driver : kDriverLibraries) {
+        if (std::strstr(name, driver)) return true;
+    }
+    return false;
+}
+
+int noteDriverCode(dl_phdr_info* info, std::size_t, void* out) {
+    if (!isDriverLibrary(info->dlpi_name)) return 0;
+    int& count = *static_cast<int*>(out);
+    for (int i = 0; i < info->dlpi_phnum && count < kMaxRanges; ++i) {
+        const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+        if (segment.p_type != PT_LOAD || !(segment.p_flags & PF_X)) continue;
+        const std::uintptr_t begin = info->dlpi_addr + segment.p_vaddr;
+        gDriverCode[count++] = {begin, begin + segment.p_memsz};
+    }
+    return 0;
+}
+
+bool calledFromDriver() {
+    void* frames[kStackDepth];
+    const int depth = backtrace(frames, kStackDepth);
+    const int ranges = gDriverRanges.load(std::memory_order_acquire);
+    for (int f = 0; f < depth; ++f) {
+        const auto at = reinterpret_cast<std::uintptr_t>(frames[f]);
+        for (int r = 0; r < ranges; ++r) {
+            if (at >= gDriverCode[r].begin && at < gDriverCode[r].end) return true;
+        }
+    }
+    return false;
+}
 
 void printStack(std::size_t size) {
-    if (tPrinting) return;
-    tPrinting = true;
     char line[64];
     const int n = std::snprintf(line, sizeof line, "allocation of %zu bytes:\n", size);
     if (n > 0 && write(STDERR_FILENO, line, static_cast<std::size_t>(n)) >= 0) {
         void* frames[24];
         backtrace_symbols_fd(frames, backtrace(frames, 24), STDERR_FILENO);
     }
-    tPrinting = false;
 }
 
 void counted(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (gPrintStacks.load(std::memory_order_relaxed)) printStack(size);
+    if (tInside) return;
+    tInside = true;
+    // While the game's own are counted, only they print: the driver's would bury them.
+    bool print = gPrintStacks.load(std::memory_order_relaxed);
+    if (tCountOwn) {
+        const bool own = !calledFromDriver();
+        if (own) gOwnAllocations.fetch_add(1, std::memory_order_relaxed);
+        print = print && own;
+    }
+    if (print) printStack(size);
+    tInside = false;
 }
 
 #ifdef MOTO_SANITIZER_ALLOCATOR
@@ -62,6 +127,22 @@ long long moto::bench::heapAllocations() {
 
 long long moto::bench::newAllocations() {
     return gNewAllocations.load(std::memory_order_relaxed);
+}
+
+void moto::bench::countOwnAllocations(bool on) {
+    if (on) {
+        int ranges = 0;
+        dl_iterate_phdr(noteDriverCode, &ranges);
+        gDriverRanges.store(ranges, std::memory_order_release);
+        // Loads the unwinder now, before an allocation needs it.
+        void* frame[1];
+        backtrace(frame, 1);
+    }
+    tCountOwn = on;
+}
+
+long long moto::bench::ownAllocations() {
+    return gOwnAllocations.load(std::memory_order_relaxed);
 }
 
 void moto::bench::printAllocationStacks(bool on) {

@@ -1,7 +1,8 @@
 // Drawing the busiest view of the busiest track (track 6) at 1280x720: milliseconds per frame at each
 // quality level (and the main thread's CPU time of a frame at low, the frame's cost apart from the
 // software rasteriser), the draw calls at the highest (the shadow maps' apart), and the heap allocations
-// of a drawn frame (at the highest level; MOTO_ALLOCATION_STACKS=1 prints where each comes from).
+// of a drawn frame at the highest level: the game's own on the main thread, and all of them with the
+// GL driver's (MOTO_ALLOCATION_STACKS=1 prints where each of the game's own comes from).
 // Needs a display: run it under Xvfb (xvfb-run -s "-screen 0 1280x720x24" ./bench_frame).
 #include "AllocationCounter.h"
 #include "Figures.h"
@@ -149,11 +150,17 @@ void BM_BusiestView(benchmark::State& state) {
                 state.counters["drawCalls_" + name] = renderer.stats().drawCalls;
                 state.counters["shadowDrawCalls_" + name] = renderer.stats().shadowDrawCalls;
             }
+            // The game's own on this thread, and everything the process took, the driver's included.
             const long long before = bench::heapAllocations();
+            const long long ownBefore = bench::ownAllocations();
+            bench::countOwnAllocations(true);
             bench::printAllocationStacks(std::getenv("MOTO_ALLOCATION_STACKS") != nullptr);
             drawFrames(*backend, session, 10);
             bench::printAllocationStacks(false);
+            bench::countOwnAllocations(false);
             state.counters["allocations_per_frame"] =
+                static_cast<double>(bench::ownAllocations() - ownBefore) / 10.0;
+            state.counters["allocations_with_driver_per_frame"] =
                 static_cast<double>(bench::heapAllocations() - before) / 10.0;
             measured = true;
             // The ride goes on to its end: cheaply.
@@ -197,6 +204,9 @@ const bool registered = [] {
                   [name](const bench::Results& r) { return r.counter(name, "shadowDrawCalls_high"); });
     bench::figure("frame_draw_allocations", "allocations",
                   [name](const bench::Results& r) { return r.counter(name, "allocations_per_frame"); });
+    bench::figure("frame_draw_allocations_with_driver", "allocations", [name](const bench::Results& r) {
+        return r.counter(name, "allocations_with_driver_per_frame");
+    });
     return true;
 }();
 

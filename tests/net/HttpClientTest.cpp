@@ -197,6 +197,8 @@ TEST(HttpClientShutdown, ARequestStillRunningIsCutOffWhenTheClientGoes) {
         Engine engine;
         HttpClient client(engine, {world.authority->caFile().string()});
         operation = client.get({world.good->endpoint() + "/getIp", 10.0f});
+        // Asked before the first frame, the request leaves as the second begins.
+        for (int frame = 0; frame < 2; ++frame) engine.tick(0.02f);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     world.good->behave(Behaviour::Reply);

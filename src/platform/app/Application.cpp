@@ -15,7 +15,7 @@
 #include "platform/assets/AssetFiles.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTypes.h"
-#include "platform/audio/NullAudioDevice.h"
+#include "platform/audio/DeferredAudioDevice.h"
 #include "platform/audio/RecordingAudioDevice.h"
 #include "platform/audio/SdlAudioDevice.h"
 #include "platform/core/Engine.h"
@@ -192,8 +192,12 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
     // Headless runs record what they would have played, so scenarios can check sounds.
     std::unique_ptr<AudioDevice> device;
     if (options.headless) device = std::make_unique<RecordingAudioDevice>();
-    if (!device) device = SdlAudioDevice::open();
-    if (!device) device = std::make_unique<NullAudioDevice>();
+    // In a window the sound opens once the first frame is drawn: loading the mixer and opening
+    // the output would hold up the first picture, which plays nothing.
+    if (!device) {
+        device = std::make_unique<DeferredAudioDevice>([] { SdlAudioDevice::loadLibrary(); },
+                                                       [] { return SdlAudioDevice::open(); });
+    }
     AudioSystem audio(engine, std::move(device));
     Host host(engine, std::make_unique<DesktopHost>(DesktopHostSettings::fromEnvironment()));
     HostCalls hostCalls(host);

@@ -304,8 +304,16 @@ std::unique_ptr<DesktopBackend> DesktopBackend::create(Engine& engine, const Win
     // the other way round.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(kSubsystems) != 0) {
+    // The video first, while the process has one thread: SDL's timer starts one, and from then on
+    // every character the C library reads locks its file, which makes the input method's start
+    // (it reads the compose table character by character) several times slower.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start the video system (") + SDL_GetError() + ")" + advice;
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_TIMER) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        error = std::string("cannot start the video system's timer (") + SDL_GetError() + ")" + advice;
         return nullptr;
     }
     impl->videoStarted = true;

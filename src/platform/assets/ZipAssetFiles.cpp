@@ -1,6 +1,8 @@
 // libzip behind the archive: an index of the entries made once, whole files read under one lock.
 #include "platform/assets/ZipAssetFiles.h"
 
+#include "platform/assets/ZipLibrary.h"
+
 #include <zip.h>
 
 #include <algorithm>
@@ -8,20 +10,22 @@
 namespace moto {
 namespace {
 
-std::string zipErrorText(int code) {
+std::string zipErrorText(const ZipLibrary& lib, int code) {
     zip_error_t e;
-    zip_error_init_with_code(&e, code);
-    std::string text = zip_error_strerror(&e);
-    zip_error_fini(&e);
+    lib.errorInitWithCode(&e, code);
+    std::string text = lib.errorStrerror(&e);
+    lib.errorFini(&e);
     return text;
 }
 
 }  // namespace
 
 struct ZipAssetFiles::Archive {
+    explicit Archive(const ZipLibrary& library) : lib(library) {}
+    const ZipLibrary& lib;
     zip_t* zip = nullptr;
     ~Archive() {
-        if (zip) zip_discard(zip);
+        if (zip) lib.discard(zip);
     }
 };
 
@@ -37,19 +41,25 @@ std::unique_ptr<ZipAssetFiles> ZipAssetFiles::open(const std::filesystem::path& 
         error = archive.string() + ": no such archive";
         return nullptr;
     }
+    std::string why;
+    const ZipLibrary* lib = ZipLibrary::load(why);
+    if (!lib) {
+        error = archive.string() + ": zip archives cannot be read here (" + why + ")";
+        return nullptr;
+    }
     int code = 0;
-    auto handle = std::make_unique<Archive>();
-    handle->zip = zip_open(archive.c_str(), ZIP_RDONLY, &code);
+    auto handle = std::make_unique<Archive>(*lib);
+    handle->zip = lib->open(archive.c_str(), ZIP_RDONLY, &code);
     if (!handle->zip) {
-        error = archive.string() + ": not a readable zip archive (" + zipErrorText(code) + ")";
+        error = archive.string() + ": not a readable zip archive (" + zipErrorText(*lib, code) + ")";
         return nullptr;
     }
     const std::string origin =
         inside.empty() ? archive.string() : archive.string() + "/" + std::string(inside);
     std::unique_ptr<ZipAssetFiles> files(new ZipAssetFiles(std::move(handle), origin));
-    const zip_int64_t count = zip_get_num_entries(files->archive_->zip, 0);
+    const zip_int64_t count = lib->getNumEntries(files->archive_->zip, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
-        const char* name = zip_get_name(files->archive_->zip, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+        const char* name = lib->getName(files->archive_->zip, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
         if (!name) continue;
         std::string_view n(name);
         if (!n.starts_with(prefix)) continue;
@@ -85,19 +95,20 @@ std::optional<std::string> ZipAssetFiles::read(std::string_view name, std::strin
         return std::nullopt;
     }
     std::lock_guard lock(mutex_);
+    const ZipLibrary& lib = archive_->lib;
     zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat_index(archive_->zip, it->second, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
-        error = zip_strerror(archive_->zip);
+    lib.statInit(&stat);
+    if (lib.statIndex(archive_->zip, it->second, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
+        error = lib.strerror(archive_->zip);
         return std::nullopt;
     }
     if (stat.size > kMaxFileBytes) {
         error = "the file is too large";
         return std::nullopt;
     }
-    zip_file_t* file = zip_fopen_index(archive_->zip, it->second, 0);
+    zip_file_t* file = lib.fopenIndex(archive_->zip, it->second, 0);
     if (!file) {
-        error = std::string("cannot be opened (") + zip_strerror(archive_->zip) + ")";
+        error = std::string("cannot be opened (") + lib.strerror(archive_->zip) + ")";
         return std::nullopt;
     }
     std::string bytes(static_cast<std::size_t>(stat.size), '\0');
@@ -108,9 +119,9 @@ std::optional<std::string> ZipAssetFiles::read(std::string_view name, std::strin
         char spare = 0;
         char* into = got < bytes.size() ? bytes.data() + got : &spare;
         const std::size_t want = got < bytes.size() ? bytes.size() - got : 1;
-        const zip_int64_t n = zip_fread(file, into, want);
+        const zip_int64_t n = lib.fread(file, into, want);
         if (n < 0) {
-            failure = zip_file_strerror(file);
+            failure = lib.fileStrerror(file);
         } else if (n == 0) {
             break;
         } else if (got >= bytes.size()) {
@@ -119,7 +130,7 @@ std::optional<std::string> ZipAssetFiles::read(std::string_view name, std::strin
             got += static_cast<std::size_t>(n);
         }
     }
-    zip_fclose(file);
+    lib.fclose(file);
     if (failure.empty() && got != bytes.size()) failure = "shorter than its recorded size";
     if (!failure.empty()) {
         error = "damaged in the archive (" + failure + ")";

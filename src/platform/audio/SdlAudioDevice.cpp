@@ -2,11 +2,11 @@
 // carrier with the voice's sound read at its pitch, so pitch can change while it plays.
 #include "platform/audio/SdlAudioDevice.h"
 
+#include "platform/audio/MixerLibrary.h"
 #include "platform/audio/VoiceResampler.h"
 #include "platform/core/Log.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <alsa/asoundlib.h>
 
 #include <atomic>
@@ -64,6 +64,8 @@ int mixVolume(float volume) {
 }  // namespace
 
 struct SdlAudioDevice::Impl {
+    explicit Impl(const MixerLibrary& library) : mix(library) {}
+    const MixerLibrary& mix;
     std::vector<std::uint8_t> silence =
         std::vector<std::uint8_t>(kCarrierFrames * 2 * sizeof(std::int16_t), 0);
     Mix_Chunk* carrier = nullptr;
@@ -74,14 +76,26 @@ struct SdlAudioDevice::Impl {
 
     void halt(SdlVoice& voice) {
         // Both take the mixer's lock, so once they return the effect is gone and the voice may go.
-        Mix_HaltChannel(voice.channel);
-        Mix_UnregisterAllEffects(voice.channel);
+        mix.haltChannel(voice.channel);
+        mix.unregisterAllEffects(voice.channel);
     }
 };
+
+bool SdlAudioDevice::loadLibrary() {
+    std::string error;
+    return MixerLibrary::load(error) != nullptr;
+}
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open() {
     if (deviceOpen.exchange(true)) {
         Log::error("audio: the SDL audio device is already open");
+        return nullptr;
+    }
+    std::string loadError;
+    const MixerLibrary* mix = MixerLibrary::load(loadError);
+    if (!mix) {
+        Log::error("audio: SDL_mixer cannot be loaded (", loadError, "); sound is off for this run");
+        deviceOpen = false;
         return nullptr;
     }
     snd_lib_error_set_handler(alsaToLog);
@@ -92,7 +106,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open() {
         return nullptr;
     }
     // No changes allowed: SDL converts to this format, which is what the voices render.
-    if (Mix_OpenAudioDevice(SoundData::kSampleRate, AUDIO_S16SYS, 2, static_cast<int>(kCarrierFrames),
+    if (mix->openAudioDevice(SoundData::kSampleRate, AUDIO_S16SYS, 2, static_cast<int>(kCarrierFrames),
                             nullptr, 0) != 0) {
         Log::warn("audio: no sound device (", Mix_GetError(), "); sound is off for this run");
         // Stopping SDL's audio after a failed open waits about a tenth of a second for its driver
@@ -101,12 +115,12 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open() {
         deviceOpen = false;
         return nullptr;
     }
-    Mix_AllocateChannels(kChannels);
-    auto impl = std::make_unique<Impl>();
-    impl->carrier = Mix_QuickLoad_RAW(impl->silence.data(), static_cast<Uint32>(impl->silence.size()));
+    mix->allocateChannels(kChannels);
+    auto impl = std::make_unique<Impl>(*mix);
+    impl->carrier = mix->quickLoadRaw(impl->silence.data(), static_cast<Uint32>(impl->silence.size()));
     if (!impl->carrier) {
         Log::error("audio: cannot prepare the mixer: ", Mix_GetError(), "; sound is off for this run");
-        Mix_CloseAudio();
+        mix->closeAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         deviceOpen = false;
         return nullptr;
@@ -119,10 +133,11 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open() {
 SdlAudioDevice::SdlAudioDevice(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 SdlAudioDevice::~SdlAudioDevice() {
-    Mix_HaltChannel(-1);
+    const MixerLibrary& mix = impl_->mix;
+    mix.haltChannel(-1);
     impl_->voices.clear();
-    Mix_FreeChunk(impl_->carrier);
-    Mix_CloseAudio();
+    mix.freeChunk(impl_->carrier);
+    mix.closeAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     deviceOpen = false;
 }
@@ -133,7 +148,8 @@ std::string_view SdlAudioDevice::name() const {
 
 VoiceId SdlAudioDevice::play(const VoiceSpec& request) {
     if (!request.sound || request.sound->frames() == 0) return 0;
-    const int channel = Mix_GroupAvailable(-1);
+    const MixerLibrary& mix = impl_->mix;
+    const int channel = mix.groupAvailable(-1);
     if (channel < 0) {
         if (!impl_->warnedFull)
             Log::warn("audio: all ", kChannels, " channels are busy; \"", request.clip, "\" is skipped");
@@ -142,17 +158,17 @@ VoiceId SdlAudioDevice::play(const VoiceSpec& request) {
     }
     auto voice = std::make_unique<SdlVoice>(request.sound, request.loop, request.pitch);
     voice->channel = channel;
-    if (!Mix_RegisterEffect(channel, renderVoice, nullptr, voice.get())) {
+    if (!mix.registerEffect(channel, renderVoice, nullptr, voice.get())) {
         Log::error("audio: cannot play \"", request.clip, "\": ", Mix_GetError());
         return 0;
     }
-    Mix_Volume(channel, mixVolume(request.volume));
-    if (Mix_PlayChannel(channel, impl_->carrier, -1) < 0) {
+    mix.volume(channel, mixVolume(request.volume));
+    if (mix.playChannelTimed(channel, impl_->carrier, -1, -1) < 0) {
         Log::error("audio: cannot play \"", request.clip, "\": ", Mix_GetError());
-        Mix_UnregisterAllEffects(channel);
+        mix.unregisterAllEffects(channel);
         return 0;
     }
-    if (impl_->paused) Mix_Pause(channel);
+    if (impl_->paused) mix.pause(channel);
     const VoiceId id = impl_->nextId++;
     impl_->voices.emplace(id, std::move(voice));
     return id;
@@ -166,7 +182,7 @@ void SdlAudioDevice::stop(VoiceId voice) {
 }
 
 void SdlAudioDevice::stopAll() {
-    Mix_HaltChannel(-1);
+    impl_->mix.haltChannel(-1);
     impl_->voices.clear();
 }
 
@@ -177,7 +193,7 @@ bool SdlAudioDevice::isPlaying(VoiceId voice) const {
 
 void SdlAudioDevice::setVolume(VoiceId voice, float volume) {
     if (auto it = impl_->voices.find(voice); it != impl_->voices.end())
-        Mix_Volume(it->second->channel, mixVolume(volume));
+        impl_->mix.volume(it->second->channel, mixVolume(volume));
 }
 
 void SdlAudioDevice::setPitch(VoiceId voice, float pitch) {
@@ -189,7 +205,7 @@ void SdlAudioDevice::setPitch(VoiceId voice, float pitch) {
 void SdlAudioDevice::update(float /*realSeconds*/) {
     for (auto it = impl_->voices.begin(); it != impl_->voices.end();) {
         SdlVoice& v = *it->second;
-        if (v.finished.load(std::memory_order_acquire) || !Mix_Playing(v.channel)) {
+        if (v.finished.load(std::memory_order_acquire) || !impl_->mix.playing(v.channel)) {
             impl_->halt(v);
             it = impl_->voices.erase(it);
         } else {
@@ -204,9 +220,9 @@ void SdlAudioDevice::setPaused(bool paused) {
     impl_->paused = paused;
     // A paused channel still counts as playing, so update() keeps its voice.
     if (paused) {
-        Mix_Pause(-1);
+        impl_->mix.pause(-1);
     } else {
-        Mix_Resume(-1);
+        impl_->mix.resume(-1);
     }
 }
 

@@ -17,6 +17,9 @@ public:
     /// sound device or driver (ALSA's own lines go to the debug log), an error otherwise. The
     /// caller then uses a NullAudioDevice.
     static std::unique_ptr<SdlAudioDevice> open();
+    /// Loads SDL_mixer, which open() needs and loads itself otherwise; from any thread, so that it
+    /// can be done ahead on one of its own. False when it cannot be loaded (open() says why).
+    static bool loadLibrary();
     ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;

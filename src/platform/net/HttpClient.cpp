@@ -3,6 +3,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/net/CurlLibrary.h"
 
 #include <curl/curl.h>
 
@@ -13,17 +14,6 @@ namespace moto {
 namespace {
 
 constexpr std::size_t kMaxUrlLength = 2048;
-
-// curl_global_init is not thread-safe: the clients are made and destroyed on the main thread.
-int globalUsers = 0;
-
-void acquireCurl() {
-    if (globalUsers++ == 0) curl_global_init(CURL_GLOBAL_DEFAULT);
-}
-
-void releaseCurl() {
-    if (--globalUsers == 0) curl_global_cleanup();
-}
 
 struct Sink {
     std::string body;
@@ -62,12 +52,13 @@ std::string secondsText(float seconds) {
 
 struct HttpClient::Job {
     HttpRequest request;
+    // Checked on the worker: the library was still loading when it was asked for.
+    bool checkAddress = false;
     std::shared_ptr<HttpOperation> operation = std::make_shared<HttpOperation>();
     HttpReply result;
 };
 
 HttpClient::HttpClient(Engine& engine, Settings settings) : engine_(engine), settings_(std::move(settings)) {
-    acquireCurl();
     engine_.setService<HttpClient>(this);
     engine_.addModule(*this);
 }
@@ -93,7 +84,6 @@ HttpClient::~HttpClient() {
     pending_ = 0;
     engine_.removeModule(*this);
     if (engine_.service<HttpClient>() == this) engine_.setService<HttpClient>(nullptr);
-    releaseCurl();
 }
 
 HttpClient* HttpClient::current() {
@@ -105,32 +95,37 @@ std::string HttpClient::refusal(std::string_view url) {
     if (url.empty()) return "no address given";
     if (url.size() > kMaxUrlLength) return "the address is longer than 2048 characters";
     if (url.find('\0') != std::string_view::npos) return "the address holds a NUL byte";
-    CURLU* parsed = curl_url();
-    if (!parsed) return "out of memory";
     std::string why;
+    const CurlLibrary* curl = CurlLibrary::load(why);
+    if (!curl) return "the HTTP client could not start (" + why + ")";
+    CURLU* parsed = curl->url();
+    if (!parsed) return "out of memory";
     const std::string text(url);
-    if (curl_url_set(parsed, CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) {
+    if (curl->urlSet(parsed, CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) {
         why = "the address does not parse";
     } else {
         char* scheme = nullptr;
         char* host = nullptr;
-        if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK || !scheme ||
+        if (curl->urlGet(parsed, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK || !scheme ||
             std::string_view(scheme) != "https") {
             why = "only https:// addresses are fetched";
-        } else if (curl_url_get(parsed, CURLUPART_HOST, &host, 0) != CURLUE_OK || !host || !*host) {
+        } else if (curl->urlGet(parsed, CURLUPART_HOST, &host, 0) != CURLUE_OK || !host || !*host) {
             why = "the address has no host";
         }
-        curl_free(scheme);
-        curl_free(host);
+        curl->free(scheme);
+        curl->free(host);
     }
-    curl_url_cleanup(parsed);
+    curl->urlCleanup(parsed);
     return why;
 }
 
 std::shared_ptr<const HttpOperation> HttpClient::get(HttpRequest request) {
     auto job = std::make_unique<Job>();
     job->request = std::move(request);
-    if (std::string why = refusal(job->request.url); !why.empty()) {
+    // The address is checked with the library, which the main thread never waits for.
+    if (!CurlLibrary::loaded()) {
+        job->checkAddress = true;
+    } else if (std::string why = refusal(job->request.url); !why.empty()) {
         job->result.outcome = HttpOutcome::NetworkError;
         job->result.error = "refused: " + why;
     }
@@ -144,8 +139,14 @@ std::shared_ptr<const HttpOperation> HttpClient::get(HttpRequest request) {
         std::lock_guard lock(mutex_);
         queued_.push_back(std::move(job));
     }
-    if (!worker_.joinable()) worker_ = std::thread([this] { serve(); });
-    wake_.notify_one();
+    // The worker starts at the beginning of a frame after this one: its first request loads the
+    // library, which would otherwise compete with the frame being made (the game's first among them).
+    if (worker_.joinable()) {
+        wake_.notify_one();
+    } else if (!workerAsked_) {
+        workerAsked_ = true;
+        askedAtFrame_ = engine_.time().frameCount();
+    }
     return operation;
 }
 
@@ -161,6 +162,9 @@ void HttpClient::serve() {
         if (job->operation.use_count() == 1) {
             job->result.outcome = HttpOutcome::NetworkError;
             job->result.error = "cancelled: nobody waits for the reply";
+        } else if (std::string why = job->checkAddress ? refusal(job->request.url) : ""; !why.empty()) {
+            job->result.outcome = HttpOutcome::NetworkError;
+            job->result.error = "refused: " + why;
         } else {
             run(*job, settings_, stopping_);
         }
@@ -175,40 +179,43 @@ void HttpClient::handOver(Job& job) {
 
 void HttpClient::run(Job& job, const Settings& settings, const std::atomic<bool>& stopping) {
     HttpReply& out = job.result;
-    CURL* curl = curl_easy_init();
+    std::string loadError;
+    const CurlLibrary* lib = CurlLibrary::load(loadError);
+    CURL* curl = lib ? lib->easyInit() : nullptr;
     if (!curl) {
         out.outcome = HttpOutcome::NetworkError;
         out.error = "the HTTP client could not start";
+        if (!lib) out.error += " (" + loadError + ")";
         return;
     }
     Sink sink;
     sink.cap = job.request.maxReplyBytes;
     char errorText[CURL_ERROR_SIZE] = {};
     const long timeout = milliseconds(job.request.timeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_URL, job.request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-    if (!settings.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, settings.caFile.c_str());
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeout);
+    lib->easySetopt(curl, CURLOPT_URL, job.request.url.c_str());
+    lib->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+    lib->easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    lib->easySetopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    lib->easySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib->easySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib->easySetopt(curl, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    if (!settings.caFile.empty()) lib->easySetopt(curl, CURLOPT_CAINFO, settings.caFile.c_str());
+    lib->easySetopt(curl, CURLOPT_TIMEOUT_MS, timeout);
+    lib->easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeout);
     // Signals would reach the game's thread, not this one.
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.cap));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&stopping));
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "motostunt");
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    lib->easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.cap));
+    lib->easySetopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
+    lib->easySetopt(curl, CURLOPT_WRITEDATA, &sink);
+    lib->easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib->easySetopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
+    lib->easySetopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&stopping));
+    lib->easySetopt(curl, CURLOPT_USERAGENT, "motostunt");
+    lib->easySetopt(curl, CURLOPT_ERRORBUFFER, errorText);
 
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &out.status);
-    curl_easy_cleanup(curl);
+    const CURLcode code = lib->easyPerform(curl);
+    lib->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &out.status);
+    lib->easyCleanup(curl);
 
     const std::string cap = std::to_string(sink.cap);
     if (code == CURLE_OK) {
@@ -231,7 +238,7 @@ void HttpClient::run(Job& job, const Settings& settings, const std::atomic<bool>
         } else if (code == CURLE_ABORTED_BY_CALLBACK) {
             out.error = "cancelled: the game is closing";
         } else {
-            out.error = curl_easy_strerror(code);
+            out.error = lib->easyStrerror(code);
             if (errorText[0]) out.error += std::string(": ") + errorText;
         }
         out.status = out.status > 0 ? out.status : 0;
@@ -240,6 +247,12 @@ void HttpClient::run(Job& job, const Settings& settings, const std::atomic<bool>
 
 void HttpClient::frameBegin(Engine&) {
     if (pending_ == 0) return;
+    // frameBegin comes before the frame's count goes up: a request asked at a scene's load, before
+    // the first frame, is sent as the second begins.
+    if (!worker_.joinable() && workerAsked_ && engine_.time().frameCount() > askedAtFrame_) {
+        std::lock_guard lock(mutex_);
+        if (!queued_.empty()) worker_ = std::thread([this] { serve(); });
+    }
     std::vector<std::unique_ptr<Job>> done;
     {
         std::lock_guard lock(mutex_);

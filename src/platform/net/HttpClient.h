@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -42,8 +43,10 @@ public:
     /// The client of the current engine; null when none was installed.
     static HttpClient* current();
 
-    /// Starts the request; never null. A refused address finishes as a network error on the next
-    /// frame, like any other failure, without touching the network.
+    /// Starts the request; never null. The very first one leaves at the beginning of a later
+    /// frame, when the worker starts. A refused address finishes as a network error, like any other
+    /// failure, without touching the network: on the next frame, or once the worker has checked
+    /// it when the library was still loading.
     std::shared_ptr<const HttpOperation> get(HttpRequest request);
     /// Why the address may not be fetched, or empty when it may: the scheme must be https and the
     /// address must parse.
@@ -62,7 +65,9 @@ private:
 
     Engine& engine_;
     Settings settings_;
-    std::thread worker_;  ///< started by the first request that goes out
+    std::thread worker_;  ///< started at the beginning of a frame after the first request's
+    bool workerAsked_ = false;
+    std::uint64_t askedAtFrame_ = 0;  ///< the frame count when the first request was asked
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::unique_ptr<Job>> queued_;     ///< guarded by mutex_

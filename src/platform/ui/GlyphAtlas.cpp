@@ -5,6 +5,7 @@
 #include "platform/ui/FontLibrary.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace moto {
@@ -13,9 +14,18 @@ namespace {
 // Transparent texels between cells: filtering at a cell's edge reads its neighbour's border.
 constexpr int kPadding = 1;
 
-std::vector<std::uint8_t> transparent(int side) {
-    return std::vector<std::uint8_t>(static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 4u, 0);
-}
+/// A page's worth of transparent pixels. From calloc, whose large blocks come from the system
+/// already zero and untouched: a vector would write all 4 MB of a page only for the driver to read
+/// them once.
+struct Transparent {
+    explicit Transparent(int side)
+        : pixels(static_cast<std::uint8_t*>(
+              std::calloc(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 4u))) {}
+    ~Transparent() { std::free(pixels); }
+    Transparent(const Transparent&) = delete;
+    Transparent& operator=(const Transparent&) = delete;
+    std::uint8_t* pixels;
+};
 
 }  // namespace
 
@@ -53,8 +63,12 @@ void GlyphAtlas::release() {
 void GlyphAtlas::clear(int page) {
     Page& p = pages_[static_cast<std::size_t>(page)];
     // Cleared whole: the padding of the new cells must not keep pieces of the old ones.
-    const std::vector<std::uint8_t> pixels = transparent(side_);
-    canvas_.updateTexture(p.texture, 0, 0, side_, side_, pixels.data());
+    const Transparent clean(side_);
+    if (clean.pixels) {
+        canvas_.updateTexture(p.texture, 0, 0, side_, side_, clean.pixels);
+    } else {
+        Log::error("text: no memory to clear a glyph atlas page; old glyphs may show at the edges of new ones");
+    }
     p.cursorX = p.cursorY = p.rowHeight = 0;
     std::erase_if(slots_, [page](const auto& entry) { return entry.second.page == page; });
     current_ = page;
@@ -69,9 +83,9 @@ bool GlyphAtlas::fits(const Page& page, glm::ivec2 cell) const {
 int GlyphAtlas::pageFor(glm::ivec2 cell) {
     if (current_ >= 0 && fits(pages_[static_cast<std::size_t>(current_)], cell)) return current_;
     if (pageCount() < maxPages_) {
-        const std::vector<std::uint8_t> pixels = transparent(side_);
+        const Transparent clean(side_);
         Page page;
-        page.texture = canvas_.createTexture(side_, side_, pixels.data());
+        page.texture = clean.pixels ? canvas_.createTexture(side_, side_, clean.pixels) : 0;
         if (!page.texture) {
             if (pages_.empty()) {
                 failed_ = true;
