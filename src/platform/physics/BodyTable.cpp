@@ -161,7 +161,8 @@ void BodyTable::refreshBounds(const GameObject* lookPast) {
         }
         b->boundsStale = false;
         if (!b->inWorld) continue;
-        world.updateSingleAabb(b->rb.get());
+        // Without a solid collider its box stays where it is (PoseOnlyShape).
+        if (!b->solids.empty()) world.updateSingleAabb(b->rb.get());
         for (ColliderRecord* r : b->riders) {
             if (r->inWorld) world.updateSingleAabb(r->object3d.get());
         }
