@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace moto {
@@ -57,15 +58,22 @@ bool under(const GameObject& object, const GameObject* root) {
 void RideHud::onStarted() {
     ghost_ = Handle<GhostRider>(engine().findObjectOfType<GhostRider>(true));
     const int track = activeTrack(engine());
-    line_.clear();
-    metres_.clear();
+    segments_.clear();
+    std::optional<glm::vec2> last;
+    float metres = 0.0f;
     for (const glm::vec3& p : routePoints) {
         if (static_cast<int>(std::lround(p.y)) != track) continue;
         const glm::vec2 at(p.x, p.z);
-        metres_.push_back(line_.empty() ? 0.0f : metres_.back() + glm::length(at - line_.back()));
-        line_.push_back(at);
+        if (last) {
+            const glm::vec2 step = at - *last;
+            const float length2 = glm::dot(step, step);
+            const float length = std::sqrt(length2);
+            segments_.push_back({*last, step, length2 > 1e-6f ? 1.0f / length2 : 0.0f, length, metres});
+            metres += length;
+        }
+        last = at;
     }
-    finish_ = metres_.empty() ? 0.0f : metres_.back();
+    finish_ = metres;
     const GameObject* root = engine().find("Track" + std::to_string(track));
     // The finish line ends the bar; the route may run on past it.
     for (const LevelComplete* finish : engine().findObjectsOfType<LevelComplete>()) {
@@ -97,17 +105,16 @@ void RideHud::onStarted() {
 }
 
 float RideHud::along(glm::vec2 at) const {
-    if (line_.size() < 2) return 0.0f;
     float best = 0.0f, nearest = 1e30f;
-    for (std::size_t i = 0; i + 1 < line_.size(); ++i) {
-        const glm::vec2 a = line_[i], b = line_[i + 1];
-        const glm::vec2 ab = b - a;
-        const float length2 = glm::dot(ab, ab);
-        const float t = length2 > 1e-6f ? std::clamp(glm::dot(at - a, ab) / length2, 0.0f, 1.0f) : 0.0f;
-        const float d = glm::length(at - (a + ab * t));
-        if (d < nearest) {
-            nearest = d;
-            best = metres_[i] + std::sqrt(length2) * t;
+    for (const Segment& s : segments_) {
+        const glm::vec2 from = at - s.from;
+        const float t = std::clamp(glm::dot(from, s.step) * s.inverseLength2, 0.0f, 1.0f);
+        const glm::vec2 off = from - s.step * t;
+        // Squared distances rank the pieces as the distances do.
+        const float d2 = glm::dot(off, off);
+        if (d2 < nearest) {
+            nearest = d2;
+            best = s.metres + s.length * t;
         }
     }
     return best;
