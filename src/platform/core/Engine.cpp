@@ -9,6 +9,7 @@
 #include "platform/core/SceneBuilder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -573,6 +574,11 @@ void Engine::runStarts() {
         startRound_.clear();
     }
     pendingStart_.swap(waiting);
+}
+
+std::size_t Engine::nextServiceSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 bool Engine::shouldStep(const Component& c) const {
