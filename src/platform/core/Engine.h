@@ -179,6 +179,10 @@ private:
     std::vector<Handle<Component>> physicsSteppers_;
     bool steppersStale_ = true;
     std::vector<Component*> pendingStart_;
+    // Bumped whenever a component may have become able to start (created, enabled, its object
+    // activated): while it stays as it was at the last runStarts, the waiting ones still cannot.
+    std::uint64_t startChances_ = 1;
+    std::uint64_t startChancesTried_ = 0;
     std::vector<Component*> startRound_;  // runStarts' buffers, kept for their room
     std::vector<Component*> startWaiting_;
     std::vector<PendingDestroy> pendingDestroy_;
