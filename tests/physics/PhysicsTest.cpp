@@ -372,6 +372,25 @@ TEST_F(PhysicsTest, ABodyWithoutASolidColliderMovesWithoutPairSearchesAndCollide
     EXPECT_NEAR(bone.transform().position().y, 0.25f, 0.05f);
 }
 
+TEST_F(PhysicsTest, AShapelessKinematicBodyMovedBetweenRaysIsReleasedAtTheSpeedItWasMoved) {
+    // A thrown rider's bones fly on at the speed the animation moved them, rays or not.
+    GameObject& bone = object("Bone", {0, 5, 0});
+    RigidBody& body = *bone.addComponent<RigidBody>();
+    body.setIsKinematic(true);
+    body.setUseGravity(false);
+    frames(1);
+    for (int i = 1; i <= 10; ++i) {
+        bone.transform().setPosition({0.1f * static_cast<float>(i), 5, 0});  // 5 m/s at 50 steps a second
+        physics.raycast({0, 10, 0}, {0, -1, 0});
+        frames(1);
+    }
+    bone.addComponent<SphereCollider>()->setRadius(0.2f);
+    body.setIsKinematic(false);
+    frames(1);
+    EXPECT_NEAR(body.velocity().x, 5.0f, 0.25f);
+    EXPECT_NEAR(bone.transform().position().x, 1.1f, 0.02f);
+}
+
 TEST_F(PhysicsTest, RaysBetweenStepsSeeEveryChangeSinceTheRayBefore) {
     // A ball: a box hit is measured again from the collider itself, which would hide a stale shape.
     GameObject& crate = object("Crate", {0, 0, -5});

@@ -386,7 +386,8 @@ void BodyTable::attach(ColliderRecord& r) {
 
 // ---- sync before a step or a query ----
 
-void BodyTable::sync() {
+bool BodyTable::sync(bool forQuery) {
+    bool deferred = false;
     if (topologyDirty_) {
         topologyDirty_ = false;
         for (auto& r : colliders_) attach(*r);
@@ -409,7 +410,14 @@ void BodyTable::sync() {
             }
         }
         const std::uint64_t stamp = body.object->transform().changeStamp();
-        if (stamp != body.stamp) {
+        RigidBody& c = *body.body;
+        // A seated rider's bones move every frame and have no shape a query could meet; the step
+        // still needs their poses (a kinematic body's velocity comes from its move).
+        const bool onlyPose = body.solids.empty() && body.riders.empty() && !body.shapeDirty &&
+                              !c.hasMovePosition_ && !c.hasMoveRotation_;
+        if (stamp != body.stamp && forQuery && onlyPose) {
+            deferred = true;
+        } else if (stamp != body.stamp) {
             body.stamp = stamp;
             // Read once: an object's world pose walks up its parents.
             const btTransform pose = poseOf(*body.object);
@@ -429,7 +437,6 @@ void BodyTable::sync() {
             }
         }
         if (body.shapeDirty) rebuildBody(body);
-        RigidBody& c = *body.body;
         if (c.hasMovePosition_ || c.hasMoveRotation_) {
             btTransform pose = body.rb->getWorldTransform();
             if (c.hasMovePosition_) pose.setOrigin(toBt(c.movePosition_));
@@ -451,6 +458,7 @@ void BodyTable::sync() {
         r->object3d->setWorldTransform(ShapeBuilder::leafWorld(*r));
         bullet_.world().updateSingleAabb(r->object3d.get());
     }
+    return deferred;
 }
 
 // ---- after the step ----
