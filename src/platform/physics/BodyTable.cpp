@@ -388,16 +388,23 @@ void BodyTable::attach(ColliderRecord& r) {
 
 bool BodyTable::sync(bool forQuery) {
     bool deferred = false;
-    if (topologyDirty_) {
-        topologyDirty_ = false;
-        for (auto& r : colliders_) attach(*r);
-    } else {
-        for (auto& r : colliders_) {
-            if (r->object->transform().changeStamp() != r->stamp && !chainHolds(*r)) attach(*r);
+    const bool topology = topologyDirty_;
+    topologyDirty_ = false;
+    // One pass over the colliders: each is attached to the body above it, then, if it has none,
+    // rebuilt or moved. A track holds a hundred colliders and queries sync a few times a frame.
+    for (auto& p : colliders_) {
+        ColliderRecord& r = *p;
+        const std::uint64_t stamp = r.object->transform().changeStamp();
+        if (topology || (stamp != r.stamp && !chainHolds(r))) attach(r);
+        if (r.body) continue;
+        if (r.dirty || (r.inWorld && stamp != r.stamp && r.object->transform().lossyScale() != r.scale)) {
+            rebuildStatic(r);
+            continue;
         }
-    }
-    for (auto& r : colliders_) {
-        if (!r->body && r->dirty) rebuildStatic(*r);
+        if (!r.inWorld || stamp == r.stamp) continue;
+        r.stamp = stamp;
+        r.object3d->setWorldTransform(ShapeBuilder::leafWorld(r));
+        bullet_.world().updateSingleAabb(r.object3d.get());
     }
     for (auto& b : bodies_) {
         BodyRecord& body = *b;
@@ -445,18 +452,6 @@ bool BodyTable::sync(bool forQuery) {
             teleport(body, pose);
             body.writeBack = true;
         }
-    }
-    for (auto& r : colliders_) {
-        if (r->body || !r->inWorld) continue;
-        const std::uint64_t stamp = r->object->transform().changeStamp();
-        if (stamp == r->stamp) continue;
-        if (r->object->transform().lossyScale() != r->scale) {
-            rebuildStatic(*r);
-            continue;
-        }
-        r->stamp = stamp;
-        r->object3d->setWorldTransform(ShapeBuilder::leafWorld(*r));
-        bullet_.world().updateSingleAabb(r->object3d.get());
     }
     return deferred;
 }
