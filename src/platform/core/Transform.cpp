@@ -137,8 +137,12 @@ void Transform::setEulerAngles(const glm::vec3& degrees) {
 }
 
 void Transform::setPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
-    setPosition(p);
-    setRotation(q);
+    // One move of the subtree, not one for the position and another for the turn: physics puts
+    // every moving body this way each step, with all it carries.
+    GameObject* parent = owner_.parent();
+    localPosition_ = parent ? parent->transform().inverseTransformPoint(p) : p;
+    localRotation_ = glm::normalize(parent ? glm::inverse(parent->transform().rotation()) * q : q);
+    markMoved();
 }
 
 void Transform::rotate(const glm::vec3& degrees) {
