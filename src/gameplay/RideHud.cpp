@@ -74,6 +74,24 @@ void RideHud::onStarted() {
         last = at;
     }
     finish_ = metres;
+    runs_.clear();
+    constexpr std::size_t kRun = 16;
+    for (std::size_t first = 0; first < segments_.size(); first += kRun) {
+        Run run;
+        run.first = first;
+        run.end = std::min(first + kRun, segments_.size());
+        glm::vec2 low = segments_[first].from, high = low;
+        for (std::size_t i = first; i < run.end; ++i) {
+            for (const glm::vec2 p : {segments_[i].from, segments_[i].from + segments_[i].step}) {
+                low = glm::min(low, p);
+                high = glm::max(high, p);
+            }
+        }
+        run.centre = 0.5f * (low + high);
+        // A little over half the diagonal, so rounding never leaves a piece's end outside.
+        run.radius = 0.5f * glm::length(high - low) * 1.001f + 1e-3f;
+        runs_.push_back(run);
+    }
     const GameObject* root = engine().find("Track" + std::to_string(track));
     // The finish line ends the bar; the route may run on past it.
     for (const LevelComplete* finish : engine().findObjectsOfType<LevelComplete>()) {
@@ -105,16 +123,41 @@ void RideHud::onStarted() {
 }
 
 float RideHud::along(glm::vec2 at) const {
-    float best = 0.0f, nearest = 1e30f;
-    for (const Segment& s : segments_) {
+    // Squared distances rank the pieces as the distances do.
+    const auto measure = [&at](const Segment& s, float& t) {
         const glm::vec2 from = at - s.from;
-        const float t = std::clamp(glm::dot(from, s.step) * s.inverseLength2, 0.0f, 1.0f);
+        t = std::clamp(glm::dot(from, s.step) * s.inverseLength2, 0.0f, 1.0f);
         const glm::vec2 off = from - s.step * t;
-        // Squared distances rank the pieces as the distances do.
-        const float d2 = glm::dot(off, off);
-        if (d2 < nearest) {
-            nearest = d2;
-            best = s.metres + s.length * t;
+        return glm::dot(off, off);
+    };
+    // A first bound from the run whose centre is nearest: runs that cannot come within it are
+    // passed over whole, and the rest are searched in order, so the first nearest piece wins.
+    const Run* closest = nullptr;
+    float closestD2 = 1e30f;
+    for (const Run& run : runs_) {
+        const glm::vec2 d = at - run.centre;
+        if (glm::dot(d, d) < closestD2) {
+            closestD2 = glm::dot(d, d);
+            closest = &run;
+        }
+    }
+    float bound = 1e30f;
+    float t = 0.0f;
+    if (closest) {
+        for (std::size_t i = closest->first; i < closest->end; ++i) bound = std::min(bound, measure(segments_[i], t));
+    }
+    float best = 0.0f, nearest = 1e30f;
+    for (const Run& run : runs_) {
+        // No piece of the run is nearer than its circle's edge.
+        const float edge = std::max(glm::length(at - run.centre) - run.radius, 0.0f);
+        if (edge * edge > bound) continue;
+        for (std::size_t i = run.first; i < run.end; ++i) {
+            const Segment& s = segments_[i];
+            const float d2 = measure(s, t);
+            if (d2 < nearest) {
+                nearest = d2;
+                best = s.metres + s.length * t;
+            }
         }
     }
     return best;

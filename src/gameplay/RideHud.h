@@ -69,6 +69,14 @@ private:
         float metres = 0.0f;  // along the line to `from`
     };
     std::vector<Segment> segments_;
+    /// A run of pieces inside one circle: a run that cannot come nearer than the nearest piece
+    /// found so far is passed over whole.
+    struct Run {
+        glm::vec2 centre{0.0f};
+        float radius = 0.0f;
+        std::size_t first = 0, end = 0;
+    };
+    std::vector<Run> runs_;
     float finish_ = 0.0f;
     std::vector<Handle<GameObject>> marks_;
     std::vector<float> markAt_;
