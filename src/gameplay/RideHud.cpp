@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace moto {
@@ -57,15 +58,40 @@ bool under(const GameObject& object, const GameObject* root) {
 void RideHud::onStarted() {
     ghost_ = Handle<GhostRider>(engine().findObjectOfType<GhostRider>(true));
     const int track = activeTrack(engine());
-    line_.clear();
-    metres_.clear();
+    segments_.clear();
+    std::optional<glm::vec2> last;
+    float metres = 0.0f;
     for (const glm::vec3& p : routePoints) {
         if (static_cast<int>(std::lround(p.y)) != track) continue;
         const glm::vec2 at(p.x, p.z);
-        metres_.push_back(line_.empty() ? 0.0f : metres_.back() + glm::length(at - line_.back()));
-        line_.push_back(at);
+        if (last) {
+            const glm::vec2 step = at - *last;
+            const float length2 = glm::dot(step, step);
+            const float length = std::sqrt(length2);
+            segments_.push_back({*last, step, length2 > 1e-6f ? 1.0f / length2 : 0.0f, length, metres});
+            metres += length;
+        }
+        last = at;
     }
-    finish_ = metres_.empty() ? 0.0f : metres_.back();
+    finish_ = metres;
+    runs_.clear();
+    constexpr std::size_t kRun = 16;
+    for (std::size_t first = 0; first < segments_.size(); first += kRun) {
+        Run run;
+        run.first = first;
+        run.end = std::min(first + kRun, segments_.size());
+        glm::vec2 low = segments_[first].from, high = low;
+        for (std::size_t i = first; i < run.end; ++i) {
+            for (const glm::vec2 p : {segments_[i].from, segments_[i].from + segments_[i].step}) {
+                low = glm::min(low, p);
+                high = glm::max(high, p);
+            }
+        }
+        run.centre = 0.5f * (low + high);
+        // A little over half the diagonal, so rounding never leaves a piece's end outside.
+        run.radius = 0.5f * glm::length(high - low) * 1.001f + 1e-3f;
+        runs_.push_back(run);
+    }
     const GameObject* root = engine().find("Track" + std::to_string(track));
     // The finish line ends the bar; the route may run on past it.
     for (const LevelComplete* finish : engine().findObjectsOfType<LevelComplete>()) {
@@ -97,17 +123,41 @@ void RideHud::onStarted() {
 }
 
 float RideHud::along(glm::vec2 at) const {
-    if (line_.size() < 2) return 0.0f;
+    // Squared distances rank the pieces as the distances do.
+    const auto measure = [&at](const Segment& s, float& t) {
+        const glm::vec2 from = at - s.from;
+        t = std::clamp(glm::dot(from, s.step) * s.inverseLength2, 0.0f, 1.0f);
+        const glm::vec2 off = from - s.step * t;
+        return glm::dot(off, off);
+    };
+    // A first bound from the run whose centre is nearest: runs that cannot come within it are
+    // passed over whole, and the rest are searched in order, so the first nearest piece wins.
+    const Run* closest = nullptr;
+    float closestD2 = 1e30f;
+    for (const Run& run : runs_) {
+        const glm::vec2 d = at - run.centre;
+        if (glm::dot(d, d) < closestD2) {
+            closestD2 = glm::dot(d, d);
+            closest = &run;
+        }
+    }
+    float bound = 1e30f;
+    float t = 0.0f;
+    if (closest) {
+        for (std::size_t i = closest->first; i < closest->end; ++i) bound = std::min(bound, measure(segments_[i], t));
+    }
     float best = 0.0f, nearest = 1e30f;
-    for (std::size_t i = 0; i + 1 < line_.size(); ++i) {
-        const glm::vec2 a = line_[i], b = line_[i + 1];
-        const glm::vec2 ab = b - a;
-        const float length2 = glm::dot(ab, ab);
-        const float t = length2 > 1e-6f ? std::clamp(glm::dot(at - a, ab) / length2, 0.0f, 1.0f) : 0.0f;
-        const float d = glm::length(at - (a + ab * t));
-        if (d < nearest) {
-            nearest = d;
-            best = metres_[i] + std::sqrt(length2) * t;
+    for (const Run& run : runs_) {
+        // No piece of the run is nearer than its circle's edge.
+        const float edge = std::max(glm::length(at - run.centre) - run.radius, 0.0f);
+        if (edge * edge > bound) continue;
+        for (std::size_t i = run.first; i < run.end; ++i) {
+            const Segment& s = segments_[i];
+            const float d2 = measure(s, t);
+            if (d2 < nearest) {
+                nearest = d2;
+                best = s.metres + s.length * t;
+            }
         }
     }
     return best;

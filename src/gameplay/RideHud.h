@@ -59,8 +59,24 @@ private:
 
     // Found once: a search of every component each frame costs more than the rest of the HUD.
     Handle<GhostRider> ghost_;
-    std::vector<glm::vec2> line_;
-    std::vector<float> metres_;
+    /// A piece of the track line, measured once: the nearest point is looked for on every piece
+    /// for the bike and the ghost each frame.
+    struct Segment {
+        glm::vec2 from{0.0f};
+        glm::vec2 step{0.0f};
+        float inverseLength2 = 0.0f;  // 0 for a piece too short to measure
+        float length = 0.0f;
+        float metres = 0.0f;  // along the line to `from`
+    };
+    std::vector<Segment> segments_;
+    /// A run of pieces inside one circle: a run that cannot come nearer than the nearest piece
+    /// found so far is passed over whole.
+    struct Run {
+        glm::vec2 centre{0.0f};
+        float radius = 0.0f;
+        std::size_t first = 0, end = 0;
+    };
+    std::vector<Run> runs_;
     float finish_ = 0.0f;
     std::vector<Handle<GameObject>> marks_;
     std::vector<float> markAt_;

@@ -265,6 +265,31 @@ TEST_F(EngineTest, ADisabledComponentGetsNoStartOrStepsUntilEnabled) {
     EXPECT_EQ(p.physicsSteps, 2);
 }
 
+// Enables a component from its started hook.
+struct Waker : Component {
+    Handle<Probe> wakes;
+    void onStarted() override {
+        if (Probe* p = wakes.get()) p->setEnabled(true);
+    }
+};
+
+TEST_F(EngineTest, AComponentLeftWaitingStartsAsSoonAsItCanHoweverLongItWaited) {
+    // Hidden after it was created, and shown again frames later.
+    GameObject& hidden = engine.createObject("Hidden");
+    Probe& shown = *hidden.addComponent<Probe>();
+    hidden.setActive(false);
+    frames(3);
+    hidden.setActive(true);
+    frames(1);
+    EXPECT_EQ(shown.frameSteps, 1);
+    // Enabled by another's started hook, in the very pass that left it waiting.
+    Probe& late = *engine.createObject("Late").addComponent<Probe>();
+    late.setEnabled(false);
+    engine.createObject("Waker").addComponent<Waker>()->wakes = Handle<Probe>(&late);
+    frames(2);
+    EXPECT_GE(late.frameSteps, 1);
+}
+
 // ---- the app's life cycle ----
 
 struct AppListener : Component {

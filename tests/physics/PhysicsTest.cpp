@@ -11,6 +11,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -328,6 +329,66 @@ TEST_F(PhysicsTest, ARayAfterOneThatLookedPastAMovedBodyStillSeesItWhereItIsNow)
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider->name(), "Crate");
     EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+}
+
+// Counts the pairs the broadphase offers the world's filter, passing each on to it.
+struct PairOffers final : btOverlapFilterCallback {
+    btOverlapFilterCallback* inner = nullptr;
+    mutable int offers = 0;
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        ++offers;
+        return inner->needBroadphaseCollision(a, b);
+    }
+};
+
+TEST_F(PhysicsTest, ABodyWithoutASolidColliderMovesWithoutPairSearchesAndCollidesOnceItHasOne) {
+    // A seated rider's bones: kinematic bodies whose colliders are off, moved every frame.
+    box(object("Ground", {0, -0.5f, 0}), {40, 1, 40});
+    GameObject& bone = object("Bone", {-7.5f, 0.0f, 0});
+    RigidBody& body = *bone.addComponent<RigidBody>();
+    body.setIsKinematic(true);
+    frames(2);
+    btOverlappingPairCache& pairs = *physics.bulletWorld().getPairCache();
+    PairOffers counting;
+    counting.inner = pairs.getOverlapFilterCallback();
+    pairs.setOverlapFilterCallback(&counting);
+    for (int i = 1; i <= 50; ++i) {
+        bone.transform().setPosition({-7.5f + 0.3f * static_cast<float>(i), 0.0f, 0});
+        physics.raycast({0, 5, 0}, {0, -1, 0});
+        frames(1);
+    }
+    pairs.setOverlapFilterCallback(counting.inner);
+    EXPECT_EQ(counting.offers, 0);
+
+    // Its collider on, it is where its object is: a ray meets it and, released, it lands there.
+    box(bone, {0.5f, 0.5f, 0.5f});
+    bone.transform().setPosition({7.5f, 2.0f, 0});
+    auto hit = physics.raycast({7.5f, 5, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->rigidBody, &body);
+    body.setIsKinematic(false);
+    frames(100);
+    EXPECT_NEAR(bone.transform().position().x, 7.5f, 0.05f);
+    EXPECT_NEAR(bone.transform().position().y, 0.25f, 0.05f);
+}
+
+TEST_F(PhysicsTest, AShapelessKinematicBodyMovedBetweenRaysIsReleasedAtTheSpeedItWasMoved) {
+    // A thrown rider's bones fly on at the speed the animation moved them, rays or not.
+    GameObject& bone = object("Bone", {0, 5, 0});
+    RigidBody& body = *bone.addComponent<RigidBody>();
+    body.setIsKinematic(true);
+    body.setUseGravity(false);
+    frames(1);
+    for (int i = 1; i <= 10; ++i) {
+        bone.transform().setPosition({0.1f * static_cast<float>(i), 5, 0});  // 5 m/s at 50 steps a second
+        physics.raycast({0, 10, 0}, {0, -1, 0});
+        frames(1);
+    }
+    bone.addComponent<SphereCollider>()->setRadius(0.2f);
+    body.setIsKinematic(false);
+    frames(1);
+    EXPECT_NEAR(body.velocity().x, 5.0f, 0.25f);
+    EXPECT_NEAR(bone.transform().position().x, 1.1f, 0.02f);
 }
 
 TEST_F(PhysicsTest, RaysBetweenStepsSeeEveryChangeSinceTheRayBefore) {

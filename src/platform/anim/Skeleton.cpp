@@ -94,6 +94,8 @@ void Skeleton::bendTowardsHands(const Animator& animator) {
     constexpr float kReachShare = 0.99f;
     constexpr int kPasses = 4;
     for (int pass = 0; pass < kPasses; ++pass) {
+        // A pass that turned nothing leaves every later pass the same pose to look at.
+        bool turned = false;
         for (HumanBone link : {HumanBone::Spine, HumanBone::Chest}) {
             GameObject* linkBone = bone(link);
             if (!linkBone) continue;
@@ -126,7 +128,9 @@ void Skeleton::bendTowardsHands(const Animator& animator) {
             const glm::quat turn(blend.w, blend.x, blend.y, blend.z);
             Transform& t = linkBone->transform();
             t.setRotation(glm::normalize(turn * t.rotation()));
+            turned = true;
         }
+        if (!turned) return;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/core/SceneBuilder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -108,6 +109,7 @@ void Engine::commitStaged(const std::vector<GameObject*>& roots, int sceneId) {
         if (!c || c->created_ || c->destroying_ || !c->gameObject_->activeInHierarchy_) continue;
         c->created_ = true;
         pendingStart_.push_back(c);
+        ++startChances_;
         runGuarded(*c, "created hook", [c] { c->onCreated(); });
     }
     for (auto& h : batch) {
@@ -142,6 +144,7 @@ void Engine::propagateActive(GameObject& object, bool parentActive, bool runHook
     const bool active = parentActive && object.activeSelf_ && !object.staged_;
     if (active == object.activeInHierarchy_) return;
     object.activeInHierarchy_ = active;
+    if (active) ++startChances_;
     if (runHooks) {
         std::vector<Handle<Component>> comps;
         for (auto& c : object.components_) comps.emplace_back(c.get());
@@ -169,6 +172,7 @@ void Engine::activateComponent(Component& c) {
     if (!c.created_) {
         c.created_ = true;
         pendingStart_.push_back(&c);
+        ++startChances_;
         runGuarded(c, "created hook", [&c] { c.onCreated(); });
     }
     if (c.enabled_ && !c.enabledDelivered_ && c.gameObject_->activeInHierarchy_) {
@@ -193,6 +197,7 @@ void Engine::componentAdded(Component& c) {
 }
 
 void Engine::componentEnabledChanged(Component& c, bool enabled) {
+    if (enabled) ++startChances_;
     if (!c.gameObject_->activeInHierarchy_ || c.destroying_) return;
     if (enabled) {
         activateComponent(c);
@@ -556,6 +561,10 @@ void Engine::runStarts() {
     // from the middle of the list one by one (a scene load starts thousands at once).
     // The three lists swap their buffers instead of making new ones: the components of hidden
     // objects wait here every frame, and a steady frame should not allocate for them.
+    // Nothing became able to start since the last pass: the waiting ones wait on.
+    if (startChances_ == startChancesTried_) return;
+    // What this pass tries; a chance that comes up during it is tried in the next.
+    const std::uint64_t chances = startChances_;
     std::vector<Component*>& waiting = startWaiting_;
     waiting.clear();
     while (!pendingStart_.empty()) {
@@ -573,6 +582,12 @@ void Engine::runStarts() {
         startRound_.clear();
     }
     pendingStart_.swap(waiting);
+    startChancesTried_ = chances;
+}
+
+std::size_t Engine::nextServiceSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 bool Engine::shouldStep(const Component& c) const {

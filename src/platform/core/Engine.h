@@ -11,12 +11,13 @@
 #include "platform/core/Time.h"
 #include "platform/core/Value.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -108,12 +109,14 @@ public:
     // ---- services of platform layers, found by type ----
     template <class T>
     void setService(T* service) {
-        services_[std::type_index(typeid(T))] = service;
+        const std::size_t slot = serviceSlot<T>();
+        if (services_.size() <= slot) services_.resize(slot + 1, nullptr);
+        services_[slot] = service;
     }
     template <class T>
     T* service() const {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+        const std::size_t slot = serviceSlot<T>();
+        return slot < services_.size() ? static_cast<T*>(services_[slot]) : nullptr;
     }
 
     /// Destroys every object now, running their hooks; the engine is going away.
@@ -131,6 +134,14 @@ private:
         Handle<Object> target;
         double due;
     };
+
+    /// Each service type's place in services_, given on its first use.
+    template <class T>
+    static std::size_t serviceSlot() {
+        static const std::size_t slot = nextServiceSlot();
+        return slot;
+    }
+    static std::size_t nextServiceSlot();
 
     void commitStaged(const std::vector<GameObject*>& roots, int sceneId);
     void discardStaged(const std::vector<GameObject*>& roots);
@@ -168,11 +179,17 @@ private:
     std::vector<Handle<Component>> physicsSteppers_;
     bool steppersStale_ = true;
     std::vector<Component*> pendingStart_;
+    // Bumped whenever a component may have become able to start (created, enabled, its object
+    // activated): while it stays as it was at the last runStarts, the waiting ones still cannot.
+    std::uint64_t startChances_ = 1;
+    std::uint64_t startChancesTried_ = 0;
     std::vector<Component*> startRound_;  // runStarts' buffers, kept for their room
     std::vector<Component*> startWaiting_;
     std::vector<PendingDestroy> pendingDestroy_;
     std::vector<EngineModule*> modules_;
-    std::unordered_map<std::type_index, void*> services_;
+    // By each service type's slot: components ask for services many times a frame, and an index
+    // costs less than hashing the type's name.
+    std::vector<void*> services_;
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
     bool quitRequested_ = false;

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace moto {
@@ -103,7 +105,13 @@ T* GameObject::addComponent() {
 template <class T>
 T* GameObject::getComponent() const {
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+            // Nothing derives from a final type: its exact type test is the cast's answer, for less
+            // (components are looked up many times a frame).
+            if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+        } else if (auto* t = dynamic_cast<T*>(c.get())) {
+            return t;
+        }
     }
     return nullptr;
 }

@@ -19,6 +19,15 @@ std::uint64_t nextStamp() {
     return ++stampCounter();
 }
 
+// The product of two matrices whose last rows are (0, 0, 0, 1), as a full product sums it but
+// without the terms that are zero: a rider's bones ask for their world matrix many times a frame.
+glm::mat4 affineProduct(const glm::mat4& a, const glm::mat4& b) {
+    glm::mat4 out;
+    for (int c = 0; c < 3; ++c) out[c] = a[0] * b[c].x + a[1] * b[c].y + a[2] * b[c].z;
+    out[3] = a[0] * b[3].x + a[1] * b[3].y + a[2] * b[3].z + a[3];
+    return out;
+}
+
 float wrapDegrees(float d) {
     float w = std::fmod(d, 360.0f);
     if (w < 0.0f) w += 360.0f;
@@ -85,7 +94,7 @@ const glm::mat4& Transform::localToWorld() const {
         local[2] *= localScale_.z;
         local[3] = glm::vec4(localPosition_, 1.0f);
         GameObject* parent = owner_.parent();
-        world_ = parent ? parent->transform().localToWorld() * local : local;
+        world_ = parent ? affineProduct(parent->transform().localToWorld(), local) : local;
         worldDirty_ = false;
     }
     return world_;
@@ -128,8 +137,12 @@ void Transform::setEulerAngles(const glm::vec3& degrees) {
 }
 
 void Transform::setPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
-    setPosition(p);
-    setRotation(q);
+    // One move of the subtree, not one for the position and another for the turn: physics puts
+    // every moving body this way each step, with all it carries.
+    GameObject* parent = owner_.parent();
+    localPosition_ = parent ? parent->transform().inverseTransformPoint(p) : p;
+    localRotation_ = glm::normalize(parent ? glm::inverse(parent->transform().rotation()) * q : q);
+    markMoved();
 }
 
 void Transform::rotate(const glm::vec3& degrees) {

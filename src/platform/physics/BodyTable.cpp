@@ -161,7 +161,8 @@ void BodyTable::refreshBounds(const GameObject* lookPast) {
         }
         b->boundsStale = false;
         if (!b->inWorld) continue;
-        world.updateSingleAabb(b->rb.get());
+        // Without a solid collider its box stays where it is (PoseOnlyShape).
+        if (!b->solids.empty()) world.updateSingleAabb(b->rb.get());
         for (ColliderRecord* r : b->riders) {
             if (r->inWorld) world.updateSingleAabb(r->object3d.get());
         }
@@ -385,17 +386,25 @@ void BodyTable::attach(ColliderRecord& r) {
 
 // ---- sync before a step or a query ----
 
-void BodyTable::sync() {
-    if (topologyDirty_) {
-        topologyDirty_ = false;
-        for (auto& r : colliders_) attach(*r);
-    } else {
-        for (auto& r : colliders_) {
-            if (r->object->transform().changeStamp() != r->stamp && !chainHolds(*r)) attach(*r);
+bool BodyTable::sync(bool forQuery) {
+    bool deferred = false;
+    const bool topology = topologyDirty_;
+    topologyDirty_ = false;
+    // One pass over the colliders: each is attached to the body above it, then, if it has none,
+    // rebuilt or moved. A track holds a hundred colliders and queries sync a few times a frame.
+    for (auto& p : colliders_) {
+        ColliderRecord& r = *p;
+        const std::uint64_t stamp = r.object->transform().changeStamp();
+        if (topology || (stamp != r.stamp && !chainHolds(r))) attach(r);
+        if (r.body) continue;
+        if (r.dirty || (r.inWorld && stamp != r.stamp && r.object->transform().lossyScale() != r.scale)) {
+            rebuildStatic(r);
+            continue;
         }
-    }
-    for (auto& r : colliders_) {
-        if (!r->body && r->dirty) rebuildStatic(*r);
+        if (!r.inWorld || stamp == r.stamp) continue;
+        r.stamp = stamp;
+        r.object3d->setWorldTransform(ShapeBuilder::leafWorld(r));
+        bullet_.world().updateSingleAabb(r.object3d.get());
     }
     for (auto& b : bodies_) {
         BodyRecord& body = *b;
@@ -408,7 +417,14 @@ void BodyTable::sync() {
             }
         }
         const std::uint64_t stamp = body.object->transform().changeStamp();
-        if (stamp != body.stamp) {
+        RigidBody& c = *body.body;
+        // A seated rider's bones move every frame and have no shape a query could meet; the step
+        // still needs their poses (a kinematic body's velocity comes from its move).
+        const bool onlyPose = body.solids.empty() && body.riders.empty() && !body.shapeDirty &&
+                              !c.hasMovePosition_ && !c.hasMoveRotation_;
+        if (stamp != body.stamp && forQuery && onlyPose) {
+            deferred = true;
+        } else if (stamp != body.stamp) {
             body.stamp = stamp;
             // Read once: an object's world pose walks up its parents.
             const btTransform pose = poseOf(*body.object);
@@ -428,7 +444,6 @@ void BodyTable::sync() {
             }
         }
         if (body.shapeDirty) rebuildBody(body);
-        RigidBody& c = *body.body;
         if (c.hasMovePosition_ || c.hasMoveRotation_) {
             btTransform pose = body.rb->getWorldTransform();
             if (c.hasMovePosition_) pose.setOrigin(toBt(c.movePosition_));
@@ -438,18 +453,7 @@ void BodyTable::sync() {
             body.writeBack = true;
         }
     }
-    for (auto& r : colliders_) {
-        if (r->body || !r->inWorld) continue;
-        const std::uint64_t stamp = r->object->transform().changeStamp();
-        if (stamp == r->stamp) continue;
-        if (r->object->transform().lossyScale() != r->scale) {
-            rebuildStatic(*r);
-            continue;
-        }
-        r->stamp = stamp;
-        r->object3d->setWorldTransform(ShapeBuilder::leafWorld(*r));
-        bullet_.world().updateSingleAabb(r->object3d.get());
-    }
+    return deferred;
 }
 
 // ---- after the step ----

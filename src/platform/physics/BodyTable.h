@@ -36,7 +36,9 @@ public:
     /// The body of a component that is registered; null otherwise.
     BodyRecord* recordOf(const RigidBody& body) const;
 
-    void sync();
+    /// For a query (`forQuery`), bodies without a solid or riding collider that only moved keep
+    /// their old pose (nothing of them can be met); true when one did, so the step syncs them.
+    bool sync(bool forQuery = false);
     void writeBack();
     /// Lets the moving bodies' bounding boxes catch up before a query.
     void refreshBounds(const GameObject* lookPast = nullptr);

@@ -3,6 +3,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/geometry/MeshData.h"
+#include "platform/physics/PoseOnlyShape.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <glm/glm.hpp>
@@ -59,7 +60,8 @@ struct BodyRecord {
     GameObject* object = nullptr;
     std::unique_ptr<btRigidBody> rb;
     std::unique_ptr<btCompoundShape> compound;
-    std::unique_ptr<btEmptyShape> empty = std::make_unique<btEmptyShape>();
+    /// The shape while no solid collider is attached.
+    std::unique_ptr<PoseOnlyShape> empty = std::make_unique<PoseOnlyShape>();
     std::vector<ColliderRecord*> colliders;  // attached, triggers included
     std::vector<ColliderRecord*> solids;     // the shape's children, by child index
     std::vector<ColliderRecord*> riders;     // triggers that ride along

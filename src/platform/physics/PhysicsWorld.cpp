@@ -31,11 +31,13 @@ struct PhysicsWorld::Impl {
     std::uint64_t changes = 1;
     std::uint64_t syncedChanges = 0;
     std::uint64_t syncedStamp = 0;
+    // The last sync was a query's and left bodies without shapes where they were.
+    bool posesDeferred = false;
 
-    void sync() {
+    void sync(bool forQuery = false) {
         const std::uint64_t stamp = Transform::latestStamp();
-        if (changes == syncedChanges && stamp == syncedStamp) return;
-        bodies.sync();
+        if (changes == syncedChanges && stamp == syncedStamp && (forQuery || !posesDeferred)) return;
+        posesDeferred = bodies.sync(forQuery);
         // A joint depends on which bodies are registered and how, never on where they are: moves
         // alone leave the joints as they are.
         if (changes != syncedChanges) joints.sync(bodies);
@@ -169,7 +171,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const RayQuery& query) {
     }
     if (rayLog_) rayLog_->push_back(query);
     Impl& w = *impl_;
-    w.sync();
+    w.sync(true);
     w.bodies.refreshBounds(query.lookPast);
     return RayCaster::cast(w.bullet.world(), query);
 }

@@ -14,7 +14,7 @@ namespace moto {
 /// The canvas rectangle is the screen divided by that scale; the object's own transform is not
 /// used. Canvases draw by sortingOrder, then in the order they were enabled; nested canvases draw
 /// as part of the outer one.
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     glm::vec2 referenceResolution{1280.0f, 720.0f};
     float matchWidthOrHeight = 0.5f;

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <typeinfo>
 
 namespace moto {
 
@@ -15,16 +15,27 @@ CanvasGroup::Effect CanvasGroup::combine(const Effect& above) const {
     return {base.alpha * a, base.interactable && interactable, base.blocksRaycasts && blocksRaycasts};
 }
 
-CanvasGroup::Effect CanvasGroup::effectOn(const GameObject& object) {
-    std::vector<const CanvasGroup*> chain;
-    for (const GameObject* o = &object; o; o = o->parent()) {
-        for (const auto& c : o->components()) {
-            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled()) chain.push_back(g);
-        }
+namespace {
+
+// The groups above first, then the object's own from its last component to its first. Asked for
+// every control each frame: an exact type test instead of a cast, and no list of the groups.
+CanvasGroup::Effect effectFrom(const GameObject* object) {
+    if (!object) return {};
+    CanvasGroup::Effect e = effectFrom(object->parent());
+    const auto& components = object->components();
+    for (auto it = components.rbegin(); it != components.rend(); ++it) {
+        const Component* c = it->get();
+        if (typeid(*c) != typeid(CanvasGroup)) continue;
+        const auto* group = static_cast<const CanvasGroup*>(c);
+        if (group->enabled()) e = group->combine(e);
     }
-    Effect e;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) e = (*it)->combine(e);
     return e;
+}
+
+}  // namespace
+
+CanvasGroup::Effect CanvasGroup::effectOn(const GameObject& object) {
+    return effectFrom(&object);
 }
 
 }  // namespace moto

@@ -10,7 +10,7 @@ class GameObject;
 /// Multiplies into every element below it: alpha scales their opacity, interactable=false makes
 /// their controls not interactable, blocksRaycasts=false lets pointers pass through them to what
 /// lies beneath. ignoreParentGroups starts afresh from this group.
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
 public:
     float alpha = 1.0f;
     bool interactable = true;

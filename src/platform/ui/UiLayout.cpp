@@ -7,6 +7,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <typeinfo>
 #include <vector>
 
 namespace moto {
@@ -40,9 +41,11 @@ RectPlacement UiLayout::place(GameObject& child, const RectPlacement& parent) {
 
 Canvas* UiLayout::rootCanvasOf(const GameObject& object) {
     Canvas* root = nullptr;
+    // Asked for every element each frame: an exact type test (the class is final) instead of a cast.
     for (const GameObject* o = &object; o; o = o->parent()) {
         for (const auto& c : o->components()) {
-            if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && canvas->enabled()) root = canvas;
+            if (typeid(*c) != typeid(Canvas)) continue;
+            if (auto* canvas = static_cast<Canvas*>(c.get()); canvas->enabled()) root = canvas;
         }
     }
     return root;
