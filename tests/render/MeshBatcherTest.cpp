@@ -210,5 +210,37 @@ TEST_F(MeshBatcherTest, BakedEveryFrameMovingPartsAreSeenWhereTheyAre) {
     EXPECT_LE(differingChannels(frame(), without), kEdgePixels);
 }
 
+TEST_F(MeshBatcherTest, BakedEveryFramePartsThatStayAreBakedOnceAndFollowTheirObject) {
+    auto* batcher = batchAll();
+    batcher->everyFrame = true;
+    frame();
+    GameObject* post = root->find("Stand/Post");
+    struct Step {
+        const char* what;
+        glm::vec3 rootAt;
+        glm::vec3 postAt;
+        long baked;  // pieces baked again for the frame
+    };
+    // The post is in the red group and in the shadow map's group; the rest stays as baked.
+    const Step steps[] = {
+        {"only the post moves", {0, 0, 0}, {0.4f, 0.6f, 0.0f}, 2},
+        {"nothing moves", {0, 0, 0}, {0.4f, 0.6f, 0.0f}, 0},
+        {"the whole object moves", {0.8f, 0.0f, -0.5f}, {0.4f, 0.6f, 0.0f}, 0},
+        {"both move", {-0.6f, 0.3f, 0.4f}, {-0.3f, 0.9f, 0.2f}, 2},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        root->transform().setLocalPosition(s.rootAt);
+        post->transform().setLocalPosition(s.postAt);
+        const long before = batcher->bakedPieces();
+        const auto merged = frame();
+        EXPECT_EQ(batcher->bakedPieces() - before, s.baked);
+        EXPECT_EQ(backend->renderer().stats().drawCalls, 3);
+        batcher->setEnabled(false);
+        EXPECT_LE(differingChannels(frame(), merged), kEdgePixels) << "a part is not drawn where it is";
+        batcher->setEnabled(true);
+    }
+}
+
 }  // namespace
 }  // namespace moto::test
