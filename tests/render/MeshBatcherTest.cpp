@@ -242,5 +242,19 @@ TEST_F(MeshBatcherTest, BakedEveryFramePartsThatStayAreBakedOnceAndFollowTheirOb
     }
 }
 
+TEST_F(MeshBatcherTest, AMergedStretchFeedsTheGlOnlyThePiecesInSight) {
+    // A row of balls behind the camera, merged with the red pieces in front of it.
+    for (int i = 0; i < 8; ++i) piece("Behind", "sphere", red, {4.0f, 0.5f, 20.0f + 4.0f * static_cast<float>(i)});
+    const auto alone = frame();
+    const RenderStats before = backend->renderer().stats();
+    batchAll();
+    const auto merged = frame();
+    const RenderStats after = backend->renderer().stats();
+    EXPECT_LE(differingChannels(alone, merged), kEdgePixels);
+    EXPECT_EQ(after.drawCalls, 3);
+    EXPECT_EQ(after.triangles, before.triangles) << "pieces out of sight were drawn with the merged mesh";
+    EXPECT_LE(after.shadowTriangles, before.shadowTriangles);
+}
+
 }  // namespace
 }  // namespace moto::test

@@ -215,6 +215,7 @@ void MeshBatcher::bakeGroup(Group& group) {
     out.normals.clear();
     out.uvs.clear();
     out.indices.clear();
+    out.parts.clear();
     group.firstVertex.clear();
     for (std::size_t index : group.pieces) {
         const Piece& p = pieces_[index];
@@ -226,11 +227,23 @@ void MeshBatcher::bakeGroup(Group& group) {
         for (std::size_t i = 0; i < piece.positions.size(); ++i)
             out.uvs.push_back(piece.uvs.empty() ? glm::vec2(0.0f) : piece.uvs[i]);
         bakePiece(p, out, base);
+        const auto firstIndex = static_cast<std::uint32_t>(out.indices.size());
         // A mirrored piece turns its triangles round, as the renderer would.
         for (std::size_t i = 0; i + 2 < piece.indices.size(); i += 3) {
             out.indices.push_back(base + piece.indices[i]);
             out.indices.push_back(base + piece.indices[i + (p.mirrored ? 2 : 1)]);
             out.indices.push_back(base + piece.indices[i + (p.mirrored ? 1 : 2)]);
+        }
+        // Still pieces spread along a stretch of track: each is culled on its own, as it was when
+        // drawn alone. A bike's parts are all in sight together.
+        if (!everyFrame && !piece.positions.empty()) {
+            glm::vec3 lo = out.positions[base], hi = lo;
+            for (std::size_t i = base; i < out.positions.size(); ++i) {
+                lo = glm::min(lo, out.positions[i]);
+                hi = glm::max(hi, out.positions[i]);
+            }
+            out.parts.push_back({firstIndex, static_cast<std::uint32_t>(out.indices.size()) - firstIndex,
+                                 (lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f});
         }
     }
     ++out.revision;

@@ -18,6 +18,7 @@
 #include "platform/render/MeshCache.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OverlayBatcher.h"
+#include "platform/render/PartRuns.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/PostProcessPass.h"
 #include "platform/render/PostProcessing.h"
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 
 namespace moto {
@@ -127,6 +129,7 @@ struct Renderer::Impl {
     // Kept between frames so a steady frame allocates nothing.
     std::vector<Camera*> order;
     std::vector<Overlay> sortedOverlays;
+    PartRuns runs;
 
     QualityLevel level = QualityLevel::High;
     QualitySettings quality = RenderQuality::settingsFor(QualityLevel::High);
@@ -456,8 +459,22 @@ struct Renderer::Impl {
             // A mirrored object turns its triangles round.
             glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CW : GL_CCW);
             glBindVertexArray(g->vao);
-            glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
-            count(g->indexCount / 3);
+            if (!g->parts) {
+                glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+                count(g->indexCount / 3);
+                continue;
+            }
+            // A merged mesh: its pieces are culled as they would be on their own.
+            const float most = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+            const auto& seen = runs.find(*g->parts, model, most, [&](const glm::vec3& c, float partRadius) {
+                return frustum.touches(c, partRadius) &&
+                       (cam.orthographic || partRadius >= glm::distance(c, eye) * kSmallestSeen);
+            });
+            for (const PartRuns::Run& run : seen) {
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
+                               reinterpret_cast<const void*>(std::uintptr_t{run.firstIndex} * sizeof(std::uint32_t)));
+                count(static_cast<int>(run.indexCount / 3));
+            }
         }
         glFrontFace(GL_CCW);
         glBindVertexArray(0);
