@@ -256,5 +256,18 @@ TEST_F(MeshBatcherTest, AMergedStretchFeedsTheGlOnlyThePiecesInSight) {
     EXPECT_LE(after.shadowTriangles, before.shadowTriangles);
 }
 
+TEST_F(MeshBatcherTest, AMergedMeshIsDrawnWhereItsPiecesWereAmongTheOtherDraws) {
+    // A red sheet in the very place of the grey ground, drawn after it and left to draw on its own:
+    // at equal depth the first drawn stays, so the ground must still be drawn first once merged.
+    GameObject& sheet = engine->createObject("Sheet");
+    sheet.addComponent<SkyRotator>()->degreesPerSecond = 0.0f;
+    auto* r = sheet.addComponent<MeshRenderer>();
+    r->setMesh("plane:x=14,z=14,segments=2");
+    r->setSharedMaterial(red);
+    const auto alone = frame();
+    batchAll();
+    EXPECT_LE(differingChannels(alone, frame()), kEdgePixels) << "the merged ground was drawn after the sheet";
+}
+
 }  // namespace
 }  // namespace moto::test

@@ -197,7 +197,7 @@ void MeshBatcher::build(const std::vector<MeshRenderer*>& found) {
         GameObject& holder = engine().createObject(shadowOnly ? "MergedShadow" : "MergedMeshes", &gameObject());
         holder.setLayer(std::get<2>(key));
         auto* merged = holder.addComponent<MeshRenderer>();
-        merged->markMerged(shadowOnly);
+        merged->markMerged(shadowOnly, pieces_[g.pieces.front()].renderer.get());
         merged->setSharedMaterial(std::get<1>(key));
         // The shadow map gets the pieces' shadows from the shadow group alone.
         merged->castShadows = shadowOnly;

@@ -842,7 +842,18 @@ void Renderer::removeOverlay(OverlayPass& pass) {
 }
 
 void Renderer::add(MeshRenderer& renderer) {
-    addOnce(impl_->renderers, &renderer);
+    std::vector<MeshRenderer*>& list = impl_->renderers;
+    if (std::find(list.begin(), list.end(), &renderer) != list.end()) return;
+    // A merged mesh is drawn where its first piece was, not after everything: the scene's order puts
+    // the bike and the road before the valley and the far scenery, and what is drawn first hides
+    // the rest from the software rasteriser's shading.
+    if (MeshRenderer* first = renderer.inPlaceOf()) {
+        if (auto at = std::find(list.begin(), list.end(), first); at != list.end()) {
+            list.insert(at, &renderer);
+            return;
+        }
+    }
+    list.push_back(&renderer);
 }
 void Renderer::remove(MeshRenderer& renderer) {
     removeAll(impl_->renderers, &renderer);
