@@ -339,9 +339,12 @@ struct Renderer::Impl {
         const glm::mat4 proj = cam.orthographic
                                    ? glm::perspective(glm::radians(60.0f), cam.aspect(), 0.1f, 10.0f)
                                    : cam.projectionMatrix();
-        glDisable(GL_DEPTH_TEST);
+        // Drawn after the opaque surfaces, at the far plane: only what they left uncovered is shaded.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
         sky->use();
         glUniformMatrix4fv(sky->uniform("uInvViewProj"), 1, GL_FALSE,
                            glm::value_ptr(glm::inverse(proj * view)));
@@ -360,6 +363,7 @@ struct Renderer::Impl {
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
+        glDepthFunc(GL_LESS);
         glDepthMask(GL_TRUE);
         count(1);
     }
@@ -566,7 +570,6 @@ struct Renderer::Impl {
         switch (cam.clearFlags) {
             case CameraClear::Skybox:
                 glClear(GL_DEPTH_BUFFER_BIT);
-                if (world) drawSky(cam);
                 break;
             case CameraClear::SolidColor:
                 glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b,
@@ -582,6 +585,7 @@ struct Renderer::Impl {
         if (world) {
             const glm::mat4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
             drawMeshes(cam, viewProj, false);
+            if (cam.clearFlags == CameraClear::Skybox) drawSky(cam);
             drawMeshes(cam, viewProj, true);
             drawParticles(cam, viewProj);
         }
