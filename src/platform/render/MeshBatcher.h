@@ -21,10 +21,12 @@ struct MeshData;
 /// Groups the opaque renderers below its object by material and layer and bakes each group of two
 /// or more into one mesh, drawn by a renderer of its own; the shadow map gets one more mesh per
 /// group of casters whatever their materials, since it draws depth only. The pieces stay in the
-/// scene, undrawn while their group is drawn for them.
+/// scene, undrawn while their group is drawn for them, and a merged mesh is drawn where the first
+/// of its pieces stands among the scene's draws.
 ///
 /// Still (the default): the groups are baked once, on the first frame drawn, in cells of
-/// `cellSize` metres so the camera still leaves out what it cannot see. Pieces below an object
+/// `cellSize` metres; each piece keeps its own run of the merged mesh (MeshData::parts), so a view
+/// still leaves out the pieces it cannot see. Pieces below an object
 /// whose components may move it (a body, an animator, a script) are left alone. Before every frame
 /// each group checks its pieces: one that moved, changed its mesh or material, or was switched off
 /// sends the whole group back to being drawn piece by piece (and a group whose pieces are back in
