@@ -3,6 +3,8 @@
 // software rasteriser), the draw calls at the highest (the shadow maps' apart), and the heap allocations
 // of a drawn frame at the highest level: the game's own on the main thread, and all of them with the
 // GL driver's (MOTO_ALLOCATION_STACKS=1 prints where each of the game's own comes from).
+// Counters beside them: the triangles sent to the GL and the whole process's CPU time of a frame,
+// the rasteriser's threads included, which holds steadier than the wall time on a loaded machine.
 // Needs a display: run it under Xvfb (xvfb-run -s "-screen 0 1280x720x24" ./bench_frame).
 #include "AllocationCounter.h"
 #include "Figures.h"
@@ -84,20 +86,29 @@ double threadCpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 struct FrameCost {
     double wallMs = 0.0;
     double cpuMs = 0.0;
+    double allCpuMs = 0.0;
 };
 
 FrameCost drawFrames(DesktopBackend& backend, RideSession& session, int count) {
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = threadCpuMs();
+    const double allStart = processCpuMs();
     for (int i = 0; i < count; ++i) {
         backend.renderer().drawFrame();
         backend.present(session.engine);
     }
     FrameCost cost;
     cost.cpuMs = (threadCpuMs() - cpuStart) / count;
+    cost.allCpuMs = (processCpuMs() - allStart) / count;
     cost.wallMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / count;
     return cost;
@@ -147,8 +158,11 @@ void BM_BusiestView(benchmark::State& state) {
                 const FrameCost cost = drawFrames(*backend, session, kTimedFrames);
                 state.counters["frame_ms_" + name] = cost.wallMs;
                 state.counters["frame_cpu_ms_" + name] = cost.cpuMs;
+                state.counters["frame_all_cpu_ms_" + name] = cost.allCpuMs;
                 state.counters["drawCalls_" + name] = renderer.stats().drawCalls;
                 state.counters["shadowDrawCalls_" + name] = renderer.stats().shadowDrawCalls;
+                state.counters["triangles_" + name] = renderer.stats().triangles;
+                state.counters["shadowTriangles_" + name] = renderer.stats().shadowTriangles;
             }
             // The game's own on this thread, and everything the process took, the driver's included.
             const long long before = bench::heapAllocations();

@@ -210,5 +210,64 @@ TEST_F(MeshBatcherTest, BakedEveryFrameMovingPartsAreSeenWhereTheyAre) {
     EXPECT_LE(differingChannels(frame(), without), kEdgePixels);
 }
 
+TEST_F(MeshBatcherTest, BakedEveryFramePartsThatStayAreBakedOnceAndFollowTheirObject) {
+    auto* batcher = batchAll();
+    batcher->everyFrame = true;
+    frame();
+    GameObject* post = root->find("Stand/Post");
+    struct Step {
+        const char* what;
+        glm::vec3 rootAt;
+        glm::vec3 postAt;
+        long baked;  // pieces baked again for the frame
+    };
+    // The post is in the red group and in the shadow map's group; the rest stays as baked.
+    const Step steps[] = {
+        {"only the post moves", {0, 0, 0}, {0.4f, 0.6f, 0.0f}, 2},
+        {"nothing moves", {0, 0, 0}, {0.4f, 0.6f, 0.0f}, 0},
+        {"the whole object moves", {0.8f, 0.0f, -0.5f}, {0.4f, 0.6f, 0.0f}, 0},
+        {"both move", {-0.6f, 0.3f, 0.4f}, {-0.3f, 0.9f, 0.2f}, 2},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        root->transform().setLocalPosition(s.rootAt);
+        post->transform().setLocalPosition(s.postAt);
+        const long before = batcher->bakedPieces();
+        const auto merged = frame();
+        EXPECT_EQ(batcher->bakedPieces() - before, s.baked);
+        EXPECT_EQ(backend->renderer().stats().drawCalls, 3);
+        batcher->setEnabled(false);
+        EXPECT_LE(differingChannels(frame(), merged), kEdgePixels) << "a part is not drawn where it is";
+        batcher->setEnabled(true);
+    }
+}
+
+TEST_F(MeshBatcherTest, AMergedStretchFeedsTheGlOnlyThePiecesInSight) {
+    // A row of balls behind the camera, merged with the red pieces in front of it.
+    for (int i = 0; i < 8; ++i) piece("Behind", "sphere", red, {4.0f, 0.5f, 20.0f + 4.0f * static_cast<float>(i)});
+    const auto alone = frame();
+    const RenderStats before = backend->renderer().stats();
+    batchAll();
+    const auto merged = frame();
+    const RenderStats after = backend->renderer().stats();
+    EXPECT_LE(differingChannels(alone, merged), kEdgePixels);
+    EXPECT_EQ(after.drawCalls, 3);
+    EXPECT_EQ(after.triangles, before.triangles) << "pieces out of sight were drawn with the merged mesh";
+    EXPECT_LE(after.shadowTriangles, before.shadowTriangles);
+}
+
+TEST_F(MeshBatcherTest, AMergedMeshIsDrawnWhereItsPiecesWereAmongTheOtherDraws) {
+    // A red sheet in the very place of the grey ground, drawn after it and left to draw on its own:
+    // at equal depth the first drawn stays, so the ground must still be drawn first once merged.
+    GameObject& sheet = engine->createObject("Sheet");
+    sheet.addComponent<SkyRotator>()->degreesPerSecond = 0.0f;
+    auto* r = sheet.addComponent<MeshRenderer>();
+    r->setMesh("plane:x=14,z=14,segments=2");
+    r->setSharedMaterial(red);
+    const auto alone = frame();
+    batchAll();
+    EXPECT_LE(differingChannels(alone, frame()), kEdgePixels) << "the merged ground was drawn after the sheet";
+}
+
 }  // namespace
 }  // namespace moto::test

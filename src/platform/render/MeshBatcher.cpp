@@ -49,6 +49,16 @@ bool near(const glm::mat4& a, const glm::mat4& b) {
     return true;
 }
 
+// As the transform itself makes it: the rotation's columns scaled, the position last.
+glm::mat4 localMatrix(const Transform& t) {
+    glm::mat4 m = glm::mat4_cast(t.localRotation());
+    m[0] *= t.localScale().x;
+    m[1] *= t.localScale().y;
+    m[2] *= t.localScale().z;
+    m[3] = glm::vec4(t.localPosition(), 1.0f);
+    return m;
+}
+
 }  // namespace
 
 void MeshBatcher::onEnabled() {
@@ -116,9 +126,19 @@ void MeshBatcher::clear() {
     pieces_.clear();
 }
 
+glm::mat4 MeshBatcher::inAnchor(const MeshRenderer& r) const {
+    // Made from the local poses up to this object rather than through the world: a part that did not
+    // move relative to it gives the very same matrix however far the bike has gone.
+    glm::mat4 m(1.0f);
+    for (const GameObject* o = &r.gameObject(); o; o = o->parent()) {
+        if (o == &gameObject()) return m;
+        m = localMatrix(o->transform()) * m;
+    }
+    return transform().worldToLocal() * r.transform().localToWorld();  // no longer below this object
+}
+
 void MeshBatcher::build(const std::vector<MeshRenderer*>& found) {
     clear();
-    const glm::mat4 fromWorld = transform().worldToLocal();
     for (MeshRenderer* r : found) {
         Piece p;
         p.renderer = Handle<MeshRenderer>(r);
@@ -127,7 +147,8 @@ void MeshBatcher::build(const std::vector<MeshRenderer*>& found) {
         p.material = r->sharedMaterial();
         p.shadows = castsShadow(*r, p.material);
         p.layer = r->gameObject().layer();
-        p.inAnchor = fromWorld * r->transform().localToWorld();
+        p.inAnchor = inAnchor(*r);
+        p.mirrored = glm::determinant(glm::mat3(p.inAnchor)) < 0.0f;
         const MeshData& m = *p.mesh;
         p.normals = m.normals;
         if (p.normals.empty()) {
@@ -176,7 +197,7 @@ void MeshBatcher::build(const std::vector<MeshRenderer*>& found) {
         GameObject& holder = engine().createObject(shadowOnly ? "MergedShadow" : "MergedMeshes", &gameObject());
         holder.setLayer(std::get<2>(key));
         auto* merged = holder.addComponent<MeshRenderer>();
-        merged->markMerged(shadowOnly);
+        merged->markMerged(shadowOnly, pieces_[g.pieces.front()].renderer.get());
         merged->setSharedMaterial(std::get<1>(key));
         // The shadow map gets the pieces' shadows from the shadow group alone.
         merged->castShadows = shadowOnly;
@@ -194,26 +215,60 @@ void MeshBatcher::bakeGroup(Group& group) {
     out.normals.clear();
     out.uvs.clear();
     out.indices.clear();
+    out.parts.clear();
+    group.firstVertex.clear();
     for (std::size_t index : group.pieces) {
         const Piece& p = pieces_[index];
         const MeshData& piece = *p.mesh;
         const auto base = static_cast<std::uint32_t>(out.positions.size());
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(p.inAnchor)));
-        for (std::size_t i = 0; i < piece.positions.size(); ++i) {
-            out.positions.push_back(glm::vec3(p.inAnchor * glm::vec4(piece.positions[i], 1.0f)));
-            const glm::vec3 n = normalMatrix * p.normals[i];
-            out.normals.push_back(glm::dot(n, n) > 0.0f ? glm::normalize(n) : glm::vec3(0, 1, 0));
+        group.firstVertex.push_back(base);
+        out.positions.resize(base + piece.positions.size());
+        out.normals.resize(base + piece.positions.size());
+        for (std::size_t i = 0; i < piece.positions.size(); ++i)
             out.uvs.push_back(piece.uvs.empty() ? glm::vec2(0.0f) : piece.uvs[i]);
-        }
+        bakePiece(p, out, base);
+        const auto firstIndex = static_cast<std::uint32_t>(out.indices.size());
         // A mirrored piece turns its triangles round, as the renderer would.
-        const bool mirrored = glm::determinant(glm::mat3(p.inAnchor)) < 0.0f;
         for (std::size_t i = 0; i + 2 < piece.indices.size(); i += 3) {
             out.indices.push_back(base + piece.indices[i]);
-            out.indices.push_back(base + piece.indices[i + (mirrored ? 2 : 1)]);
-            out.indices.push_back(base + piece.indices[i + (mirrored ? 1 : 2)]);
+            out.indices.push_back(base + piece.indices[i + (p.mirrored ? 2 : 1)]);
+            out.indices.push_back(base + piece.indices[i + (p.mirrored ? 1 : 2)]);
+        }
+        // Still pieces spread along a stretch of track: each is culled on its own, as it was when
+        // drawn alone. A bike's parts are all in sight together.
+        if (!everyFrame && !piece.positions.empty()) {
+            glm::vec3 lo = out.positions[base], hi = lo;
+            for (std::size_t i = base; i < out.positions.size(); ++i) {
+                lo = glm::min(lo, out.positions[i]);
+                hi = glm::max(hi, out.positions[i]);
+            }
+            out.parts.push_back({firstIndex, static_cast<std::uint32_t>(out.indices.size()) - firstIndex,
+                                 (lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f});
         }
     }
     ++out.revision;
+}
+
+void MeshBatcher::bakePiece(const Piece& p, MeshData& out, std::uint32_t first) {
+    const MeshData& piece = *p.mesh;
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(p.inAnchor)));
+    for (std::size_t i = 0; i < piece.positions.size(); ++i) {
+        out.positions[first + i] = glm::vec3(p.inAnchor * glm::vec4(piece.positions[i], 1.0f));
+        const glm::vec3 n = normalMatrix * p.normals[i];
+        out.normals[first + i] = glm::dot(n, n) > 0.0f ? glm::normalize(n) : glm::vec3(0, 1, 0);
+    }
+    ++bakedPieces_;
+}
+
+void MeshBatcher::bakeMoved(Group& group) {
+    bool changed = false;
+    for (std::size_t k = 0; k < group.pieces.size(); ++k) {
+        const Piece& p = pieces_[group.pieces[k]];
+        if (!p.moved) continue;
+        bakePiece(p, *group.mesh, group.firstVertex[k]);
+        changed = true;
+    }
+    if (changed) ++group.mesh->revision;
 }
 
 void MeshBatcher::prepare() {
@@ -223,12 +278,21 @@ void MeshBatcher::prepare() {
             built_ = true;
             build(found_);
         }
-        const glm::mat4 fromWorld = transform().worldToLocal();
+        // Only the parts that moved since they were baked are baked again; the frame, the tank and
+        // the panels are baked once and follow this object's transform.
+        bool turnedRound = false;
         for (Piece& p : pieces_) {
-            if (MeshRenderer* r = p.renderer.get()) p.inAnchor = fromWorld * r->transform().localToWorld();
+            const MeshRenderer* r = p.renderer.get();
+            const glm::mat4 now = r ? inAnchor(*r) : p.inAnchor;
+            p.moved = now != p.inAnchor;
+            if (!p.moved) continue;
+            p.inAnchor = now;
+            turnedRound = turnedRound || (glm::determinant(glm::mat3(now)) < 0.0f) != p.mirrored;
         }
+        // A part scaled through zero has its triangles turned the other way: its groups are made again.
+        if (turnedRound) build(found_);
         for (Group& g : groups_) {
-            bakeGroup(g);
+            if (!turnedRound) bakeMoved(g);
             if (!g.drawnMerged) setMerged(g, true);
         }
         return;

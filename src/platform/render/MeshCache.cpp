@@ -91,6 +91,7 @@ void MeshCache::upload(const MeshData& m, GpuMesh& g, bool again) {
     const glm::vec3 lo = m.boundsMin(), hi = m.boundsMax();
     g.centre = (lo + hi) * 0.5f;
     g.radius = glm::length(hi - lo) * 0.5f;
+    g.parts = m.parts.empty() ? nullptr : &m.parts;
 }
 
 void MeshCache::dropUnused() {

@@ -21,6 +21,7 @@ public:
         int indexCount = 0;
         glm::vec3 centre{0.0f};  // of the bounding sphere, in mesh space
         float radius = 0.0f;
+        const std::vector<MeshPart>* parts = nullptr;  // a merged mesh's pieces; null when drawn whole
     };
 
     MeshCache() = default;

@@ -33,10 +33,13 @@ public:
     /// A MeshBatcher's own renderer; one for the shadow map only is never drawn by the cameras.
     bool isMerged() const { return merged_; }
     bool shadowOnly() const { return shadowOnly_; }
-    void markMerged(bool shadowOnly) {
+    /// `inPlaceOf`: the first of its pieces, where it is drawn among the scene's renderers.
+    void markMerged(bool shadowOnly, MeshRenderer* inPlaceOf = nullptr) {
         merged_ = true;
         shadowOnly_ = shadowOnly;
+        inPlaceOf_ = Handle<MeshRenderer>(inPlaceOf);
     }
+    MeshRenderer* inPlaceOf() const { return inPlaceOf_.get(); }
 
     /// The material drawn with: the one set here, else a Material on this object; null draws plain white.
     Material* sharedMaterial() const;
@@ -51,6 +54,7 @@ public:
 
 private:
     Handle<Material> material_;
+    Handle<MeshRenderer> inPlaceOf_;
     std::string mesh_ = "box";
     std::shared_ptr<const MeshData> meshData_;
     bool looked_ = false;

@@ -18,6 +18,7 @@
 #include "platform/render/MeshCache.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OverlayBatcher.h"
+#include "platform/render/PartRuns.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/PostProcessPass.h"
 #include "platform/render/PostProcessing.h"
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 
 namespace moto {
@@ -127,6 +129,7 @@ struct Renderer::Impl {
     // Kept between frames so a steady frame allocates nothing.
     std::vector<Camera*> order;
     std::vector<Overlay> sortedOverlays;
+    PartRuns runs;
 
     QualityLevel level = QualityLevel::High;
     QualitySettings quality = RenderQuality::settingsFor(QualityLevel::High);
@@ -336,9 +339,12 @@ struct Renderer::Impl {
         const glm::mat4 proj = cam.orthographic
                                    ? glm::perspective(glm::radians(60.0f), cam.aspect(), 0.1f, 10.0f)
                                    : cam.projectionMatrix();
-        glDisable(GL_DEPTH_TEST);
+        // Drawn after the opaque surfaces, at the far plane: only what they left uncovered is shaded.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
         sky->use();
         glUniformMatrix4fv(sky->uniform("uInvViewProj"), 1, GL_FALSE,
                            glm::value_ptr(glm::inverse(proj * view)));
@@ -357,6 +363,7 @@ struct Renderer::Impl {
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
+        glDepthFunc(GL_LESS);
         glDepthMask(GL_TRUE);
         count(1);
     }
@@ -456,8 +463,22 @@ struct Renderer::Impl {
             // A mirrored object turns its triangles round.
             glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CW : GL_CCW);
             glBindVertexArray(g->vao);
-            glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
-            count(g->indexCount / 3);
+            if (!g->parts) {
+                glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+                count(g->indexCount / 3);
+                continue;
+            }
+            // A merged mesh: its pieces are culled as they would be on their own.
+            const float most = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+            const auto& seen = runs.find(*g->parts, model, most, [&](const glm::vec3& c, float partRadius) {
+                return frustum.touches(c, partRadius) &&
+                       (cam.orthographic || partRadius >= glm::distance(c, eye) * kSmallestSeen);
+            });
+            for (const PartRuns::Run& run : seen) {
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
+                               reinterpret_cast<const void*>(std::uintptr_t{run.firstIndex} * sizeof(std::uint32_t)));
+                count(static_cast<int>(run.indexCount / 3));
+            }
         }
         glFrontFace(GL_CCW);
         glBindVertexArray(0);
@@ -549,7 +570,6 @@ struct Renderer::Impl {
         switch (cam.clearFlags) {
             case CameraClear::Skybox:
                 glClear(GL_DEPTH_BUFFER_BIT);
-                if (world) drawSky(cam);
                 break;
             case CameraClear::SolidColor:
                 glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b,
@@ -565,6 +585,7 @@ struct Renderer::Impl {
         if (world) {
             const glm::mat4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
             drawMeshes(cam, viewProj, false);
+            if (cam.clearFlags == CameraClear::Skybox) drawSky(cam);
             drawMeshes(cam, viewProj, true);
             drawParticles(cam, viewProj);
         }
@@ -825,7 +846,18 @@ void Renderer::removeOverlay(OverlayPass& pass) {
 }
 
 void Renderer::add(MeshRenderer& renderer) {
-    addOnce(impl_->renderers, &renderer);
+    std::vector<MeshRenderer*>& list = impl_->renderers;
+    if (std::find(list.begin(), list.end(), &renderer) != list.end()) return;
+    // A merged mesh is drawn where its first piece was, not after everything: the scene's order puts
+    // the bike and the road before the valley and the far scenery, and what is drawn first hides
+    // the rest from the software rasteriser's shading.
+    if (MeshRenderer* first = renderer.inPlaceOf()) {
+        if (auto at = std::find(list.begin(), list.end(), first); at != list.end()) {
+            list.insert(at, &renderer);
+            return;
+        }
+    }
+    list.push_back(&renderer);
 }
 void Renderer::remove(MeshRenderer& renderer) {
     removeAll(impl_->renderers, &renderer);

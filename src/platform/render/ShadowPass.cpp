@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace moto {
 namespace {
@@ -194,14 +195,27 @@ ShadowCascades ShadowPass::draw(const Camera& camera, glm::vec3 lightDir, const 
             const glm::mat4& model = r->transform().localToWorld();
             const glm::vec3 at = glm::vec3(model * glm::vec4(g->centre, 1.0f));
             const glm::vec3 sc = r->transform().lossyScale();
-            if (!frustum.touches(at, g->radius * std::max({std::abs(sc.x), std::abs(sc.y), std::abs(sc.z)})))
-                continue;
+            const float scale = std::max({std::abs(sc.x), std::abs(sc.y), std::abs(sc.z)});
+            if (!frustum.touches(at, g->radius * scale)) continue;
             glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));
             glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CW : GL_CCW);
             glBindVertexArray(g->vao);
-            glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
-            ++draws;
-            triangles += g->indexCount / 3;
+            if (!g->parts) {
+                glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+                ++draws;
+                triangles += g->indexCount / 3;
+                continue;
+            }
+            // A merged caster: only its pieces inside this cascade.
+            const auto& seen = runs_.find(*g->parts, model, scale, [&](const glm::vec3& part, float partRadius) {
+                return frustum.touches(part, partRadius);
+            });
+            for (const PartRuns::Run& run : seen) {
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
+                               reinterpret_cast<const void*>(std::uintptr_t{run.firstIndex} * sizeof(std::uint32_t)));
+                ++draws;
+                triangles += static_cast<int>(run.indexCount / 3);
+            }
         }
     }
     glFrontFace(GL_CCW);

@@ -2,6 +2,7 @@
 // (internal to the renderer).
 #pragma once
 
+#include "platform/render/PartRuns.h"
 #include "platform/render/RenderQuality.h"
 
 #include <glm/glm.hpp>
@@ -63,6 +64,7 @@ private:
     int size_ = 0;
     int cascades_ = 0;
     bool refused_ = false;
+    PartRuns runs_;
 };
 
 }  // namespace moto
