@@ -98,11 +98,11 @@ TEST_F(RenderComponents, ParticlesFollowTheGameClock) {
     frames(50);
     EXPECT_TRUE(fx->isPlaying());
     EXPECT_NEAR(fx->particleCount(), 50, 1);
-    const glm::vec3 before = fx->particles().front().position;
+    const glm::vec3 before = fx->particles().position(0);
     engine.time().setTimeScale(0.0f);
     frames(20);
     EXPECT_NEAR(fx->particleCount(), 50, 1);
-    EXPECT_EQ(fx->particles().front().position, before) << "paused particles stand still";
+    EXPECT_EQ(fx->particles().position(0), before) << "paused particles stand still";
     engine.time().setTimeScale(1.0f);
     fx->Stop();
     frames(50);
@@ -119,6 +119,75 @@ TEST_F(RenderComponents, ParticlesFollowTheGameClock) {
     fx->setPreset("confetti");
     EXPECT_EQ(log.count(LogLevel::Error), 1);
     EXPECT_EQ(fx->preset(), "fireworks");
+}
+
+TEST_F(RenderComponents, ParticlesDieAtTheEndOfTheirOwnLivesInAnyOrderAndTheLivingKeepTheirs) {
+    // Long and short lives taken in turns: the short-lived, among them the youngest at the back, end
+    // first, and every quantity of the long-lived stays with its own particle.
+    const glm::vec4 red(1, 0, 0, 1), green(0, 1, 0, 1), blue(0, 0, 1, 1), grey(0.5f, 0.5f, 0.5f, 1);
+    const struct {
+        float lifetime;
+        glm::vec4 color;
+        bool outlives;
+    } batches[] = {{10.0f, red, true}, {0.1f, green, false}, {10.0f, blue, true}, {0.1f, grey, false}};
+    for (const float dt : {0.02f, 0.25f}) {
+        SCOPED_TRACE(testing::Message() << "frames of " << dt << " s");
+        ParticleEffect* fx = engine.createObject("Puffs").addComponent<ParticleEffect>();
+        fx->Stop();
+        fx->emissionRate = 0.0f;
+        fx->gravity = 0.0f;
+        fx->spreadAngle = 180.0f;
+        fx->endColor = {1, 1, 1, 1};
+        std::vector<glm::vec4> survivors;
+        for (const auto& b : batches) {
+            fx->lifetime = b.lifetime;
+            fx->startColor = b.color;
+            fx->Emit(5);
+            if (b.outlives) survivors.insert(survivors.end(), 5, b.color);
+            frames(1, 0.01f);
+        }
+        ASSERT_EQ(fx->particleCount(), 20);
+        frames(static_cast<int>(std::ceil(0.3f / dt)), dt);
+        const ParticleEffect::Particles ps = fx->particles();
+        EXPECT_EQ(std::vector<glm::vec4>(ps.color.begin(), ps.color.end()), survivors);
+        for (std::size_t i = 0; i < ps.size(); ++i) {
+            EXPECT_LT(ps.age[i], ps.lifetime[i]);
+            // From the origin at their own speed, all the time they lived.
+            EXPECT_NEAR(glm::length(ps.position(i) - ps.velocity(i) * ps.age[i]), 0.0f, 1e-3f) << i;
+            EXPECT_GT(glm::length(ps.velocity(i)), 1.0f) << i;
+        }
+        engine.destroy(fx->gameObject());
+        frames(1);
+    }
+}
+
+TEST_F(RenderComponents, ParticlesFlyOnFromWhereTheyAreWhenGravityOrDragChangeInFlight) {
+    ParticleEffect* fx = engine.createObject("Drops").addComponent<ParticleEffect>();
+    fx->Stop();
+    fx->gravity = 0.0f;
+    fx->drag = 0.0f;
+    fx->lifetime = 10.0f;
+    fx->Emit(8);
+    frames(30);
+    const struct {
+        float gravity, drag;
+    } turns[] = {{1.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {-0.2f, 0.3f}};
+    const float dt = 0.02f;
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(testing::Message() << "gravity " << turn.gravity << ", drag " << turn.drag);
+        std::vector<glm::vec3> before;
+        for (std::size_t i = 0; i < fx->particles().size(); ++i) before.push_back(fx->particles().position(i));
+        fx->gravity = turn.gravity;
+        fx->drag = turn.drag;
+        frames(1, dt);
+        const ParticleEffect::Particles ps = fx->particles();
+        ASSERT_EQ(ps.size(), before.size());
+        for (std::size_t i = 0; i < ps.size(); ++i) {
+            // One frame on at the speed it has now, not a jump by all it flew so far.
+            EXPECT_NEAR(glm::distance(ps.position(i), before[i] + ps.velocity(i) * dt), 0.0f, 1e-4f) << i;
+        }
+        frames(5, dt);
+    }
 }
 
 TEST_F(RenderComponents, TheGradeKeepsItsSettingsAndSwitchesHeadless) {

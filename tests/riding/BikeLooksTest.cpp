@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <span>
 #include <vector>
 
 namespace moto::test {
@@ -220,8 +221,17 @@ std::map<std::string, std::vector<float>> agesOf(Engine& engine) {
     std::map<std::string, std::vector<float>> out;
     for (ParticleEffect* fx : engine.findObjectsOfType<ParticleEffect>()) {
         std::vector<float>& ages = out[fx->gameObject().path()];
-        for (const ParticleEffect::Particle& p : fx->particles()) ages.push_back(p.age);
+        const std::span<const float> all = fx->particles().age;
+        ages.insert(ages.end(), all.begin(), all.end());
     }
+    return out;
+}
+
+/// An effect's particle positions, oldest first.
+std::vector<glm::vec3> positionsOf(const ParticleEffect& fx) {
+    std::vector<glm::vec3> out;
+    const ParticleEffect::Particles ps = fx.particles();
+    for (std::size_t i = 0; i < ps.size(); ++i) out.push_back(ps.position(i));
     return out;
 }
 
@@ -245,14 +255,12 @@ TEST_F(BikeLooksTest, DustNitroRainFireworksAndTheExplosionKeepTheGamesTimeAndSt
             const auto before = agesOf(engine);
             std::map<std::string, std::vector<glm::vec3>> where;
             for (ParticleEffect* fx : engine.findObjectsOfType<ParticleEffect>())
-                for (const auto& p : fx->particles()) where[fx->gameObject().path()].push_back(p.position);
+                where[fx->gameObject().path()] = positionsOf(*fx);
             engine.time().setTimeScale(0.0f);
             frames(40);
             EXPECT_EQ(agesOf(engine), before);
             for (ParticleEffect* fx : engine.findObjectsOfType<ParticleEffect>()) {
-                std::vector<glm::vec3> now;
-                for (const auto& p : fx->particles()) now.push_back(p.position);
-                EXPECT_EQ(now, where[fx->gameObject().path()])
+                EXPECT_EQ(positionsOf(*fx), where[fx->gameObject().path()])
                     << fx->gameObject().path() << " moved while paused";
             }
             continue;

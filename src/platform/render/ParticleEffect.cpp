@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace moto {
 namespace {
@@ -23,6 +25,13 @@ float& sharedCountScale() {
 /// A count of particles under the shared scale.
 int scaled(int count) {
     return static_cast<int>(std::lround(static_cast<float>(count) * sharedCountScale()));
+}
+
+/// Calls f on every array of the particles: what is done to one is done to all.
+template <class Store, class F>
+void eachArray(Store& p, F f) {
+    for (std::vector<float>* a : {&p.x, &p.y, &p.z, &p.vx, &p.vy, &p.vz, &p.age, &p.lifetime}) f(*a);
+    f(p.color);
 }
 
 glm::vec3 hueColor(float hue) {
@@ -78,7 +87,8 @@ void ParticleEffect::Stop() {
 }
 
 void ParticleEffect::Clear() {
-    particles_.clear();
+    first_ = end_ = 0;
+    shortestLifetime_ = std::numeric_limits<float>::infinity();
 }
 
 void ParticleEffect::Emit(int count) {
@@ -102,6 +112,39 @@ int ParticleEffect::cap() const {
     return std::max(0, scaled(maxParticles));
 }
 
+void ParticleEffect::reserve(std::size_t count) {
+    // Twice the cap: the living slide down at most once per cap's worth of births.
+    const std::size_t size = 2 * count;
+    if (store_.age.size() < size) eachArray(store_, [size](auto& a) { a.resize(size); });
+}
+
+void ParticleEffect::makeRoom(std::size_t count) {
+    if (end_ + count <= store_.age.size()) return;
+    if (first_ > 0) {
+        eachArray(store_, [this](auto& a) { std::copy(a.begin() + first_, a.begin() + end_, a.begin()); });
+        end_ -= first_;
+        first_ = 0;
+    }
+    // A cap raised since the effect was enabled.
+    if (end_ + count > store_.age.size()) reserve(std::max(end_ + count, static_cast<std::size_t>(cap())));
+}
+
+ParticleEffect::Particles ParticleEffect::particles() const {
+    const std::size_t n = end_ - first_;
+    const auto window = [this, n](const auto& a) { return std::span(a.data() + first_, n); };
+    Particles p;
+    p.age = window(store_.age), p.lifetime = window(store_.lifetime), p.color = window(store_.color);
+    p.x_ = window(store_.x), p.y_ = window(store_.y), p.z_ = window(store_.z);
+    p.vx_ = window(store_.vx), p.vy_ = window(store_.vy), p.vz_ = window(store_.vz);
+    p.fromBirth_ = fromBirth_;
+    return p;
+}
+
+glm::vec3 ParticleEffect::Particles::position(std::size_t i) const {
+    const glm::vec3 at(x_[i], y_[i], z_[i]);
+    return fromBirth_ ? at + velocity(i) * age[i] : at;
+}
+
 float ParticleEffect::random01() {
     // xorshift: cheap, and the same effect plays the same way on every run.
     seed_ ^= seed_ << 13;
@@ -111,69 +154,127 @@ float ParticleEffect::random01() {
 }
 
 void ParticleEffect::emit(int count, const glm::vec3& origin, const glm::vec4& color) {
+    const int room = std::min(count, cap() - particleCount());
+    if (room <= 0) return;
+    makeRoom(static_cast<std::size_t>(room));
     const Transform& t = transform();
     const glm::vec3 up = t.up(), right = t.right(), forward = t.forward();
     const float cosMax = std::cos(glm::radians(std::clamp(spreadAngle, 0.0f, 180.0f)));
-    const int most = cap();
-    // A cap raised since the effect was enabled.
-    if (particles_.capacity() < static_cast<std::size_t>(most))
-        particles_.reserve(static_cast<std::size_t>(most));
-    for (int i = 0; i < count && static_cast<int>(particles_.size()) < most; ++i) {
+    Store& ps = store_;
+    for (int i = 0; i < room; ++i) {
         // A uniform direction inside the cone around the emitter's up axis.
         const float z = 1.0f - random01() * (1.0f - cosMax);
         const float phi = random01() * glm::two_pi<float>();
         const float s = std::sqrt(std::max(0.0f, 1.0f - z * z));
         const glm::vec3 dir = up * z + right * (s * std::cos(phi)) + forward * (s * std::sin(phi));
         const glm::vec3 jitter = (glm::vec3(random01(), random01(), random01()) - 0.5f) * emitterSize;
-        Particle p;
-        p.position = origin + right * jitter.x + up * jitter.y - forward * jitter.z;
-        p.velocity = dir * speed * (0.6f + 0.4f * random01());
-        p.color = color;
-        p.lifetime = lifetime * (0.75f + 0.5f * random01());
-        particles_.push_back(p);
+        const glm::vec3 position = origin + right * jitter.x + up * jitter.y - forward * jitter.z;
+        const glm::vec3 velocity = dir * speed * (0.6f + 0.4f * random01());
+        const float life = lifetime * (0.75f + 0.5f * random01());
+        const std::size_t k = end_++;
+        ps.x[k] = position.x, ps.y[k] = position.y, ps.z[k] = position.z;
+        ps.vx[k] = velocity.x, ps.vy[k] = velocity.y, ps.vz[k] = velocity.z;
+        ps.age[k] = 0.0f;
+        ps.lifetime[k] = life;
+        ps.color[k] = color;
+        shortestLifetime_ = std::min(shortestLifetime_, life);
     }
 }
 
-glm::vec4 ParticleEffect::colorOf(const Particle& p) const {
-    const float t = std::clamp(p.age / std::max(p.lifetime, 1e-6f), 0.0f, 1.0f);
-    if (randomHue) return {glm::vec3(p.color), p.color.a + (endColor.a - p.color.a) * t};
-    return p.color + (endColor - p.color) * t;
+glm::vec4 ParticleEffect::colorOf(std::size_t i) const {
+    const std::size_t k = first_ + i;
+    const glm::vec4& c = store_.color[k];
+    const float t = std::clamp(store_.age[k] / std::max(store_.lifetime[k], 1e-6f), 0.0f, 1.0f);
+    if (randomHue) return {glm::vec3(c), c.a + (endColor.a - c.a) * t};
+    return c + (endColor - c) * t;
 }
 
-float ParticleEffect::sizeOf(const Particle& p) const {
-    const float t = std::clamp(p.age / std::max(p.lifetime, 1e-6f), 0.0f, 1.0f);
+float ParticleEffect::sizeOf(std::size_t i) const {
+    const std::size_t k = first_ + i;
+    const float t = std::clamp(store_.age[k] / std::max(store_.lifetime[k], 1e-6f), 0.0f, 1.0f);
     return startSize + (endSize - startSize) * t;
 }
 
-void ParticleEffect::simulate(float dt) {
-    if (dt <= 0.0f) return;
-    const glm::vec3 g(0.0f, -9.81f * gravity, 0.0f);
+void ParticleEffect::age(float dt) {
+    float* a = store_.age.data();
+    for (std::size_t i = first_; i < end_; ++i) a[i] += dt;
+}
+
+void ParticleEffect::removeDead() {
+    Store& p = store_;
+    const float* age = p.age.data();
+    const float* life = p.lifetime.data();
+    const std::size_t front = static_cast<std::size_t>(
+        std::partition_point(age + first_, age + end_, [this](float a) { return a >= shortestLifetime_; }) - age);
+    const auto dead = [age, life](std::size_t i) { return age[i] >= life[i]; };
+    std::size_t last = front;
+    while (last > first_ && !dead(last - 1)) --last;
+    if (last == first_) return;
+    // The living older than the youngest dead one move up one by one to close the gaps, in order;
+    // the rest stay where they are.
+    std::size_t to = last - 1;
+    for (std::size_t i = to; i-- > first_;) {
+        if (dead(i)) continue;
+        p.x[to] = p.x[i], p.y[to] = p.y[i], p.z[to] = p.z[i];
+        p.vx[to] = p.vx[i], p.vy[to] = p.vy[i], p.vz[to] = p.vz[i];
+        p.age[to] = p.age[i], p.lifetime[to] = p.lifetime[i], p.color[to] = p.color[i];
+        --to;
+    }
+    first_ = to + 1;
+    if (first_ == end_) {
+        first_ = end_ = 0;
+        shortestLifetime_ = std::numeric_limits<float>::infinity();
+    }
+}
+
+void ParticleEffect::move(float dt) {
+    Store& p = store_;
+    const std::size_t b = first_, e = end_;
+    // The settings are the same for every particle: each is one whole-array loop or none.
+    if (gravity != 0.0f) {
+        const float fall = -9.81f * gravity * dt;
+        float* vy = p.vy.data();
+        for (std::size_t i = b; i < e; ++i) vy[i] += fall;
+    }
     const float keep = std::max(0.0f, 1.0f - drag * dt);
-    // One pass ages, moves and packs the living particles in their order: a storm has thousands of
-    // drops, and a second pass to drop the dead would move every one of them again.
-    Particle* out = particles_.data();
-    if (gravity == 0.0f && keep == 1.0f) {
-        // Rain and other drops that keep their speed need no velocity update.
-        for (Particle& p : particles_) {
-            const float age = p.age + dt;
-            if (age >= p.lifetime) continue;
-            if (out != &p) *out = p;
-            out->age = age;
-            out->position += out->velocity * dt;
-            ++out;
-        }
-    } else {
-        for (Particle& p : particles_) {
-            const float age = p.age + dt;
-            if (age >= p.lifetime) continue;
-            if (out != &p) *out = p;
-            out->age = age;
-            out->velocity = (out->velocity + g * dt) * keep;
-            out->position += out->velocity * dt;
-            ++out;
+    if (keep != 1.0f) {
+        for (std::vector<float>* axis : {&p.vx, &p.vy, &p.vz}) {
+            float* v = axis->data();
+            for (std::size_t i = b; i < e; ++i) v[i] *= keep;
         }
     }
-    particles_.resize(static_cast<std::size_t>(out - particles_.data()));
+    const std::pair<std::vector<float>*, const std::vector<float>*> axes[] = {
+        {&p.x, &p.vx}, {&p.y, &p.vy}, {&p.z, &p.vz}};
+    for (const auto& [position, velocity] : axes) {
+        float* x = position->data();
+        const float* v = velocity->data();
+        for (std::size_t i = b; i < e; ++i) x[i] += v[i] * dt;
+    }
+}
+
+void ParticleEffect::setFromBirth(bool fromBirth) {
+    if (fromBirth == fromBirth_) return;
+    // Where they were born if they had always kept their speed, or where they are now.
+    const float sign = fromBirth ? -1.0f : 1.0f;
+    Store& p = store_;
+    const float* age = p.age.data();
+    const std::pair<std::vector<float>*, const std::vector<float>*> axes[] = {
+        {&p.x, &p.vx}, {&p.y, &p.vy}, {&p.z, &p.vz}};
+    for (const auto& [position, velocity] : axes) {
+        float* x = position->data();
+        const float* v = velocity->data();
+        for (std::size_t i = first_; i < end_; ++i) x[i] += sign * v[i] * age[i];
+    }
+    fromBirth_ = fromBirth;
+}
+
+void ParticleEffect::simulate(float dt) {
+    if (dt <= 0.0f || (!playing_ && first_ == end_)) return;
+    // Without gravity or drag (rain) a particle's age says where it is.
+    setFromBirth(gravity == 0.0f && std::max(0.0f, 1.0f - drag * dt) == 1.0f);
+    age(dt);
+    removeDead();
+    if (!fromBirth_) move(dt);
 
     if (!playing_) return;
     playClock_ += dt;
@@ -201,7 +302,7 @@ void ParticleEffect::simulate(float dt) {
 
 void ParticleEffect::onEnabled() {
     // Room for the whole cap now, at load, so an effect that starts mid-ride does not allocate then.
-    particles_.reserve(static_cast<std::size_t>(cap()));
+    reserve(static_cast<std::size_t>(cap()));
     if (playOnAwake && !startedOnce_) Play();
     startedOnce_ = true;
     if (Renderer* r = engine().service<Renderer>()) r->add(*this);

@@ -5,7 +5,10 @@
 
 #include <glm/glm.hpp>
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,12 +18,23 @@ namespace moto {
 /// step on game time, with or without a renderer, so a paused game freezes its effects.
 class ParticleEffect final : public Component {
 public:
-    struct Particle {
-        glm::vec3 position{0.0f};
-        glm::vec3 velocity{0.0f};
-        glm::vec4 color{1.0f};
-        float age = 0.0f;
-        float lifetime = 1.0f;
+    /// The living particles, oldest first, one array per quantity: the frame step's loops each run
+    /// over plain floats, which the compiler turns into vector code. Valid until the next step.
+    class Particles {
+    public:
+        std::span<const float> age, lifetime;
+        std::span<const glm::vec4> color;  // at birth
+        std::size_t size() const { return age.size(); }
+        bool empty() const { return age.empty(); }
+        /// World position.
+        glm::vec3 position(std::size_t i) const;
+        /// Metres per second.
+        glm::vec3 velocity(std::size_t i) const { return {vx_[i], vy_[i], vz_[i]}; }
+
+    private:
+        friend class ParticleEffect;
+        std::span<const float> x_, y_, z_, vx_, vy_, vz_;
+        bool fromBirth_ = false;
     };
 
     bool playOnAwake = true;
@@ -67,11 +81,11 @@ public:
     /// sparks at a knock); scaled by countScale like every emission.
     void Emit(int count);
     bool isPlaying() const { return playing_; }
-    int particleCount() const { return static_cast<int>(particles_.size()); }
-    const std::vector<Particle>& particles() const { return particles_; }
-    /// Colour and size over a particle's life.
-    glm::vec4 colorOf(const Particle& p) const;
-    float sizeOf(const Particle& p) const;
+    int particleCount() const { return static_cast<int>(end_ - first_); }
+    Particles particles() const;
+    /// Colour and size over the life of particle i.
+    glm::vec4 colorOf(std::size_t i) const;
+    float sizeOf(std::size_t i) const;
     /// Advances the simulation; the frame step calls it with the game delta.
     void simulate(float dt);
 
@@ -89,9 +103,30 @@ private:
     float random01();
     void emit(int count, const glm::vec3& origin, const glm::vec4& color);
     int cap() const;
+    void reserve(std::size_t count);
+    void makeRoom(std::size_t count);
+    void age(float dt);
+    void removeDead();
+    void move(float dt);
+    void setFromBirth(bool fromBirth);
+
+    /// Room for the particles, the living in [first_, end_): the dead at the front are dropped by
+    /// moving first_, so the young never move; the living slide down only when the end is full.
+    struct Store {
+        std::vector<float> x, y, z, vx, vy, vz, age, lifetime;
+        std::vector<glm::vec4> color;
+    };
 
     std::string preset_ = "custom";
-    std::vector<Particle> particles_;
+    Store store_;
+    std::size_t first_ = 0;
+    std::size_t end_ = 0;
+    // Particles that keep their speed are not moved each frame: their stored position is where they
+    // were born, and they are where their speed has taken them since.
+    bool fromBirth_ = false;
+    // No particle lives shorter than this: ages fall along the arrays (oldest first), so only the
+    // front ones that reached it can have died.
+    float shortestLifetime_ = std::numeric_limits<float>::infinity();
     bool playing_ = false;
     bool startedOnce_ = false;
     float emitCarry_ = 0.0f;

@@ -491,29 +491,31 @@ struct Renderer::Impl {
         const glm::vec3 eye = cam.transform().position();
         bool prepared = false;
         for (ParticleEffect* e : effects) {
-            if (!cam.draws(e->gameObject()) || e->particles().empty()) continue;
+            if (!cam.draws(e->gameObject()) || e->particleCount() == 0) continue;
             particleVertices.clear();
             // Room for the effect at its fullest now: a growing cloud must not grow the buffer frame by
             // frame.
             const std::size_t most =
-                std::max(e->particles().size(), static_cast<std::size_t>(std::max(e->maxParticles, 0)));
+                static_cast<std::size_t>(std::max({e->particleCount(), e->maxParticles, 0}));
             particleVertices.reserve(most * 6);
-            for (const ParticleEffect::Particle& p : e->particles()) {
-                const glm::vec4 c = e->colorOf(p);
+            const ParticleEffect::Particles ps = e->particles();
+            for (std::size_t k = 0; k < ps.size(); ++k) {
+                const glm::vec4 c = e->colorOf(k);
                 if (c.a <= 0.0f) continue;
-                const float half = e->sizeOf(p) * 0.5f;
+                const float half = e->sizeOf(k) * 0.5f;
+                const glm::vec3 position = ps.position(k), velocity = ps.velocity(k);
                 glm::vec3 ax = right * half, ay = up * half;
-                if (e->stretch && glm::dot(p.velocity, p.velocity) > 1e-6f) {
+                if (e->stretch && glm::dot(velocity, velocity) > 1e-6f) {
                     // Streaks: long along the motion, thin across it, facing the camera.
-                    const glm::vec3 along = p.velocity * 0.04f + glm::normalize(p.velocity) * half;
-                    const glm::vec3 toEye = eye - p.position;
+                    const glm::vec3 along = velocity * 0.04f + glm::normalize(velocity) * half;
+                    const glm::vec3 toEye = eye - position;
                     glm::vec3 across = glm::cross(along, toEye);
                     across = glm::dot(across, across) > 1e-12f ? glm::normalize(across) * half : right * half;
                     ax = across;
                     ay = along;
                 }
-                const glm::vec3 q[4] = {p.position - ax - ay, p.position + ax - ay, p.position + ax + ay,
-                                        p.position - ax + ay};
+                const glm::vec3 q[4] = {position - ax - ay, position + ax - ay, position + ax + ay,
+                                        position - ax + ay};
                 const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
                 for (int i : {0, 1, 2, 0, 2, 3}) particleVertices.push_back({q[i], uv[i], c});
             }
