@@ -202,8 +202,8 @@ void ParticleEffect::age(float dt) {
 
 void ParticleEffect::removeDead() {
     Store& p = store_;
-    const float* age = p.age.data();
-    const float* life = p.lifetime.data();
+    float* const age = p.age.data();
+    float* const life = p.lifetime.data();
     const std::size_t front = static_cast<std::size_t>(
         std::partition_point(age + first_, age + end_, [this](float a) { return a >= shortestLifetime_; }) - age);
     const auto dead = [age, life](std::size_t i) { return age[i] >= life[i]; };
@@ -212,12 +212,15 @@ void ParticleEffect::removeDead() {
     if (last == first_) return;
     // The living older than the youngest dead one move up one by one to close the gaps, in order;
     // the rest stay where they are.
+    float *const x = p.x.data(), *const y = p.y.data(), *const z = p.z.data();
+    float *const vx = p.vx.data(), *const vy = p.vy.data(), *const vz = p.vz.data();
+    glm::vec4* const color = p.color.data();
     std::size_t to = last - 1;
     for (std::size_t i = to; i-- > first_;) {
         if (dead(i)) continue;
-        p.x[to] = p.x[i], p.y[to] = p.y[i], p.z[to] = p.z[i];
-        p.vx[to] = p.vx[i], p.vy[to] = p.vy[i], p.vz[to] = p.vz[i];
-        p.age[to] = p.age[i], p.lifetime[to] = p.lifetime[i], p.color[to] = p.color[i];
+        x[to] = x[i], y[to] = y[i], z[to] = z[i];
+        vx[to] = vx[i], vy[to] = vy[i], vz[to] = vz[i];
+        age[to] = age[i], life[to] = life[i], color[to] = color[i];
         --to;
     }
     first_ = to + 1;
