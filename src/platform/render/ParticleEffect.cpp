@@ -204,8 +204,9 @@ void ParticleEffect::removeDead() {
     Store& p = store_;
     float* const age = p.age.data();
     float* const life = p.lifetime.data();
-    const std::size_t front = static_cast<std::size_t>(
-        std::partition_point(age + first_, age + end_, [this](float a) { return a >= shortestLifetime_; }) - age);
+    const float* old =
+        std::partition_point(age + first_, age + end_, [this](float a) { return a >= shortestLifetime_; });
+    const std::size_t front = static_cast<std::size_t>(old - age);
     const auto dead = [age, life](std::size_t i) { return age[i] >= life[i]; };
     std::size_t last = front;
     while (last > first_ && !dead(last - 1)) --last;

@@ -19,7 +19,7 @@ namespace moto {
 class ParticleEffect final : public Component {
 public:
     /// The living particles, oldest first, one array per quantity: the frame step's loops each run
-    /// over plain floats, which the compiler turns into vector code. Valid until the next step.
+    /// over plain floats, which the compiler turns into vector code. Valid until the next step or emission.
     class Particles {
     public:
         std::span<const float> age, lifetime;
