@@ -2,9 +2,9 @@
 // linked in (the phone's static build) its functions are taken as they are.
 #include "platform/audio/MixerLibrary.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
+
+#include "platform/system/SharedLibrary.h"
 
 namespace moto {
 namespace {
@@ -18,38 +18,27 @@ struct Loaded {
 #ifdef MOTO_SDL_MIXER_LIBRARY
 constexpr const char* kLibraryName = MOTO_SDL_MIXER_LIBRARY;
 
-template <typename Function>
-bool resolve(void* handle, const char* name, Function& out, std::string& error) {
-    out = reinterpret_cast<Function>(dlsym(handle, name));
-    if (!out && error.empty()) error = std::string(kLibraryName) + " has no " + name;
-    return out != nullptr;
-}
-
 Loaded loadNow() {
     Loaded loaded;
     // Kept for the whole run: the mixer's thread and its callbacks live in it.
-    void* handle = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        loaded.error = why ? why : std::string("cannot load ") + kLibraryName;
-        return loaded;
-    }
+    const SharedLibrary library = SharedLibrary::open(kLibraryName, loaded.error);
+    if (!library.isOpen()) return loaded;
     MixerLibrary& f = loaded.functions;
     std::string& e = loaded.error;
-    bool ok = resolve(handle, "Mix_OpenAudioDevice", f.openAudioDevice, e);
-    ok = resolve(handle, "Mix_CloseAudio", f.closeAudio, e) && ok;
-    ok = resolve(handle, "Mix_AllocateChannels", f.allocateChannels, e) && ok;
-    ok = resolve(handle, "Mix_QuickLoad_RAW", f.quickLoadRaw, e) && ok;
-    ok = resolve(handle, "Mix_FreeChunk", f.freeChunk, e) && ok;
-    ok = resolve(handle, "Mix_GroupAvailable", f.groupAvailable, e) && ok;
-    ok = resolve(handle, "Mix_RegisterEffect", f.registerEffect, e) && ok;
-    ok = resolve(handle, "Mix_UnregisterAllEffects", f.unregisterAllEffects, e) && ok;
-    ok = resolve(handle, "Mix_Volume", f.volume, e) && ok;
-    ok = resolve(handle, "Mix_PlayChannelTimed", f.playChannelTimed, e) && ok;
-    ok = resolve(handle, "Mix_HaltChannel", f.haltChannel, e) && ok;
-    ok = resolve(handle, "Mix_Playing", f.playing, e) && ok;
-    ok = resolve(handle, "Mix_Pause", f.pause, e) && ok;
-    ok = resolve(handle, "Mix_Resume", f.resume, e) && ok;
+    bool ok = library.resolve("Mix_OpenAudioDevice", f.openAudioDevice, e);
+    ok = library.resolve("Mix_CloseAudio", f.closeAudio, e) && ok;
+    ok = library.resolve("Mix_AllocateChannels", f.allocateChannels, e) && ok;
+    ok = library.resolve("Mix_QuickLoad_RAW", f.quickLoadRaw, e) && ok;
+    ok = library.resolve("Mix_FreeChunk", f.freeChunk, e) && ok;
+    ok = library.resolve("Mix_GroupAvailable", f.groupAvailable, e) && ok;
+    ok = library.resolve("Mix_RegisterEffect", f.registerEffect, e) && ok;
+    ok = library.resolve("Mix_UnregisterAllEffects", f.unregisterAllEffects, e) && ok;
+    ok = library.resolve("Mix_Volume", f.volume, e) && ok;
+    ok = library.resolve("Mix_PlayChannelTimed", f.playChannelTimed, e) && ok;
+    ok = library.resolve("Mix_HaltChannel", f.haltChannel, e) && ok;
+    ok = library.resolve("Mix_Playing", f.playing, e) && ok;
+    ok = library.resolve("Mix_Pause", f.pause, e) && ok;
+    ok = library.resolve("Mix_Resume", f.resume, e) && ok;
     loaded.ok = ok;
     return loaded;
 }

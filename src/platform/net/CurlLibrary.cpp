@@ -2,10 +2,10 @@
 // phone's static build) its functions are taken as they are.
 #include "platform/net/CurlLibrary.h"
 
-#include <dlfcn.h>
-
 #include <atomic>
 #include <mutex>
+
+#include "platform/system/SharedLibrary.h"
 
 namespace moto {
 namespace {
@@ -19,36 +19,25 @@ struct Loaded {
 #ifdef MOTO_CURL_LIBRARY
 constexpr const char* kLibraryName = MOTO_CURL_LIBRARY;
 
-template <typename Function>
-bool resolve(void* handle, const char* name, Function& out, std::string& error) {
-    out = reinterpret_cast<Function>(dlsym(handle, name));
-    if (!out && error.empty()) error = std::string(kLibraryName) + " has no " + name;
-    return out != nullptr;
-}
-
 bool resolveAll(Loaded& loaded) {
     // Kept for the whole run: the functions are called until the process ends.
-    void* handle = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        loaded.error = why ? why : std::string("cannot load ") + kLibraryName;
-        return false;
-    }
+    const SharedLibrary library = SharedLibrary::open(kLibraryName, loaded.error);
+    if (!library.isOpen()) return false;
     CurlLibrary& f = loaded.functions;
     std::string& e = loaded.error;
     decltype(&curl_global_init) globalInit = nullptr;
-    bool ok = resolve(handle, "curl_global_init", globalInit, e);
-    ok = resolve(handle, "curl_easy_init", f.easyInit, e) && ok;
-    ok = resolve(handle, "curl_easy_setopt", f.easySetopt, e) && ok;
-    ok = resolve(handle, "curl_easy_perform", f.easyPerform, e) && ok;
-    ok = resolve(handle, "curl_easy_getinfo", f.easyGetinfo, e) && ok;
-    ok = resolve(handle, "curl_easy_cleanup", f.easyCleanup, e) && ok;
-    ok = resolve(handle, "curl_easy_strerror", f.easyStrerror, e) && ok;
-    ok = resolve(handle, "curl_url", f.url, e) && ok;
-    ok = resolve(handle, "curl_url_set", f.urlSet, e) && ok;
-    ok = resolve(handle, "curl_url_get", f.urlGet, e) && ok;
-    ok = resolve(handle, "curl_url_cleanup", f.urlCleanup, e) && ok;
-    ok = resolve(handle, "curl_free", f.free, e) && ok;
+    bool ok = library.resolve("curl_global_init", globalInit, e);
+    ok = library.resolve("curl_easy_init", f.easyInit, e) && ok;
+    ok = library.resolve("curl_easy_setopt", f.easySetopt, e) && ok;
+    ok = library.resolve("curl_easy_perform", f.easyPerform, e) && ok;
+    ok = library.resolve("curl_easy_getinfo", f.easyGetinfo, e) && ok;
+    ok = library.resolve("curl_easy_cleanup", f.easyCleanup, e) && ok;
+    ok = library.resolve("curl_easy_strerror", f.easyStrerror, e) && ok;
+    ok = library.resolve("curl_url", f.url, e) && ok;
+    ok = library.resolve("curl_url_set", f.urlSet, e) && ok;
+    ok = library.resolve("curl_url_get", f.urlGet, e) && ok;
+    ok = library.resolve("curl_url_cleanup", f.urlCleanup, e) && ok;
+    ok = library.resolve("curl_free", f.free, e) && ok;
     if (ok && globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
         e = "libcurl's global set-up failed";
         ok = false;
