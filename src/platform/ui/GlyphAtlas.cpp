@@ -114,9 +114,36 @@ int GlyphAtlas::pageFor(glm::ivec2 cell) {
     return current_;
 }
 
+namespace {
+
+std::uint64_t keyOf(char32_t codePoint, int pixelSize) {
+    return (static_cast<std::uint64_t>(pixelSize) << 32) | codePoint;
+}
+
+// Below this many new glyphs in a text, rasterising them one by one costs less than the threads.
+constexpr std::size_t kPreparedAtOnce = 24;
+
+}  // namespace
+
+void GlyphAtlas::prepare(FontLibrary& fonts, const std::vector<char32_t>& codePoints, int pixelSize) {
+    if (failed_) return;
+    std::vector<char32_t> missing;
+    for (const char32_t cp : codePoints) {
+        if (cp == U' ' || slots_.contains(keyOf(cp, pixelSize))) continue;
+        if (std::find(missing.begin(), missing.end(), cp) == missing.end()) missing.push_back(cp);
+    }
+    if (missing.size() < kPreparedAtOnce) return;
+    const std::vector<GlyphBitmap> bitmaps = fonts.rasterizeAll(missing, pixelSize);
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        // One that came out blank is left to glyph(), which rasterises it again and remembers it.
+        if (bitmaps[i].width <= 0 || bitmaps[i].height <= 0) continue;
+        if (!place(keyOf(missing[i], pixelSize), bitmaps[i]) && failed_) return;
+    }
+}
+
 const GlyphAtlas::Slot* GlyphAtlas::glyph(FontLibrary& fonts, char32_t codePoint, int pixelSize) {
     if (failed_) return nullptr;
-    const std::uint64_t key = (static_cast<std::uint64_t>(pixelSize) << 32) | codePoint;
+    const std::uint64_t key = keyOf(codePoint, pixelSize);
     if (auto it = slots_.find(key); it != slots_.end()) {
         if (!it->second.slot) return nullptr;
         pages_[static_cast<std::size_t>(it->second.page)].lastUsed = frame_;
@@ -128,6 +155,10 @@ const GlyphAtlas::Slot* GlyphAtlas::glyph(FontLibrary& fonts, char32_t codePoint
         slots_.emplace(key, Entry{});
         return nullptr;
     }
+    return place(key, bitmap);
+}
+
+const GlyphAtlas::Slot* GlyphAtlas::place(std::uint64_t key, const GlyphBitmap& bitmap) {
     const glm::ivec2 cell(bitmap.width + kPadding, bitmap.height + kPadding);
     if (cell.x > side_ || cell.y > side_) {
         slots_.emplace(key, Entry{});
