@@ -226,6 +226,30 @@ TEST_F(TextAndDrawing, GlyphsRasterisedTogetherAreTheOnesRasterisedOneByOneInThe
     EXPECT_EQ(preparedCanvas.updated, plainCanvas.updated);
 }
 
+// The first page is small, so the start uploads little; a glyph too large for it, or an atlas of
+// one page, has pages of the full size.
+TEST_F(TextAndDrawing, TheAtlasFirstPageIsHalfAsWideAndLargerGlyphsGetFullPages) {
+    FontLibrary& fonts = FontLibrary::shared();
+    ASSERT_TRUE(fonts.available()) << "the font packages are missing";
+    RecordingCanvas twoPages;
+    GlyphAtlas atlas(twoPages, 256, 2);
+    const GlyphAtlas::Slot* small = atlas.glyph(fonts, U'摩', 26);
+    ASSERT_NE(small, nullptr);
+    const GlyphAtlas::Slot* large = atlas.glyph(fonts, U'托', 180);
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(twoPages.createdSizes, (std::vector<glm::ivec2>{{128, 128}, {256, 256}}));
+    EXPECT_NE(small->texture, large->texture);
+    // Each slot's corners are measured against its own page.
+    EXPECT_NEAR((small->uv.z - small->uv.x) * 128.0f, static_cast<float>(small->size.x), 1e-3f);
+    EXPECT_NEAR((large->uv.z - large->uv.x) * 256.0f, static_cast<float>(large->size.x), 1e-3f);
+
+    RecordingCanvas onePage;
+    GlyphAtlas single(onePage, 256, 1);
+    ASSERT_NE(single.glyph(fonts, U'摩', 26), nullptr);
+    ASSERT_NE(single.glyph(fonts, U'托', 180), nullptr);
+    EXPECT_EQ(onePage.createdSizes, (std::vector<glm::ivec2>{{256, 256}}));
+}
+
 TEST_F(TextAndDrawing, TextDrawsOneGlyphQuadPerVisibleCharacterFromTheAtlas) {
     Text& t = label("Hi 金币", 30, {400, 100});
     t.alignment = TextAnchor::MiddleCenter;

@@ -15,7 +15,8 @@ namespace moto {
 class FontLibrary;
 struct GlyphBitmap;
 
-/// Pages fill shelf by shelf. When every page is full, the page no text used for longest is
+/// Pages fill shelf by shelf; the first is half as wide and high as the others. When every page is
+/// full, the page no text used for longest (of those that hold the new glyph) is
 /// cleared and filled again; a page used in the frame being drawn is never cleared in that frame,
 /// so no quad already drawn ever shows another glyph's cell.
 class GlyphAtlas {
@@ -52,6 +53,7 @@ public:
 private:
     struct Page {
         TextureId texture = 0;
+        int side = 0;  // pixels
         int cursorX = 0;
         int cursorY = 0;
         int rowHeight = 0;
