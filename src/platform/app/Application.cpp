@@ -243,7 +243,7 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
         return kExitBadInput;
     }
     // A window's first frame draws the first scene's pictures: they decode on a thread of their
-    // own while the store, the window and GL start.
+    // own while the window and GL start.
     std::vector<std::string> firstPictures;
     const auto collectPictures = [&](const std::vector<GameObject*>& roots) {
         if (!options.headless) firstPictures = shownPictures(roots);
@@ -253,8 +253,6 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
         return kExitBadInput;
     }
     std::optional<TexturePrefetch> prefetch;
-    if (!firstPictures.empty()) prefetch.emplace(assets, std::move(firstPictures));
-    engine.setService<TexturePrefetch>(prefetch ? &*prefetch : nullptr);
     const std::unique_ptr<Engine, void (*)(Engine*)> forgetPrefetch(
         &engine, [](Engine* e) { e->setService<TexturePrefetch>(nullptr); });
     std::optional<ScenarioScript> script;
@@ -285,6 +283,11 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
         settings.height = options.height;
         settings.openGlEs = options.gl == "es";
         settings.onlyThatGl = !options.gl.empty();
+        settings.videoStarted = [&] {
+            if (firstPictures.empty()) return;
+            prefetch.emplace(assets, std::move(firstPictures));
+            engine.setService<TexturePrefetch>(&*prefetch);
+        };
         window = DesktopBackend::create(engine, settings, error);
         if (!window) {
             std::cerr << "motostunt: " << error << "\n";
