@@ -24,7 +24,10 @@ public:
     int destroyed = 0;
     glm::ivec2 screen{1280, 720};
 
-    TextureId createTexture(int, int, const std::uint8_t*) override {
+    std::vector<glm::ivec2> createdSizes;
+
+    TextureId createTexture(int width, int height, const std::uint8_t*) override {
+        createdSizes.push_back({width, height});
         return static_cast<TextureId>(100 + ++created);
     }
     void updateTexture(TextureId, int, int, int, int, const std::uint8_t*) override { ++updated; }

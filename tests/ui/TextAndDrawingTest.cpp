@@ -189,6 +189,67 @@ TEST_F(TextAndDrawing, FramesKeepTheirCornersAndIconsTheirShape) {
     }
 }
 
+// A long text's glyphs are rasterised together on a few threads, each with fonts of its own: the
+// same bitmaps, packed where one by one would have put them, so the picture is the same.
+TEST_F(TextAndDrawing, GlyphsRasterisedTogetherAreTheOnesRasterisedOneByOneInTheSamePlaces) {
+    FontLibrary& fonts = FontLibrary::shared();
+    ASSERT_TRUE(fonts.available()) << "the font packages are missing";
+    const std::u32string text =
+        U"我们非常重视您的个人信息和隐私保护。在您开始游戏之前，请仔细阅读用户协议和隐私政策。为了向您提供"
+        U"游戏服务，我们会根据您的网络地址判断大致所在地区 Moto Stunt 123";
+    const std::vector<char32_t> codePoints(text.begin(), text.end());
+    ASSERT_GE(codePoints.size(), 64u);  // enough for every helper thread to have a share
+
+    const std::vector<GlyphBitmap> together = fonts.rasterizeAll(codePoints, 26);
+    ASSERT_EQ(together.size(), codePoints.size());
+    for (std::size_t i = 0; i < codePoints.size(); ++i) {
+        GlyphBitmap alone;
+        const bool drawn = fonts.rasterize(codePoints[i], 26, alone);
+        EXPECT_EQ(together[i].width, drawn ? alone.width : 0) << i;
+        EXPECT_EQ(together[i].height, drawn ? alone.height : 0) << i;
+        EXPECT_TRUE(together[i].rgba == alone.rgba || !drawn) << "glyph " << i << " differs";
+    }
+
+    RecordingCanvas preparedCanvas, plainCanvas;
+    GlyphAtlas prepared(preparedCanvas), plain(plainCanvas);
+    prepared.prepare(fonts, codePoints, 26);
+    EXPECT_GT(preparedCanvas.updated, 0) << "the glyphs were not rasterised together";
+    for (const char32_t cp : codePoints) {
+        if (cp == U' ') continue;  // as texts draw them: a space is only an advance
+        const GlyphAtlas::Slot* a = prepared.glyph(fonts, cp, 26);
+        const GlyphAtlas::Slot* b = plain.glyph(fonts, cp, 26);
+        ASSERT_EQ(a == nullptr, b == nullptr);
+        if (!a) continue;
+        EXPECT_EQ(a->uv, b->uv);
+        EXPECT_EQ(a->size, b->size);
+    }
+    EXPECT_EQ(preparedCanvas.updated, plainCanvas.updated);
+}
+
+// The first page is small, so the start uploads little; a glyph too large for it, or an atlas of
+// one page, has pages of the full size.
+TEST_F(TextAndDrawing, TheAtlasFirstPageIsHalfAsWideAndLargerGlyphsGetFullPages) {
+    FontLibrary& fonts = FontLibrary::shared();
+    ASSERT_TRUE(fonts.available()) << "the font packages are missing";
+    RecordingCanvas twoPages;
+    GlyphAtlas atlas(twoPages, 256, 2);
+    const GlyphAtlas::Slot* small = atlas.glyph(fonts, U'摩', 26);
+    ASSERT_NE(small, nullptr);
+    const GlyphAtlas::Slot* large = atlas.glyph(fonts, U'托', 180);
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(twoPages.createdSizes, (std::vector<glm::ivec2>{{128, 128}, {256, 256}}));
+    EXPECT_NE(small->texture, large->texture);
+    // Each slot's corners are measured against its own page.
+    EXPECT_NEAR((small->uv.z - small->uv.x) * 128.0f, static_cast<float>(small->size.x), 1e-3f);
+    EXPECT_NEAR((large->uv.z - large->uv.x) * 256.0f, static_cast<float>(large->size.x), 1e-3f);
+
+    RecordingCanvas onePage;
+    GlyphAtlas single(onePage, 256, 1);
+    ASSERT_NE(single.glyph(fonts, U'摩', 26), nullptr);
+    ASSERT_NE(single.glyph(fonts, U'托', 180), nullptr);
+    EXPECT_EQ(onePage.createdSizes, (std::vector<glm::ivec2>{{256, 256}}));
+}
+
 TEST_F(TextAndDrawing, TextDrawsOneGlyphQuadPerVisibleCharacterFromTheAtlas) {
     Text& t = label("Hi 金币", 30, {400, 100});
     t.alignment = TextAnchor::MiddleCenter;

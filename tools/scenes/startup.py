@@ -181,9 +181,12 @@ def camera(colour):
 
 
 def backdrop(dim):
-    """The title picture over the whole screen, darkened by `dim` for the dialogs in front of it."""
-    children = [node("Veil", [stretch(), {"Image": {"color": [0, 0, 0, dim], "raycastTarget": False}}])] if dim else []
-    return node("Background", [stretch(), {"Image": {"sprite": TITLE, "raycastTarget": False}}], children)
+    """The title picture over the whole screen, darkened by `dim` for the dialogs in front of it. Its
+    own tint darkens it as a black veil of that opacity would, with one full-screen layer less to
+    shade: the tint is what the veil would let through once its opacity is a byte."""
+    shade = round((255 - int(dim * 255 + 0.5)) / 255, 6)
+    return node("Background", [stretch(), {"Image": {"sprite": TITLE, "color": [shade, shade, shade, 1],
+                                                     "raycastTarget": False}}])
 
 
 def game_title(size=96):

@@ -33,9 +33,11 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/TexturePrefetch.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/FontLibrary.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
@@ -155,6 +157,21 @@ private:
     EventSystem& events_;
 };
 
+/// The sprites of the interface's images in these objects and their children that are switched on,
+/// without repeats.
+std::vector<std::string> shownPictures(const std::vector<GameObject*>& roots) {
+    std::vector<std::string> out;
+    const auto visit = [&](auto& self, const GameObject& o) -> void {
+        if (!o.activeSelf()) return;
+        for (const Image* image : o.getComponents<Image>()) {
+            if (std::find(out.begin(), out.end(), image->sprite) == out.end()) out.push_back(image->sprite);
+        }
+        for (const GameObject* child : o.children()) self(self, *child);
+    };
+    for (const GameObject* root : roots) visit(visit, *root);
+    return out;
+}
+
 void registerPlatformTypes(Registry& registry) {
     registerAnimTypes(registry);
     registerAudioTypes(registry);
@@ -225,10 +242,19 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
         std::cerr << "motostunt: " << error << "\n";
         return kExitBadInput;
     }
-    if (SceneLoadResult check = engine.scenes().validate(*scene); !check.ok) {
+    // A window's first frame draws the first scene's pictures: they decode on a thread of their
+    // own while the window and GL start.
+    std::vector<std::string> firstPictures;
+    const auto collectPictures = [&](const std::vector<GameObject*>& roots) {
+        if (!options.headless) firstPictures = shownPictures(roots);
+    };
+    if (SceneLoadResult check = engine.scenes().validate(*scene, collectPictures); !check.ok) {
         std::cerr << "motostunt: " << check.error << "\n";
         return kExitBadInput;
     }
+    std::optional<TexturePrefetch> prefetch;
+    const std::unique_ptr<Engine, void (*)(Engine*)> forgetPrefetch(
+        &engine, [](Engine* e) { e->setService<TexturePrefetch>(nullptr); });
     std::optional<ScenarioScript> script;
     if (!options.script.empty()) {
         script = ScenarioScript::load(options.script, error);
@@ -257,6 +283,11 @@ int runApplication(int argc, char** argv, const GameSetup& setup) {
         settings.height = options.height;
         settings.openGlEs = options.gl == "es";
         settings.onlyThatGl = !options.gl.empty();
+        settings.videoStarted = [&] {
+            if (firstPictures.empty()) return;
+            prefetch.emplace(assets, std::move(firstPictures));
+            engine.setService<TexturePrefetch>(&*prefetch);
+        };
         window = DesktopBackend::create(engine, settings, error);
         if (!window) {
             std::cerr << "motostunt: " << error << "\n";

@@ -317,6 +317,7 @@ std::unique_ptr<DesktopBackend> DesktopBackend::create(Engine& engine, const Win
         return nullptr;
     }
     impl->videoStarted = true;
+    if (settings.videoStarted) settings.videoStarted();
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (!driverAsked && (driver == "offscreen" || driver == "dummy")) {
         error = "no display answers (DISPLAY=\"" + x11Display + "\", WAYLAND_DISPLAY=\"" + waylandDisplay +

@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,9 @@ struct WindowSettings {
     bool openGlEs = false;
     /// Only the GL asked for: no window rather than the other kind when the driver lacks it.
     bool onlyThatGl = false;
+    /// Called once SDL's video and timer have started, before the window and GL open: work for
+    /// other threads starts here, since the input method opens faster while the process has one.
+    std::function<void()> videoStarted;
 };
 
 /// Owns the window, its GL context and the Renderer it installs in the engine. F11 and Alt+Enter

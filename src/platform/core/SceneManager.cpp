@@ -82,10 +82,16 @@ std::optional<std::vector<GameObject*>> SceneManager::build(SceneBuilder& builde
 }
 
 SceneLoadResult SceneManager::validate(const std::string& nameOrPath) {
+    return validate(nameOrPath, {});
+}
+
+SceneLoadResult SceneManager::validate(const std::string& nameOrPath,
+                                       const std::function<void(const std::vector<GameObject*>&)>& inspect) {
     SceneBuilder builder(engine_);
     std::string error;
     auto roots = build(builder, nameOrPath, error);
     if (!roots) return {false, error};
+    if (inspect) inspect(*roots);
     engine_.discardStaged(*roots);
     return {true, {}};
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ public:
     /// Parses and builds a scene file without starting it, then throws it away: the check of
     /// `--scene` before anything runs.
     SceneLoadResult validate(const std::string& nameOrPath);
+    /// The same, showing the built objects' roots to `inspect` before they are thrown away.
+    SceneLoadResult validate(const std::string& nameOrPath,
+                             const std::function<void(const std::vector<GameObject*>&)>& inspect);
 
     const std::string& activeSceneName() const { return activeName_; }
     int activeSceneIndex() const { return buildIndexOf(activeName_); }

@@ -18,6 +18,7 @@
 #include "platform/render/MeshCache.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OverlayBatcher.h"
+#include "platform/render/TexturePrefetch.h"
 #include "platform/render/PartRuns.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/PostProcessPass.h"
@@ -188,6 +189,7 @@ struct Renderer::Impl {
         overlay = GlProgram::build("overlay", shaders::kOverlayVertex, shaders::kOverlayFragment, es, error);
         if (!overlay) return false;
         textures = std::make_unique<TextureStore>(engine.sharedAssets());
+        textures->setPrefetch(engine.service<TexturePrefetch>());
         meshes = std::make_unique<MeshCache>();
         canvas = std::make_unique<OverlayBatcher>(*textures, *overlay);
         glGenVertexArrays(1, &emptyVao);

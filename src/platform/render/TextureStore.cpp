@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/ImageFile.h"
 #include "platform/render/ProceduralTextures.h"
+#include "platform/render/TexturePrefetch.h"
 
 #include <epoxy/gl.h>
 
@@ -118,8 +119,11 @@ TextureId TextureStore::load(const std::string& path, bool mipmaps) {
         std::string where = file.string();
         if (file.is_relative()) {
             where = assets_->describe(path);
-            if (const std::optional<std::string> bytes = assets_->read(path, error))
-                image = decodeImage(*bytes, error, kMaxSide);
+            if (prefetch_) image = prefetch_->take(path);
+            if (!image) {
+                if (const std::optional<std::string> bytes = assets_->read(path, error))
+                    image = decodeImage(*bytes, error, kMaxSide);
+            }
         } else {
             image = loadImage(file, error, kMaxSide);
         }

@@ -14,6 +14,8 @@
 
 namespace moto {
 
+class TexturePrefetch;
+
 class TextureStore {
 public:
     /// Relative paths are assets; absolute and "file://" ones are the player's own pictures.
@@ -31,6 +33,8 @@ public:
     /// Without mipmaps for pictures drawn near their own size (the interface's): the chain would
     /// only cost memory, and on software GL a shader variant of its own at the first frame.
     TextureId load(const std::string& path, bool mipmaps = true);
+    /// Pictures already decoded off the main thread, taken in place of reading them; null for none.
+    void setPrefetch(TexturePrefetch* prefetch) { prefetch_ = prefetch; }
     glm::ivec2 size(TextureId texture) const;
     /// Anisotropic filtering of every mipmapped texture, now and later, capped by what the GL has
     /// (plain trilinear where it has none).
@@ -60,6 +64,7 @@ private:
     TextureId next_ = 1;
     unsigned white_ = 0;
     float anisotropy_ = 1.0f;
+    TexturePrefetch* prefetch_ = nullptr;
 };
 
 }  // namespace moto

@@ -10,8 +10,11 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 namespace moto {
@@ -24,6 +27,10 @@ constexpr float kFallbackAdvance = 0.6f;
 constexpr float kFallbackLine = 1.2f;
 // SDL_ttf reads a font held in memory through an int length.
 constexpr std::size_t kMaxFontBytes = 64u << 20;
+// Glyphs rasterised at once are shared out between at most this many threads (the caller's
+// among them), each with at least this many: fewer are not worth a thread's start and fonts.
+constexpr unsigned kMaxRasterThreads = 4;
+constexpr std::size_t kGlyphsPerThread = 16;
 
 /// A font file of the chain: on disk, or an asset's bytes, which SDL_ttf reads in place.
 struct FontSource {
@@ -37,6 +44,31 @@ struct FontSource {
         return rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
     }
 };
+
+/// One glyph as white RGBA with the coverage in alpha; false when it draws nothing.
+bool renderGlyph(TTF_Font* font, char32_t cp, GlyphBitmap& out) {
+    SDL_Surface* glyph =
+        TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(cp), SDL_Color{255, 255, 255, 255});
+    if (!glyph) return false;  // a blank glyph (space) has nothing to draw
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(glyph);
+    if (!rgba) return false;
+    out.width = rgba->w;
+    out.height = rgba->h;
+    out.rgba.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4u);
+    SDL_LockSurface(rgba);
+    const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
+    const auto rowBytes = static_cast<std::size_t>(out.width) * 4u;
+    for (int y = 0; y < out.height; ++y) {
+        std::copy_n(src + static_cast<std::ptrdiff_t>(y) * rgba->pitch, rowBytes,
+                    out.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * rowBytes));
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    if (out.width > 0 && out.height > 0) return true;
+    out = {};
+    return false;
+}
 
 }  // namespace
 
@@ -213,26 +245,59 @@ bool FontLibrary::rasterize(char32_t cp, int pixelSize, GlyphBitmap& out) {
     pixelSize = std::clamp(pixelSize, 1, 256);
     const int index = impl_->entry(cp).second;
     TTF_Font* font = impl_->rasterFont(index, pixelSize);
-    if (!font) return false;
-    SDL_Surface* glyph =
-        TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(cp), SDL_Color{255, 255, 255, 255});
-    if (!glyph) return false;  // a blank glyph (space) has nothing to draw
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(glyph);
-    if (!rgba) return false;
-    out.width = rgba->w;
-    out.height = rgba->h;
-    out.rgba.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4u);
-    SDL_LockSurface(rgba);
-    const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
-    const auto rowBytes = static_cast<std::size_t>(out.width) * 4u;
-    for (int y = 0; y < out.height; ++y) {
-        std::copy_n(src + static_cast<std::ptrdiff_t>(y) * rgba->pitch, rowBytes,
-                    out.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * rowBytes));
+    return font && renderGlyph(font, cp, out);
+}
+
+std::vector<GlyphBitmap> FontLibrary::rasterizeAll(const std::vector<char32_t>& codePoints, int pixelSize) {
+    std::vector<GlyphBitmap> out(codePoints.size());
+    if (codePoints.empty() || !available()) return out;
+    pixelSize = std::clamp(pixelSize, 1, 256);
+    // Measuring and this thread's fonts first: the other threads only read what is made here.
+    std::vector<int> index(codePoints.size());
+    for (std::size_t i = 0; i < codePoints.size(); ++i) index[i] = impl_->entry(codePoints[i]).second;
+    std::vector<TTF_Font*> own(impl_->opened.size(), nullptr);
+    for (const int i : index) own[static_cast<std::size_t>(i)] = impl_->rasterFont(i, pixelSize);
+
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t shares = std::clamp<std::size_t>(codePoints.size() / kGlyphsPerThread, 1,
+                                                       std::min(cores, kMaxRasterThreads));
+    // A face is used by one thread at a time, and FreeType makes and ends faces of one library
+    // one at a time: each helper opens fonts of its own, under the lock, and this thread closes them.
+    std::mutex opening;
+    std::vector<std::vector<TTF_Font*>> helperFonts(shares, std::vector<TTF_Font*>(own.size(), nullptr));
+    const auto share = [&](std::size_t s) {
+        std::vector<TTF_Font*>& fonts = helperFonts[s];
+        for (std::size_t i = s; i < codePoints.size(); i += shares) {
+            const auto f = static_cast<std::size_t>(index[i]);
+            TTF_Font* font = own[f];
+            if (s > 0 && font) {
+                if (!fonts[f]) {
+                    const std::lock_guard lock(opening);
+                    fonts[f] = impl_->opened[f].open(pixelSize);
+                }
+                font = fonts[f];
+            }
+            if (font) renderGlyph(font, codePoints[i], out[i]);
+        }
+    };
+    std::vector<std::thread> helpers;
+    std::vector<std::size_t> unstarted;
+    for (std::size_t s = 1; s < shares; ++s) {
+        try {
+            helpers.emplace_back(share, s);
+        } catch (const std::system_error&) {
+            unstarted.push_back(s);  // no thread to be had: this one does that share too
+        }
     }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return out.width > 0 && out.height > 0;
+    share(0);
+    for (const std::size_t s : unstarted) share(s);
+    for (std::thread& t : helpers) t.join();
+    for (const auto& fonts : helperFonts) {
+        for (TTF_Font* f : fonts) {
+            if (f) TTF_CloseFont(f);
+        }
+    }
+    return out;
 }
 
 }  // namespace moto

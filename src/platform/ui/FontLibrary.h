@@ -48,6 +48,9 @@ public:
     float ascent(float size);
     /// Rasterises at a whole pixel size (clamped to 1..256); false when nothing can be drawn.
     bool rasterize(char32_t codePoint, int pixelSize, GlyphBitmap& out);
+    /// The same for many glyphs at one size, shared out between a few threads with fonts of their
+    /// own: the bitmaps rasterize would give, in the order asked, empty (0 x 0) where it gives false.
+    std::vector<GlyphBitmap> rasterizeAll(const std::vector<char32_t>& codePoints, int pixelSize);
 
 private:
     FontLibrary();

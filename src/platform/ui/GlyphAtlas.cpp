@@ -63,9 +63,9 @@ void GlyphAtlas::release() {
 void GlyphAtlas::clear(int page) {
     Page& p = pages_[static_cast<std::size_t>(page)];
     // Cleared whole: the padding of the new cells must not keep pieces of the old ones.
-    const Transparent clean(side_);
+    const Transparent clean(p.side);
     if (clean.pixels) {
-        canvas_.updateTexture(p.texture, 0, 0, side_, side_, clean.pixels);
+        canvas_.updateTexture(p.texture, 0, 0, p.side, p.side, clean.pixels);
     } else {
         Log::error("text: no memory to clear a glyph atlas page; old glyphs may show at the edges of new ones");
     }
@@ -76,16 +76,21 @@ void GlyphAtlas::clear(int page) {
 }
 
 bool GlyphAtlas::fits(const Page& page, glm::ivec2 cell) const {
-    if (page.cursorX + cell.x <= side_) return page.cursorY + cell.y <= side_;
-    return page.cursorY + page.rowHeight + cell.y <= side_;  // on a new shelf
+    if (page.cursorX + cell.x <= page.side) return page.cursorY + cell.y <= page.side;
+    return page.cursorY + page.rowHeight + cell.y <= page.side;  // on a new shelf
 }
 
 int GlyphAtlas::pageFor(glm::ivec2 cell) {
     if (current_ >= 0 && fits(pages_[static_cast<std::size_t>(current_)], cell)) return current_;
     if (pageCount() < maxPages_) {
-        const Transparent clean(side_);
         Page page;
-        page.texture = clean.pixels ? canvas_.createTexture(side_, side_, clean.pixels) : 0;
+        // The first page is a quarter of the others: a first screen's texts fit, and the start
+        // does not wait for the upload of a whole page of transparent pixels.
+        const int firstSide = side_ / 2;
+        const bool small = pages_.empty() && maxPages_ > 1 && cell.x <= firstSide && cell.y <= firstSide;
+        page.side = small ? firstSide : side_;
+        const Transparent clean(page.side);
+        page.texture = clean.pixels ? canvas_.createTexture(page.side, page.side, clean.pixels) : 0;
         if (!page.texture) {
             if (pages_.empty()) {
                 failed_ = true;
@@ -103,8 +108,13 @@ int GlyphAtlas::pageFor(glm::ivec2 cell) {
         Log::info("text: the glyph atlas's ", pageCount(), " pages are full; clearing the least used ones");
         warnedFull_ = true;
     }
-    const auto oldest = std::min_element(
-        pages_.begin(), pages_.end(), [](const Page& a, const Page& b) { return a.lastUsed < b.lastUsed; });
+    // Among the pages that hold the cell once cleared (the small first one may not).
+    const auto oldest = std::min_element(pages_.begin(), pages_.end(), [cell](const Page& a, const Page& b) {
+        const bool aHolds = cell.x <= a.side && cell.y <= a.side, bHolds = cell.x <= b.side && cell.y <= b.side;
+        return aHolds != bHolds ? aHolds : a.lastUsed < b.lastUsed;
+    });
+    // None holds it only when the pages could not all be made (the others hold any cell).
+    if (cell.x > oldest->side || cell.y > oldest->side) return -1;
     if (oldest->lastUsed == frame_) {
         // Every page holds glyphs already drawn this frame: clear one when the next frame starts.
         clearPending_ = true;
@@ -114,9 +124,36 @@ int GlyphAtlas::pageFor(glm::ivec2 cell) {
     return current_;
 }
 
+namespace {
+
+std::uint64_t keyOf(char32_t codePoint, int pixelSize) {
+    return (static_cast<std::uint64_t>(pixelSize) << 32) | codePoint;
+}
+
+// Below this many new glyphs in a text, rasterising them one by one costs less than the threads.
+constexpr std::size_t kPreparedAtOnce = 24;
+
+}  // namespace
+
+void GlyphAtlas::prepare(FontLibrary& fonts, const std::vector<char32_t>& codePoints, int pixelSize) {
+    if (failed_) return;
+    std::vector<char32_t> missing;
+    for (const char32_t cp : codePoints) {
+        if (cp == U' ' || slots_.contains(keyOf(cp, pixelSize))) continue;
+        if (std::find(missing.begin(), missing.end(), cp) == missing.end()) missing.push_back(cp);
+    }
+    if (missing.size() < kPreparedAtOnce) return;
+    const std::vector<GlyphBitmap> bitmaps = fonts.rasterizeAll(missing, pixelSize);
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        // One that came out blank is left to glyph(), which rasterises it again and remembers it.
+        if (bitmaps[i].width <= 0 || bitmaps[i].height <= 0) continue;
+        if (!place(keyOf(missing[i], pixelSize), bitmaps[i]) && failed_) return;
+    }
+}
+
 const GlyphAtlas::Slot* GlyphAtlas::glyph(FontLibrary& fonts, char32_t codePoint, int pixelSize) {
     if (failed_) return nullptr;
-    const std::uint64_t key = (static_cast<std::uint64_t>(pixelSize) << 32) | codePoint;
+    const std::uint64_t key = keyOf(codePoint, pixelSize);
     if (auto it = slots_.find(key); it != slots_.end()) {
         if (!it->second.slot) return nullptr;
         pages_[static_cast<std::size_t>(it->second.page)].lastUsed = frame_;
@@ -128,6 +165,10 @@ const GlyphAtlas::Slot* GlyphAtlas::glyph(FontLibrary& fonts, char32_t codePoint
         slots_.emplace(key, Entry{});
         return nullptr;
     }
+    return place(key, bitmap);
+}
+
+const GlyphAtlas::Slot* GlyphAtlas::place(std::uint64_t key, const GlyphBitmap& bitmap) {
     const glm::ivec2 cell(bitmap.width + kPadding, bitmap.height + kPadding);
     if (cell.x > side_ || cell.y > side_) {
         slots_.emplace(key, Entry{});
@@ -136,7 +177,7 @@ const GlyphAtlas::Slot* GlyphAtlas::glyph(FontLibrary& fonts, char32_t codePoint
     const int page = pageFor(cell);
     if (page < 0) return nullptr;
     Page& p = pages_[static_cast<std::size_t>(page)];
-    if (p.cursorX + cell.x > side_) {
+    if (p.cursorX + cell.x > p.side) {
         p.cursorX = 0;
         p.cursorY += p.rowHeight;
         p.rowHeight = 0;
@@ -147,7 +188,7 @@ const GlyphAtlas::Slot* GlyphAtlas::glyph(FontLibrary& fonts, char32_t codePoint
     p.rowHeight = std::max(p.rowHeight, cell.y);
     p.lastUsed = frame_;
 
-    const float s = static_cast<float>(side_);
+    const float s = static_cast<float>(p.side);
     Slot slot;
     slot.size = {bitmap.width, bitmap.height};
     slot.texture = p.texture;

@@ -13,8 +13,10 @@
 namespace moto {
 
 class FontLibrary;
+struct GlyphBitmap;
 
-/// Pages fill shelf by shelf. When every page is full, the page no text used for longest is
+/// Pages fill shelf by shelf; the first is half as wide and high as the others. When every page is
+/// full, the page no text used for longest (of those that hold the new glyph) is
 /// cleared and filled again; a page used in the frame being drawn is never cleared in that frame,
 /// so no quad already drawn ever shows another glyph's cell.
 class GlyphAtlas {
@@ -33,6 +35,10 @@ public:
     /// that draws nothing (a space, no font), when the atlas could not be made, or (for this frame
     /// only) when every page is full of glyphs this frame uses.
     const Slot* glyph(FontLibrary& fonts, char32_t codePoint, int pixelSize);
+    /// Rasterises and packs, all at once and in this order, the glyphs of a text not yet in the
+    /// atlas, so that glyph() then finds them: a long text's glyphs are shared out between a few
+    /// threads. A few new glyphs are left to glyph().
+    void prepare(FontLibrary& fonts, const std::vector<char32_t>& codePoints, int pixelSize);
     /// Clears every page and forgets every glyph, as a full atlas does page by page; texts
     /// rasterise their glyphs again when next drawn. Between frames only.
     void startOver();
@@ -47,6 +53,7 @@ public:
 private:
     struct Page {
         TextureId texture = 0;
+        int side = 0;  // pixels
         int cursorX = 0;
         int cursorY = 0;
         int rowHeight = 0;
@@ -57,6 +64,8 @@ private:
         int page = -1;
     };
 
+    /// Packs a rasterised glyph under its key; null when it fits nowhere this frame.
+    const Slot* place(std::uint64_t key, const GlyphBitmap& bitmap);
     /// Where a cell of that size goes, opening or clearing a page when needed; -1 when nowhere.
     int pageFor(glm::ivec2 cell);
     bool fits(const Page& page, glm::ivec2 cell) const;

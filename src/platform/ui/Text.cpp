@@ -64,6 +64,10 @@ void Text::draw(const UiElement& element, UiPainter& painter) {
     const float unitsPerPixel = size / static_cast<float>(pixelSize);
 
     const std::vector<TextLayout::Glyph>& glyphs = layout.glyphs();
+    // A long text new to the atlas has its glyphs rasterised together, on a few threads.
+    codePoints_.clear();  // kept between frames, so a steady frame allocates nothing
+    for (const TextLayout::Glyph& g : glyphs) codePoints_.push_back(g.codePoint);
+    painter.glyphs().prepare(fonts, codePoints_, pixelSize);
     for (std::size_t i = 0; i < layout.lines().size(); ++i) {
         const TextLayout::Line& line = layout.lines()[i];
         float left = p.min.x;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace moto {
 
@@ -61,6 +62,7 @@ private:
     // Measuring (unwrapped, for the preferred width) and drawing lay out at different widths.
     mutable Cached measured_;
     mutable Cached drawn_;
+    std::vector<char32_t> codePoints_;  // the drawn glyphs' code points, for the atlas to prepare
 };
 
 }  // namespace moto
