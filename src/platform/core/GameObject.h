@@ -102,13 +102,21 @@ T* GameObject::addComponent() {
     return static_cast<T*>(addComponent(std::make_unique<T>()));
 }
 
+namespace detail {
+/// The dynamic type of a component, as a template so that the type is complete where it is used.
+template <class Base>
+const std::type_info& dynamicTypeOf(const Base* object) {
+    return typeid(*object);
+}
+}  // namespace detail
+
 template <class T>
 T* GameObject::getComponent() const {
     for (const auto& c : components_) {
         if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
             // Nothing derives from a final type: its exact type test is the cast's answer, for less
             // (components are looked up many times a frame).
-            if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+            if (detail::dynamicTypeOf(c.get()) == typeid(T)) return static_cast<T*>(c.get());
         } else if (auto* t = dynamic_cast<T*>(c.get())) {
             return t;
         }

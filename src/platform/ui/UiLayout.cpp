@@ -44,7 +44,8 @@ Canvas* UiLayout::rootCanvasOf(const GameObject& object) {
     // Asked for every element each frame: an exact type test (the class is final) instead of a cast.
     for (const GameObject* o = &object; o; o = o->parent()) {
         for (const auto& c : o->components()) {
-            if (typeid(*c) != typeid(Canvas)) continue;
+            const Component& component = *c;
+            if (typeid(component) != typeid(Canvas)) continue;
             if (auto* canvas = static_cast<Canvas*>(c.get()); canvas->enabled()) root = canvas;
         }
     }
